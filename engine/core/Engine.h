@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SequenceScheduler.h"
+
+namespace engine {
+
+class Component;
+class EngineSystem;
+class Scene;
+class SceneObject;
+class Transform;
+
+/// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
+/// One engine exists at a time (the executable's, or a test's); game code reaches it through the
+/// static helpers of SceneObject, Time and Instantiate.h.
+///
+/// The frame, in order (Frame()):
+///  1. The clocks advance by the frame time (scaled by the time scale for game time).
+///  2. BeginFrame of every system: input takes this frame's events.
+///  3. Physics steps at a fixed 0.02 s, as many as the game time since the last one needs, at most
+///     MaxPhysicsStepsPerFrame (the rest of a long frame is dropped so that a slow frame cannot spiral).
+///     Each step: the physics steps of the started components, then the systems' PhysicsStep, which
+///     simulates and dispatches the trigger and collision entries collected during the step.
+///  4. Start steps of the components that have not started, made before this frame began.
+///  5. Frame steps of the started components.
+///  6. Timed sequences that are due, then the systems' Animate (value animations).
+///  7. Late steps of the started components.
+///  8. The systems' Render: cameras draw, image hooks run.
+///  9. Deferred destruction: objects and components destroyed during the frame go, with their
+///     destroy steps.
+/// 10. Pending scene loads, then the systems' EndFrame.
+/// Components made during a frame take part from the next frame on. A step that throws (a missing
+/// required reference) is logged with its object and component, and the frame goes on.
+class Engine {
+public:
+    static constexpr float PhysicsStep = 0.02f;
+    static constexpr int MaxPhysicsStepsPerFrame = 10;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    /// Runs one frame of `frameTime` seconds (unscaled).
+    void Frame(float frameTime);
+
+    Scene& ActiveScene() const { return *scene_; }
+    /// Unloads the active scene (destroy steps of everything in it, sequences ended) and makes `scene`
+    /// the active one, running the awake and enable steps of its active objects.
+    void ReplaceScene(std::unique_ptr<Scene> scene);
+    /// Runs `load` after deferred destruction at the end of this frame (or the next, when called
+    /// outside a frame). A later request replaces an earlier one.
+    void RequestSceneLoad(std::function<void()> load);
+    bool HasPendingSceneLoad() const { return static_cast<bool>(pendingLoad_); }
+
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+
+    /// Runs the awake and enable steps of the components in this tree that are now active, and queues
+    /// their start steps. Called for every object that enters the active scene.
+    void ActivateTree(SceneObject& root);
+    /// Runs the disable steps of the components in this tree that stop being active.
+    void DeactivateTree(SceneObject& root);
+    /// Queues the object (and its children) for destruction at the end of the frame.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    /// Destroys at once. Do not touch the object afterwards; the running step may be its own.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+    /// Called by a component's enabled flag.
+    void ComponentEnabledChanged(Component& component);
+    /// Called when a component is added to an object already in the active scene.
+    void ComponentAdded(Component& component);
+
+    SequenceScheduler& Sequences() { return sequences_; }
+
+    /// In edit mode only components that run in edit mode get their steps, and physics does not run.
+    void SetEditMode(bool editMode) { editMode_ = editMode; }
+    bool EditMode() const { return editMode_; }
+
+    int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    bool InFrame() const { return inFrame_; }
+
+    enum class Step { Awake, Start, Update, LateUpdate, PhysicsStep, OnEnable, OnDisable, OnDestroy, OnValidate };
+    /// Runs one step of one component; a thrown error is logged with the object and component.
+    static void Run(Component& component, Step step);
+    /// Logs a fault of a component's step or sequence; used by the pieces that call component hooks.
+    static void ReportFault(const Component& component, std::string_view step, std::string_view what);
+
+private:
+    friend class Component;
+    void Forget(Component& component);
+    bool Steps(const Component& component) const;
+    void RunPhysicsSteps();
+    void RunStarts();
+    void RunSteps(Step step);
+    void FlushDestroyed();
+    void DestroyTree(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void Enlist(Component& component);
+    void UnloadScene();
+    void CompactSteps();
+
+    std::unique_ptr<Scene> scene_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<Component*> steps_;            // awoken components, in awake order; null when gone
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<Component*> scratch_;
+    std::function<void()> pendingLoad_;
+    SequenceScheduler sequences_;
+    bool inFrame_ = false;
+    bool editMode_ = false;
+    int walking_ = 0;                           // >0 while steps_ is being walked
+    size_t holes_ = 0;
+    int physicsStepsLastFrame_ = 0;
+    double physicsTime_ = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+LogCapture* activeCapture = nullptr;
+}  // namespace
+
+void Log::Emit(std::string_view prefix, std::string_view text) {
+    if (activeCapture != nullptr) {
+        std::string line;
+        line.reserve(prefix.size() + text.size());
+        line.append(prefix).append(text);
+        activeCapture->lines_.push_back(std::move(line));
+        return;
+    }
+    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
+                 static_cast<int>(text.size()), text.data());
+}
+
+void Log::Write(std::string_view text) { Emit({}, text); }
+
+void Log::Error(std::string_view text) { Emit("Error: ", text); }
+
+std::string Log::Number(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+LogCapture::LogCapture() : outer_(activeCapture) { activeCapture = this; }
+
+LogCapture::~LogCapture() { activeCapture = outer_; }
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const std::string& line : lines_) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+
+// Slot 0 is never handed out, so a default ObjectId names nothing.
+struct SlotTable {
+    std::vector<Slot> slots{1};
+    std::vector<uint32_t> free;
+    uint32_t live = 0;
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    SlotTable& table = Table();
+    uint32_t slot;
+    if (!table.free.empty()) {
+        slot = table.free.back();
+        table.free.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(table.slots.size());
+        table.slots.emplace_back();
+    }
+    Slot& entry = table.slots[slot];
+    entry.object = this;
+    ++entry.generation;
+    id_ = {slot, entry.generation};
+    ++table.live;
+}
+
+Object::~Object() {
+    SlotTable& table = Table();
+    table.slots[id_.slot].object = nullptr;
+    table.free.push_back(id_.slot);
+    --table.live;
+}
+
+Object* Object::Resolve(ObjectId id) {
+    const SlotTable& table = Table();
+    if (id.slot == 0 || id.slot >= table.slots.size()) return nullptr;
+    const Slot& entry = table.slots[id.slot];
+    return entry.generation == id.generation ? entry.object : nullptr;
+}
+
+uint32_t Object::LiveCount() { return Table().live; }
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/core/ObjectCopier.h"
+
+#include <stdexcept>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+uint64_t Key(const Object& object) {
+    return (static_cast<uint64_t>(object.Id().slot) << 32) | object.Id().generation;
+}
+}  // namespace
+
+SceneObject& ObjectCopier::Copy(const SceneObject& original, Scene& scene, Transform* parent) {
+    copies_.clear();
+    components_.clear();
+    objects_.clear();
+    SceneObject& root = CopyTree(original, scene, parent);
+    for (auto [from, to] : components_) {
+        to->enabled_ = from->enabled_;
+        for (const FieldInfo& field : from->Type().Fields()) {
+            if (!field.isStatic) field.copy(FieldSelf(*to), FieldSelf(*from), *this);
+        }
+    }
+    for (SceneObject* object : objects_) object->building_ = false;
+    return root;
+}
+
+SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, Transform* parent) {
+    SceneObject& copy = scene.CreateObject(original.Name(), parent);
+    copy.building_ = true;
+    objects_.push_back(&copy);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    const Transform& from = original.GetTransform();
+    Transform& to = copy.GetTransform();
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    copies_[Key(original)] = &copy;
+    copies_[Key(from)] = &to;
+    for (const auto& component : original.Components()) {
+        const TypeInfo& type = component->Type();
+        if (!type.IsComponent()) {
+            throw std::logic_error("cannot copy '" + original.Path() + "': its component '" + type.Name() +
+                                   "' is not registered");
+        }
+        Component& made = copy.AddComponent(type);
+        copies_[Key(*component)] = &made;
+        components_.emplace_back(component.get(), &made);
+    }
+    for (size_t i = 0; i < from.ChildCount(); ++i) CopyTree(from.Child(i).Owner(), scene, &to);
+    return copy;
+}
+
+Object* ObjectCopier::Map(Object* original) const {
+    if (original == nullptr) return nullptr;
+    auto it = copies_.find(Key(*original));
+    return it != copies_.end() ? it->second : original;
+}
+
+}  // namespace engine

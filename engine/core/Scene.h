@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+/// A set of scene objects loaded together and unloaded together. The engine steps the objects of its
+/// active scene; a template store is a scene whose objects are only ever copied.
+class Scene {
+public:
+    enum class Kind { Live, Templates };
+
+    explicit Scene(std::string name, int buildIndex = -1, Kind kind = Kind::Live);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
+    bool IsTemplates() const { return kind_ == Kind::Templates; }
+
+    /// A new empty object, a root or a child of `parent` (with local placement at the origin). Objects
+    /// made in the active scene get their steps like any other (see Engine::ActivateTree).
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+
+    /// Every object of the scene in creation order, children included.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+    void RootObjects(std::vector<SceneObject*>& out) const;
+
+    SceneObject* Find(std::string_view name, bool includeInactive = false) const;
+    SceneObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    /// The object at a path of names from a root ("Canvas/Gems/Icon"); nullptr when none.
+    SceneObject* FindPath(std::string_view path) const;
+
+private:
+    friend class Engine;
+
+    std::unique_ptr<SceneObject> Remove(SceneObject& object);
+
+    std::string name_;
+    int buildIndex_;
+    Kind kind_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+}  // namespace engine

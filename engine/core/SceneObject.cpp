@@ -1,0 +1,86 @@
+#include "engine/core/SceneObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+// The object takes part in the frame loop: it is in the engine's active scene and complete.
+bool IsLive(const SceneObject& object) {
+    return Engine::Exists() && &Engine::Current().ActiveScene() == &object.GetScene();
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject& SceneObject::Create(std::string name) {
+    return Engine::Current().ActiveScene().CreateObject(std::move(name));
+}
+
+SceneObject* SceneObject::Find(std::string_view name) { return Engine::Current().ActiveScene().Find(name); }
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    return Engine::Current().ActiveScene().FindWithTag(tag);
+}
+
+void SceneObject::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
+    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
+        if (object->CompareTag(tag) && object->ActiveInHierarchy()) out.push_back(object.get());
+    }
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
+        if (!t->Owner().activeSelf_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    if (building_ || !IsLive(*this)) return;
+    if (active && ActiveInHierarchy()) {
+        Engine::Current().ActivateTree(*this);
+    } else if (!active && wasActive) {
+        Engine::Current().DeactivateTree(*this);
+    }
+}
+
+bool SceneObject::IsTemplate() const { return scene_->IsTemplates(); }
+
+std::string SceneObject::Path() const {
+    std::string path = name_;
+    for (const Transform* t = transform_.Parent(); t != nullptr; t = t->Parent()) {
+        path.insert(0, t->Owner().Name() + "/");
+    }
+    return path;
+}
+
+Component& SceneObject::AddComponent(const TypeInfo& type) {
+    if (!type.IsComponent()) throw std::logic_error("'" + type.Name() + "' is not a component type");
+    std::unique_ptr<Component> component = type.Create();
+    component->owner_ = this;
+    component->type_ = &type;
+    components_.push_back(std::move(component));
+    Component& added = *components_.back();
+    if (!building_ && IsLive(*this)) Engine::Current().ComponentAdded(added);
+    return added;
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+    const TypeInfo* info = TypeRegistry::Find(type);
+    component->owner_ = this;
+    component->type_ = info != nullptr ? info : &TypeRegistry::Unregistered(type);
+    components_.push_back(std::move(component));
+    Component& added = *components_.back();
+    if (!building_ && IsLive(*this)) Engine::Current().ComponentAdded(added);
+    return added;
+}
+
+}  // namespace engine

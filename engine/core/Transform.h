@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// Placement of a scene object: local position, rotation and scale relative to its parent, and the
+/// world placement derived from them. World values are computed on demand from the parent chain.
+class Transform final : public Object {
+public:
+    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+
+    SceneObject& Owner() const { return *owner_; }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 world);
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 local) { localPosition_ = local; }
+
+    glm::quat Rotation() const;
+    void SetRotation(glm::quat world);
+    glm::quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(glm::quat local);
+
+    /// Euler angles in degrees (z, then x, then y), each in [0, 360).
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(glm::vec3 degrees);
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+    /// The world scale, ignoring any skew that rotated non-uniform parents may add.
+    glm::vec3 LossyScale() const;
+
+    void SetPositionAndRotation(glm::vec3 position, glm::quat rotation);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    /// Rotation only: scale does not change a direction.
+    glm::vec3 TransformDirection(glm::vec3 local) const;
+    glm::vec3 InverseTransformDirection(glm::vec3 world) const;
+    /// Rotation and scale, no translation.
+    glm::vec3 TransformVector(glm::vec3 local) const;
+    glm::vec3 InverseTransformVector(glm::vec3 world) const;
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+
+    /// Turns so that forward points at target, with up as the hint for the up axis.
+    void LookAt(glm::vec3 target, glm::vec3 up = {0, 1, 0});
+    void Rotate(glm::vec3 eulerDegrees, bool inWorldSpace = false);
+
+    Transform* Parent() const { return parent_; }
+    /// Re-parents; with keepWorld the world placement is kept, otherwise the local values are.
+    /// A null parent makes the object a root. Making an object a child of its own descendant is refused.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform& Child(size_t index) const { return *children_[index]; }
+    /// The direct child with this name, or a descendant by a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    size_t SiblingIndex() const;
+    Transform& Root();
+
+private:
+    SceneObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/FieldInfo.h"
+
+namespace engine {
+
+class Component;
+
+/// A registered type: its name in scene files, its inspector and state fields in declaration order, and
+/// for components a way to make one. Scene loading, the state dump, template copies and compute
+/// parameters all read the same table.
+class TypeInfo {
+public:
+    TypeInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
+
+    const std::string& Name() const { return name_; }
+    std::type_index Type() const { return type_; }
+    const std::vector<FieldInfo>& Fields() const { return fields_; }
+    const FieldInfo* FindField(std::string_view name) const;
+    bool IsComponent() const { return static_cast<bool>(create_); }
+    /// Whether the fields of the type are registered (a type seen only through AddComponent has none).
+    bool IsRegistered() const { return registered_; }
+    std::unique_ptr<Component> Create() const { return create_(); }
+    bool HasStaticFields() const;
+
+private:
+    template <class C>
+    friend class TypeBuilder;
+    friend class TypeRegistry;
+
+    std::string name_;
+    std::type_index type_;
+    std::vector<FieldInfo> fields_;
+    std::function<std::unique_ptr<Component>()> create_;
+    bool registered_ = false;
+};
+
+}  // namespace engine

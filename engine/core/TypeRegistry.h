@@ -1,0 +1,121 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/core/TypeInfo.h"
+
+namespace engine {
+
+/// Describes the fields of a type C to the registry. A type lists them in a static member
+///     static void Describe(TypeBuilder<C>& type) { type.Field("speed", &C::speed); ... }
+/// in declaration order; a derived type calls its base's Describe first.
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// An inspector value: set by scene files, dumped and copied.
+    template <class T, class Owner>
+    TypeBuilder& Field(const char* name, T Owner::*member) {
+        info_.fields_.push_back(MakeField<T>(name, member));
+        return *this;
+    }
+    /// A value the code keeps: dumped and copied, but not set by scene files.
+    template <class T, class Owner>
+    TypeBuilder& State(const char* name, T Owner::*member) {
+        FieldInfo field = MakeField<T>(name, member);
+        field.isState = true;
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+    /// A static field of the type: shared state that lives for the whole process.
+    template <class T>
+    TypeBuilder& Static(const char* name, T* variable) {
+        using Traits = FieldTraits<T>;
+        FieldInfo field;
+        field.name = name;
+        field.typeName = Traits::Name();
+        field.isStatic = true;
+        field.isState = true;
+        field.read = [variable](void*, const nlohmann::json& json, FieldReader& reader) {
+            Traits::Read(*variable, json, reader);
+        };
+        field.write = [variable](const void*) { return Traits::Write(*variable); };
+        field.copy = [](void*, const void*, const CloneMap&) {};
+        field.value = [variable](const void*) { return Traits::Value(*variable); };
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
+
+private:
+    template <class T, class Owner>
+    static FieldInfo MakeField(const char* name, T Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>, "a field must belong to the type or one of its bases");
+        using Traits = FieldTraits<T>;
+        FieldInfo field;
+        field.name = name;
+        field.typeName = Traits::Name();
+        field.read = [member](void* self, const nlohmann::json& json, FieldReader& reader) {
+            Traits::Read(static_cast<C*>(self)->*member, json, reader);
+        };
+        field.write = [member](const void* self) { return Traits::Write(static_cast<const C*>(self)->*member); };
+        field.copy = [member](void* copy, const void* original, const CloneMap& map) {
+            Traits::Copy(static_cast<C*>(copy)->*member, static_cast<const C*>(original)->*member, map);
+        };
+        field.value = [member](const void* self) { return Traits::Value(static_cast<const C*>(self)->*member); };
+        return field;
+    }
+
+    TypeInfo& info_;
+};
+
+/// The one table of types: component types by the name scene files use, and plain types whose fields
+/// tools enumerate. Registration happens once at start-up, in the engine's and the game's tables.
+class TypeRegistry {
+public:
+    /// Registers C under `name`, with the fields its static Describe lists (if it has one).
+    template <class C>
+    static const TypeInfo& Register(std::string name) {
+        TypeInfo& info = Slot(typeid(C), name);
+        if (info.registered_) return info;
+        info.name_ = std::move(name);
+        info.registered_ = true;
+        if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C>) {
+            info.create_ = [] { return std::unique_ptr<Component>(new C()); };
+        }
+        if constexpr (requires(TypeBuilder<C>& builder) { C::Describe(builder); }) {
+            TypeBuilder<C> builder(info);
+            C::Describe(builder);
+        }
+        Index(info);
+        return info;
+    }
+
+    /// The registered type C, or registers it on the spot with its class name.
+    template <class C>
+    static const TypeInfo& Of() {
+        if (const TypeInfo* info = Find(typeid(C)); info != nullptr && info->IsRegistered()) return *info;
+        return Register<C>(detail::ShortTypeName(typeid(C)));
+    }
+
+    static const TypeInfo* Find(std::string_view name);
+    static const TypeInfo* Find(const std::type_info& type);
+    /// The type of a component made outside the table (AddComponent of an unregistered class): a name,
+    /// no fields, no factory.
+    static const TypeInfo& Unregistered(const std::type_info& type);
+    /// Every registered type, by name.
+    static std::vector<const TypeInfo*> All();
+
+private:
+    static TypeInfo& Slot(const std::type_info& type, const std::string& name);
+    static void Index(TypeInfo& info);
+};
+
+}  // namespace engine

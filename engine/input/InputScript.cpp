@@ -1,0 +1,189 @@
+#include "engine/input/InputScript.h"
+
+#include "engine/input/InputScriptError.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
+    if (std::size_t comment = line.find('#'); comment != std::string_view::npos) {
+        line = line.substr(0, comment);
+    }
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsSpace(line[i])) ++i;
+        std::size_t start = i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
+/// Reads the fields of one line in order; every complaint names the file and the line.
+class LineReader {
+public:
+    LineReader(std::string_view fileName, int lineNumber, const std::vector<std::string_view>& fields)
+        : fileName_(fileName), lineNumber_(lineNumber), fields_(fields) {}
+
+    [[noreturn]] void Fail(std::string_view what) const {
+        std::string message;
+        message.append(fileName_).append(":").append(std::to_string(lineNumber_)).append(": ").append(what);
+        throw InputScriptError(message);
+    }
+
+    bool AtEnd() const { return next_ == fields_.size(); }
+    /// The field that the last Take read.
+    std::string_view Last() const { return fields_[next_ - 1]; }
+
+    /// The next field, or a "missing <what> for <verb>" error.
+    std::string_view Take(std::string_view what, std::string_view verb) {
+        if (AtEnd()) Fail("missing " + std::string(what) + " for " + Quoted(verb));
+        return fields_[next_++];
+    }
+
+    double Number(std::string_view what, std::string_view verb) {
+        std::string_view text = Take(what, verb);
+        double value = 0.0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+            Fail("bad number " + Quoted(text));
+        }
+        return value;
+    }
+
+    glm::vec2 Pixel(std::string_view verb) {
+        auto x = static_cast<float>(Number("x", verb));
+        auto y = static_cast<float>(Number("y", verb));
+        return {x, y};
+    }
+
+    int FingerId(std::string_view verb) {
+        std::string_view text = Take("finger id", verb);
+        int value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+            Fail("bad finger id " + Quoted(text));
+        }
+        return value;
+    }
+
+    KeyCode Key(std::string_view verb) {
+        std::string_view text = Take("key", verb);
+        std::optional<KeyCode> key = KeyCodeFromName(text);
+        if (!key) Fail("unknown key " + Quoted(text));
+        return *key;
+    }
+
+    TouchPhase Phase(std::string_view verb) {
+        std::string_view text = Take("touch phase", verb);
+        std::optional<TouchPhase> phase = TouchPhaseFromName(text);
+        if (!phase) Fail("unknown touch phase " + Quoted(text));
+        return *phase;
+    }
+
+    InputAxis Axis(std::string_view verb) {
+        std::string_view text = Take("axis name", verb);
+        std::optional<InputAxis> axis = InputAxisFromName(text);
+        if (!axis) Fail("unknown axis " + Quoted(text));
+        return *axis;
+    }
+
+    void ExpectEnd(std::string_view verb) const {
+        if (!AtEnd()) Fail("extra field " + Quoted(fields_[next_]) + " for " + Quoted(verb));
+    }
+
+private:
+    std::string_view fileName_;
+    int lineNumber_;
+    const std::vector<std::string_view>& fields_;
+    std::size_t next_ = 0;
+};
+
+InputEvent ReadEvent(LineReader& reader) {
+    std::string_view verb = reader.Take("event", "at");
+    InputEvent event;
+    if (verb == "press") {
+        event = InputEvent::Press(reader.Pixel(verb));
+    } else if (verb == "move") {
+        event = InputEvent::Move(reader.Pixel(verb));
+    } else if (verb == "release") {
+        event = InputEvent::Release();
+    } else if (verb == "touch") {
+        int finger = reader.FingerId(verb);
+        TouchPhase phase = reader.Phase(verb);
+        event = InputEvent::Finger(finger, phase, reader.Pixel(verb));
+    } else if (verb == "keydown") {
+        event = InputEvent::KeyDown(reader.Key(verb));
+    } else if (verb == "keyup") {
+        event = InputEvent::KeyUp(reader.Key(verb));
+    } else if (verb == "axis") {
+        InputAxis axis = reader.Axis(verb);
+        double value = reader.Number("value", verb);
+        if (value < -1.0 || value > 1.0) reader.Fail("axis value " + Quoted(reader.Last()) + " is outside -1..1");
+        event = InputEvent::ScriptedAxis(axis, static_cast<float>(value));
+    } else if (verb == "quit") {
+        event = InputEvent::QuitRequest();
+    } else {
+        reader.Fail("unknown event " + Quoted(verb));
+    }
+    reader.ExpectEnd(verb);
+    return event;
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw InputScriptError(path + ": cannot open the input script");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path);
+}
+
+InputScript InputScript::Parse(std::string_view text, std::string_view nameForMessages) {
+    InputScript script;
+    std::vector<std::string_view> fields;
+    std::string_view previousTime;
+    int lineNumber = 0;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        ++lineNumber;
+        SplitFields(text.substr(lineStart, lineEnd - lineStart), fields);
+        lineStart = lineEnd + 1;
+        if (fields.empty()) continue;
+
+        LineReader reader(nameForMessages, lineNumber, fields);
+        if (fields.front() != "at") {
+            reader.Fail("expected \"at <seconds> <event>\", found " + Quoted(fields.front()));
+        }
+        reader.Take("at", "at");
+        double time = reader.Number("time", "at");
+        std::string_view timeText = reader.Last();
+        if (time < 0.0) reader.Fail("negative time " + Quoted(timeText));
+        if (!script.events_.empty() && time < script.events_.back().time) {
+            reader.Fail("time goes backwards: " + std::string(timeText) + " after " + std::string(previousTime));
+        }
+        previousTime = timeText;
+        script.events_.push_back({time, ReadEvent(reader)});
+    }
+    return script;
+}
+
+}  // namespace engine

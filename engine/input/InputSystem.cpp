@@ -1,0 +1,208 @@
+#include "engine/input/InputSystem.h"
+
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+InputSystem* currentSystem = nullptr;
+
+/// Enough for a burst of motion events between two frames; a larger burst grows the queue once.
+constexpr std::size_t QueueReserve = 256;
+
+bool IsGone(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+
+/// Operating systems and scripts count pixels from the top-left; screen space counts from the bottom-left.
+glm::vec2 ToScreen(glm::vec2 topLeftPixels) {
+    return {topLeftPixels.x, static_cast<float>(Screen::Height()) - topLeftPixels.y};
+}
+
+}  // namespace
+
+InputSystem::InputSystem() {
+    queue_.reserve(QueueReserve);
+    currentSystem = this;
+}
+
+InputSystem::~InputSystem() {
+    if (currentSystem == this) currentSystem = nullptr;
+}
+
+InputSystem* InputSystem::Current() { return currentSystem; }
+
+void InputSystem::BeginFrame() { ApplyFrame(Time::GameClock()); }
+
+void InputSystem::ApplyFrame(double gameClock) {
+    StartFrame();
+    for (const InputEvent& event : queue_) Apply(event);
+    queue_.clear();
+    for (const InputScript::Event& scripted : player_.TakeDue(gameClock)) Apply(scripted.event);
+}
+
+void InputSystem::Queue(const InputEvent& event) { queue_.push_back(event); }
+
+void InputSystem::Play(InputScript script) { player_ = InputScriptPlayer(std::move(script)); }
+
+const Touch& InputSystem::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount_) {
+        throw std::out_of_range("Input::GetTouch: no touch at index " + std::to_string(index) + " of " +
+                                std::to_string(touchCount_));
+    }
+    return touches_[static_cast<std::size_t>(index)];
+}
+
+float InputSystem::AxisRaw(InputAxis axis) const {
+    float keys = axis == InputAxis::Horizontal
+                     ? KeyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D)
+                     : KeyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
+    auto i = static_cast<std::size_t>(axis);
+    return std::clamp(keys + scriptedAxes_[i] + stickAxes_[i], -1.0f, 1.0f);
+}
+
+void InputSystem::StartFrame() {
+    primaryDown_ = false;
+    primaryUp_ = false;
+    for (std::uint8_t& flags : keys_) flags &= HeldFlag;
+
+    // A touch that ended was reported for one frame; the rest stand still until an event says otherwise.
+    int kept = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        Touch& touch = touches_[static_cast<std::size_t>(i)];
+        if (IsGone(touch.phase)) continue;
+        touch.phase = TouchPhase::Stationary;
+        touches_[static_cast<std::size_t>(kept++)] = touch;
+    }
+    touchCount_ = kept;
+}
+
+void InputSystem::Apply(const InputEvent& event) {
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown:
+            PressPrimary(ToScreen(event.position));
+            break;
+        case InputEvent::Kind::PointerMove:
+            MovePointer(ToScreen(event.position));
+            break;
+        case InputEvent::Kind::PointerUp:
+            ReleasePrimary(TouchPhase::Ended);
+            break;
+        case InputEvent::Kind::Touch:
+            ApplyFinger(event.fingerId, event.phase, ToScreen(event.position));
+            break;
+        case InputEvent::Kind::KeyDown:
+            SetKey(event.key, true);
+            break;
+        case InputEvent::Kind::KeyUp:
+            SetKey(event.key, false);
+            break;
+        case InputEvent::Kind::Axis:
+            scriptedAxes_[static_cast<std::size_t>(event.axis)] = std::clamp(event.value, -1.0f, 1.0f);
+            break;
+        case InputEvent::Kind::ControllerAxis:
+            stickAxes_[static_cast<std::size_t>(event.axis)] = std::clamp(event.value, -1.0f, 1.0f);
+            break;
+        case InputEvent::Kind::Quit:
+            quitRequested_ = true;
+            break;
+    }
+}
+
+void InputSystem::PressPrimary(glm::vec2 position) {
+    // Live and scripted input share the one pointer: a second press while it is down only moves it.
+    if (primaryHeld_) {
+        MovePointer(position);
+        return;
+    }
+    pointer_ = position;
+    primaryHeld_ = true;
+    primaryDown_ = true;
+    SetTouch(0, TouchPhase::Began, position);
+}
+
+void InputSystem::MovePointer(glm::vec2 position) {
+    if (position == pointer_) return;
+    pointer_ = position;
+    if (primaryHeld_) SetTouch(0, TouchPhase::Moved, position);
+}
+
+void InputSystem::ReleasePrimary(TouchPhase endPhase) {
+    if (!primaryHeld_) return;
+    primaryHeld_ = false;
+    primaryUp_ = true;
+    SetTouch(0, endPhase, pointer_);
+}
+
+void InputSystem::ApplyFinger(int fingerId, TouchPhase phase, glm::vec2 position) {
+    if (fingerId != 0) {
+        SetTouch(fingerId, phase, position);
+        return;
+    }
+    if (phase == TouchPhase::Began) {
+        PressPrimary(position);
+        return;
+    }
+    pointer_ = position;
+    if (IsGone(phase)) {
+        ReleasePrimary(phase);
+    } else if (primaryHeld_) {
+        SetTouch(0, phase, position);
+    }
+}
+
+void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
+    auto begin = touches_.begin();
+    auto end = begin + touchCount_;
+    auto found = std::find_if(begin, end, [fingerId](const Touch& touch) { return touch.fingerId == fingerId; });
+
+    if (phase == TouchPhase::Began) {
+        // A finger that lifted and came down again within one frame is reported as the new touch.
+        if (found != end) {
+            *found = {fingerId, position, TouchPhase::Began};
+        } else if (touchCount_ < MaxTouches) {
+            touches_[static_cast<std::size_t>(touchCount_++)] = {fingerId, position, TouchPhase::Began};
+        }
+        return;
+    }
+    if (found == end || IsGone(found->phase)) return;
+    found->position = position;
+    // Began and Ended outrank Moved within one frame, so that code reading phases sees every start and
+    // every end; a touch that begins and ends in one frame is reported as ended.
+    if (phase == TouchPhase::Moved && found->phase == TouchPhase::Began) return;
+    if (phase == TouchPhase::Stationary) return;
+    found->phase = phase;
+}
+
+void InputSystem::SetKey(KeyCode key, bool down) {
+    auto code = static_cast<int>(key);
+    if (code <= 0 || code >= KeyCodeCount) return;
+    std::uint8_t& flags = keys_[static_cast<std::size_t>(code)];
+    bool held = (flags & HeldFlag) != 0;
+    // Live and scripted input share the keys: only a change of state is a press or a release.
+    if (down == held) return;
+    if (down) {
+        flags = static_cast<std::uint8_t>(flags | HeldFlag | PressedFlag);
+    } else {
+        flags = static_cast<std::uint8_t>((flags & ~HeldFlag) | ReleasedFlag);
+    }
+}
+
+std::uint8_t InputSystem::KeyFlags(KeyCode key) const {
+    auto code = static_cast<int>(key);
+    if (code <= 0 || code >= KeyCodeCount) return 0;
+    return keys_[static_cast<std::size_t>(code)];
+}
+
+float InputSystem::KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) const {
+    float value = 0.0f;
+    if (KeyHeld(negative) || KeyHeld(negativeAlt)) value -= 1.0f;
+    if (KeyHeld(positive) || KeyHeld(positiveAlt)) value += 1.0f;
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/core/EngineSystem.h"
+#include "engine/input/InputAxis.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Touch.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+/// Owns the input state that the game reads through Input. Events come from two sources that add up:
+/// the platform layer queues live events as it polls them, and an input script plays on top. At the
+/// start of every frame the per-frame flags are cleared, the live events queued since the last frame
+/// are applied, and then the script events that the game clock has reached.
+///
+/// The primary pointer and finger 0 are one and the same: a press is also a touch that begins, a drag
+/// moves it, a release ends it, and `touch 0` events press, move and release the primary pointer.
+class InputSystem : public EngineSystem {
+public:
+    /// Touches beyond this many at once are ignored until a finger lifts.
+    static constexpr int MaxTouches = 10;
+
+    /// The new system becomes the one that Input reads.
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    /// The system that Input reads: the one created last, while it exists; null when there is none.
+    static InputSystem* Current();
+
+    /// Applies this frame's input at the game clock that the frame loop has just advanced.
+    void BeginFrame() override;
+    /// The work of BeginFrame at a given game clock, so that tests can step input without a frame loop.
+    void ApplyFrame(double gameClock);
+
+    /// A live event, applied at the start of the next frame; called by the platform layer.
+    void Queue(const InputEvent& event);
+    /// Plays `script` from its start, in place of any script that was playing. Events whose time has
+    /// already passed all apply in the next frame.
+    void Play(InputScript script);
+    /// No script is playing, or every event of the one playing has been applied.
+    bool ScriptFinished() const { return player_.Finished(); }
+
+    /// The window was closed or a script asked to quit; stays set once set.
+    bool QuitRequested() const { return quitRequested_; }
+
+    bool PrimaryDown() const { return primaryDown_; }
+    bool PrimaryUp() const { return primaryUp_; }
+    bool PrimaryHeld() const { return primaryHeld_; }
+    /// Screen space, in pixels: origin bottom-left, y up.
+    glm::vec2 PointerPosition() const { return pointer_; }
+    int TouchCount() const { return touchCount_; }
+    /// Throws std::out_of_range unless 0 <= index < TouchCount().
+    const Touch& GetTouch(int index) const;
+    bool KeyHeld(KeyCode key) const { return (KeyFlags(key) & HeldFlag) != 0; }
+    bool KeyPressed(KeyCode key) const { return (KeyFlags(key) & PressedFlag) != 0; }
+    bool KeyReleased(KeyCode key) const { return (KeyFlags(key) & ReleasedFlag) != 0; }
+    /// The keys (arrows and WASD, each -1, 0 or 1), the scripted value and the controller's left
+    /// stick added up and held to -1..1, so that opposite inputs cancel.
+    float AxisRaw(InputAxis axis) const;
+
+private:
+    static constexpr std::uint8_t HeldFlag = 1;
+    static constexpr std::uint8_t PressedFlag = 2;
+    static constexpr std::uint8_t ReleasedFlag = 4;
+
+    void StartFrame();
+    void Apply(const InputEvent& event);
+    void PressPrimary(glm::vec2 position);
+    void MovePointer(glm::vec2 position);
+    void ReleasePrimary(TouchPhase endPhase);
+    void ApplyFinger(int fingerId, TouchPhase phase, glm::vec2 position);
+    void SetTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+    void SetKey(KeyCode key, bool down);
+    std::uint8_t KeyFlags(KeyCode key) const;
+    float KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) const;
+
+    std::vector<InputEvent> queue_;
+    InputScriptPlayer player_;
+
+    bool primaryDown_ = false;
+    bool primaryUp_ = false;
+    bool primaryHeld_ = false;
+    glm::vec2 pointer_{0.0f, 0.0f};
+    std::array<Touch, MaxTouches> touches_{};
+    int touchCount_ = 0;
+    std::array<std::uint8_t, KeyCodeCount> keys_{};
+    std::array<float, InputAxisCount> scriptedAxes_{};
+    std::array<float, InputAxisCount> stickAxes_{};
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/input/SdlInput.h"
+
+#include "engine/core/Screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+/// Sticks rest a little off centre; inside this fraction of the travel they read 0, and the rest of
+/// the travel is stretched to 0..1 so that the value does not jump at the edge of the dead zone.
+constexpr float StickDeadZone = 0.25f;
+
+float StickValue(Sint16 raw) {
+    float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    float magnitude = std::abs(value);
+    if (magnitude < StickDeadZone) return 0.0f;
+    return std::copysign((magnitude - StickDeadZone) / (1.0f - StickDeadZone), value);
+}
+
+std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
+    if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) {
+        return static_cast<KeyCode>(sym);
+    }
+    switch (sym) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        default: return std::nullopt;
+    }
+}
+
+/// Mouse events count in window units, which differ from the drawable's pixels on high-density displays.
+glm::vec2 MousePixels(Uint32 windowId, int x, int y) {
+    glm::vec2 position{static_cast<float>(x), static_cast<float>(y)};
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) return position;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0) return position;
+    return {position.x * static_cast<float>(Screen::Width()) / static_cast<float>(width),
+            position.y * static_cast<float>(Screen::Height()) / static_cast<float>(height)};
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+    if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(controllerId_)) {
+        SDL_GameControllerClose(controller);
+    }
+}
+
+void SdlInput::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            glm::vec2 position = MousePixels(event.button.windowID, event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                input_.Queue(InputEvent::Press(position));
+            } else {
+                input_.Queue(InputEvent::Move(position));
+                input_.Queue(InputEvent::Release());
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            input_.Queue(InputEvent::Move(MousePixels(event.motion.windowID, event.motion.x, event.motion.y)));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(event);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // The system may never report the lift of a finger that was down when the app went away.
+            CancelFingers();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) break;
+            std::optional<KeyCode> key = ToKeyCode(event.key.keysym.sym);
+            if (!key) break;
+            input_.Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (controllerId_ < 0) OpenController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (event.cdevice.which == controllerId_) CloseController();
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.which != controllerId_) break;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                input_.Queue(InputEvent::Stick(InputAxis::Horizontal, StickValue(event.caxis.value)));
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                // The stick reports forward as negative; the axis reads forward as up.
+                input_.Queue(InputEvent::Stick(InputAxis::Vertical, -StickValue(event.caxis.value)));
+            }
+            break;
+        case SDL_QUIT:
+            input_.Queue(InputEvent::QuitRequest());
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleFinger(const SDL_Event& event) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    glm::vec2 position{finger.x * static_cast<float>(Screen::Width()), finger.y * static_cast<float>(Screen::Height())};
+    auto slot = static_cast<std::size_t>(InputSystem::MaxTouches);
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingerDown_[i] && fingers_[i] == finger.fingerId) slot = i;
+    }
+    if (event.type == SDL_FINGERDOWN) {
+        if (slot == fingers_.size()) {
+            auto freeSlot = std::find(fingerDown_.begin(), fingerDown_.end(), false);
+            if (freeSlot == fingerDown_.end()) return;
+            slot = static_cast<std::size_t>(freeSlot - fingerDown_.begin());
+        }
+        fingerDown_[slot] = true;
+        fingers_[slot] = finger.fingerId;
+        fingerPositions_[slot] = position;
+        input_.Queue(InputEvent::Finger(static_cast<int>(slot), TouchPhase::Began, position));
+        return;
+    }
+    if (slot == fingers_.size()) return;
+    fingerPositions_[slot] = position;
+    if (event.type == SDL_FINGERMOTION) {
+        input_.Queue(InputEvent::Finger(static_cast<int>(slot), TouchPhase::Moved, position));
+    } else {
+        fingerDown_[slot] = false;
+        input_.Queue(InputEvent::Finger(static_cast<int>(slot), TouchPhase::Ended, position));
+    }
+}
+
+void SdlInput::CancelFingers() {
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (!fingerDown_[i]) continue;
+        fingerDown_[i] = false;
+        input_.Queue(InputEvent::Finger(static_cast<int>(i), TouchPhase::Cancelled, fingerPositions_[i]));
+    }
+}
+
+void SdlInput::OpenController(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) return;
+    controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+void SdlInput::CloseController() {
+    if (controllerId_ < 0) return;
+    if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(controllerId_)) {
+        SDL_GameControllerClose(controller);
+    }
+    controllerId_ = -1;
+    input_.Queue(InputEvent::Stick(InputAxis::Horizontal, 0.0f));
+    input_.Queue(InputEvent::Stick(InputAxis::Vertical, 0.0f));
+}
+
+}  // namespace engine

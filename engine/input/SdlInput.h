@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/input/InputSystem.h"
+
+#include <array>
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+
+// SDL's event type, declared here so that only SdlInput.cpp includes SDL.
+union SDL_Event;
+
+namespace engine {
+
+/// The SDL back end of input: turns each event that the app polls into input events queued on an
+/// InputSystem. The app initialises SDL (with SDL_INIT_GAMECONTROLLER for a controller's stick) and
+/// calls HandleEvent for every event it polls, before the frame that should see them.
+///
+/// The left mouse button is the primary pointer. On a touch screen fingers get small ids, the lowest
+/// free one first, so the first finger down is finger 0 and also drives the primary pointer; the mouse
+/// events that SDL makes up from touches are dropped so that a tap does not count twice.
+class SdlInput {
+public:
+    explicit SdlInput(InputSystem& input) : input_(input) {}
+    /// Closes the game controller that this back end opened.
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    void HandleFinger(const SDL_Event& event);
+    void CancelFingers();
+    void OpenController(int deviceIndex);
+    void CloseController();
+
+    InputSystem& input_;
+    /// SDL's finger id behind each of our finger ids, while `fingerDown_` says the slot is taken.
+    std::array<std::int64_t, InputSystem::MaxTouches> fingers_{};
+    std::array<bool, InputSystem::MaxTouches> fingerDown_{};
+    std::array<glm::vec2, InputSystem::MaxTouches> fingerPositions_{};
+    /// The joystick instance id of the controller whose left stick drives the axes, or -1.
+    std::int32_t controllerId_ = -1;
+};
+
+}  // namespace engine

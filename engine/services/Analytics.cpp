@@ -1,0 +1,34 @@
+#include "engine/services/Analytics.h"
+
+#include "engine/services/AnalyticsFileSink.h"
+
+namespace engine {
+
+Analytics& Analytics::Shared() {
+    static Analytics shared;
+    return shared;
+}
+
+void Analytics::GameStarted(int level) {
+    Send(AnalyticsEvent::Started(level));
+}
+
+void Analytics::GameFinished(bool win, int value) {
+    Send(AnalyticsEvent::Finished(win, value));
+}
+
+void Analytics::Open(const std::filesystem::path& folder) {
+    SetSink(std::make_unique<AnalyticsFileSink>(folder));
+}
+
+void Analytics::SetSink(std::unique_ptr<AnalyticsSink> sink) {
+    sink_ = std::move(sink);
+}
+
+void Analytics::Send(const AnalyticsEvent& event) {
+    AnalyticsSink* target = capture_ != nullptr ? capture_ : sink_.get();
+    if (target != nullptr)
+        target->Record(event);
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include "engine/services/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+/// Writes `text` to `fd` in full, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Replaces `file` with `text` so that readers, and the disk after a power cut, see the old
+/// contents or the new ones and nothing in between. Returns an empty text or the fault.
+std::string ReplaceDurably(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "cannot create " + temporary.string() + ": " + ErrnoText();
+    // fsync before the rename: otherwise the file system may commit the rename first and a power
+    // cut would leave an empty file under the real name.
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        std::string fault = "cannot write " + temporary.string() + ": " + ErrnoText();
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fault;
+    }
+    if (::close(fd) != 0) {
+        std::string fault = "cannot write " + temporary.string() + ": " + ErrnoText();
+        ::unlink(temporary.c_str());
+        return fault;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        std::string fault =
+            "cannot rename " + temporary.string() + " to " + file.string() + ": " + ErrnoText();
+        ::unlink(temporary.c_str());
+        return fault;
+    }
+    // The rename lives in the folder's own data; until that reaches the disk a power cut can bring
+    // back the old file.
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return "cannot open " + folder.string() + " to flush it: " + ErrnoText();
+    bool flushed = ::fsync(folderFd) == 0;
+    std::string fault = flushed ? std::string() : "cannot flush " + folder.string() + ": " + ErrnoText();
+    ::close(folderFd);
+    return fault;
+}
+
+std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
+    using Limits = std::numeric_limits<std::int32_t>;
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > std::uint64_t{Limits::max()})
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if (number < Limits::min() || number > Limits::max())
+            return std::nullopt;
+        return static_cast<std::int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path folder) : file_(std::move(folder) / FileName) {
+    Load();
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+std::int32_t SettingsStore::GetInt(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? 0 : found->second;
+}
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else {
+        found->second = value;
+    }
+    if (!file_.empty())
+        Save();
+}
+
+void SettingsStore::Load() {
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(file_, error);
+    if (!std::filesystem::exists(status))
+        return;
+    if (!std::filesystem::is_regular_file(status)) {
+        SetAside("it is not a regular file");
+        return;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        SetAside("it cannot be read (" + ErrnoText() + ")");
+        return;
+    }
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& fault) {
+        SetAside(std::string("it is not valid JSON: ") + fault.what());
+        return;
+    }
+    if (!document.is_object()) {
+        SetAside("it does not hold a JSON object");
+        return;
+    }
+    for (const auto& [key, value] : document.items()) {
+        std::optional<std::int32_t> number = AsInt32(value);
+        if (!number) {
+            values_.clear();
+            SetAside("the value of \"" + key + "\" is not a 32-bit integer");
+            return;
+        }
+        values_.emplace(key, *number);
+    }
+}
+
+void SettingsStore::SetAside(const std::string& fault) {
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = file_;
+        aside += ".corrupt-" + std::to_string(n);
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error)))
+            continue;
+        std::filesystem::rename(file_, aside, error);
+        if (error) {
+            Log::Error("saved settings " + file_.string() + " ignored: " + fault +
+                       "; it could not be moved aside (" + error.message() + "); defaults apply");
+        } else {
+            Log::Error("saved settings " + file_.string() + " ignored: " + fault + "; moved to " +
+                       aside.string() + "; defaults apply");
+        }
+        return;
+    }
+}
+
+void SettingsStore::Save() const {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values_)
+        document[key] = value;
+    std::string fault = ReplaceDurably(file_, document.dump(2) + "\n");
+    if (!fault.empty())
+        Log::Error("saved settings " + file_.string() + " not written: " + fault);
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/services/AnalyticsCapture.h"
+#include "engine/services/AnalyticsFileSink.h"
+
+namespace {
+
+using engine::Analytics;
+using engine::AnalyticsCapture;
+using engine::AnalyticsEvent;
+
+class AnalyticsTest : public ::testing::Test {
+protected:
+    void TearDown() override { Analytics::Shared().SetSink(nullptr); }
+    TempFolder temp;
+};
+
+std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST_F(AnalyticsTest, CaptureRecordsEventsInOrderInsteadOfTheSink) {
+    Analytics::Shared().Open(temp.Path());
+    {
+        AnalyticsCapture capture;
+        Analytics::Shared().GameStarted(3);
+        Analytics::Shared().GameFinished(true, 0);
+        Analytics::Shared().GameStarted(4);
+        Analytics::Shared().GameFinished(false, 7);
+        EXPECT_EQ(capture.Events(), (std::vector<AnalyticsEvent>{
+                                        AnalyticsEvent::Started(3), AnalyticsEvent::Finished(true, 0),
+                                        AnalyticsEvent::Started(4), AnalyticsEvent::Finished(false, 7)}));
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "analytics.jsonl"));
+}
+
+TEST_F(AnalyticsTest, InnermostCaptureRecordsAndTheOuterOneResumes) {
+    AnalyticsCapture outer;
+    {
+        AnalyticsCapture inner;
+        Analytics::Shared().GameStarted(1);
+        EXPECT_EQ(inner.Events(), std::vector<AnalyticsEvent>{AnalyticsEvent::Started(1)});
+    }
+    Analytics::Shared().GameStarted(2);
+    EXPECT_EQ(outer.Events(), std::vector<AnalyticsEvent>{AnalyticsEvent::Started(2)});
+}
+
+TEST_F(AnalyticsTest, DefaultSinkAppendsOneJsonLinePerEvent) {
+    std::ofstream(temp.Path() / "analytics.jsonl") << "{\"event\":\"game started\",\"level\":0}\n";
+    Analytics::Shared().Open(temp.Path());
+    Analytics::Shared().GameStarted(3);
+    Analytics::Shared().GameFinished(true, 0);
+    Analytics::Shared().GameFinished(false, 5);
+
+    EXPECT_EQ(ReadLines(temp.Path() / "analytics.jsonl"),
+              (std::vector<nlohmann::json>{
+                  {{"event", "game started"}, {"level", 0}},
+                  {{"event", "game started"}, {"level", 3}},
+                  {{"event", "game finished"}, {"win", true}, {"value", 0}},
+                  {{"event", "game finished"}, {"win", false}, {"value", 5}},
+              }));
+    EXPECT_EQ(engine::AnalyticsFileSink::ToJsonLine(AnalyticsEvent::Finished(true, 0)),
+              "{\"event\":\"game finished\",\"win\":true,\"value\":0}");
+}
+
+TEST_F(AnalyticsTest, WriteFailureIsLoggedOnceAndIgnored) {
+    Analytics::Shared().Open(temp.Path() / "missing");
+    engine::LogCapture log;
+    Analytics::Shared().GameStarted(1);
+    Analytics::Shared().GameFinished(false, 0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Error: analytics " + (temp.Path() / "missing" / "analytics.jsonl").string()));
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "engine/services/ResourceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace {
+
+using engine::ResourceError;
+using engine::ResourceStore;
+
+/// An assets folder with a file, a sub-folder, links that stay inside and links that lead out.
+class ResourceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = ResourceStore::Root();
+        root = temp.Path() / "assets";
+        outside = temp.Path() / "outside";
+        std::filesystem::create_directories(root / "shaders");
+        std::filesystem::create_directories(outside);
+        Write(root / "shaders" / "Blur.comp", "void main() {}\n");
+        Write(root / "bytes.bin", std::string("\x00\xff\x7f", 3));
+        Write(outside / "secret.txt", "secret");
+        std::filesystem::create_symlink("shaders/Blur.comp", root / "inside-link.comp");
+        std::filesystem::create_directory_symlink("shaders", root / "inside-dir");
+        std::filesystem::create_symlink(outside / "secret.txt", root / "out-link.txt");
+        std::filesystem::create_symlink("../outside/secret.txt", root / "relative-out-link.txt");
+        std::filesystem::create_directory_symlink(outside, root / "out-dir");
+        std::filesystem::create_symlink(outside / "nothing.txt", root / "dangling-out-link.txt");
+        ResourceStore::SetRoot(root);
+    }
+    void TearDown() override { ResourceStore::SetRoot(previousRoot); }
+
+    static void Write(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    TempFolder temp;
+    std::filesystem::path root;
+    std::filesystem::path outside;
+    std::filesystem::path previousRoot;
+};
+
+TEST(ResourceStoreDefault, RootIsTheSourceTreeAssetsFolder) {
+    EXPECT_EQ(ResourceStore::Root(), std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+}
+
+TEST_F(ResourceStoreTest, ReadsAssetsByName) {
+    EXPECT_EQ(ResourceStore::ReadText("shaders/Blur.comp"), "void main() {}\n");
+    EXPECT_EQ(ResourceStore::ReadBytes("bytes.bin"), (std::vector<std::uint8_t>{0x00, 0xff, 0x7f}));
+    EXPECT_EQ(ResourceStore::Resolve("shaders/Blur.comp"),
+              std::filesystem::canonical(root / "shaders" / "Blur.comp"));
+    EXPECT_TRUE(ResourceStore::Exists("shaders/Blur.comp"));
+}
+
+TEST_F(ResourceStoreTest, FollowsLinksThatStayInside) {
+    EXPECT_EQ(ResourceStore::ReadText("inside-link.comp"), "void main() {}\n");
+    EXPECT_EQ(ResourceStore::ReadText("inside-dir/Blur.comp"), "void main() {}\n");
+}
+
+TEST_F(ResourceStoreTest, MissingAssetIsItsOwnError) {
+    for (const char* name : {"shaders/Nothing.comp", "shaders"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ResourceStore::Exists(name));
+        try {
+            ResourceStore::ReadText(name);
+            ADD_FAILURE() << "no error";
+        } catch (const ResourceError& error) {
+            EXPECT_EQ(error.GetKind(), ResourceError::Kind::Missing);
+            EXPECT_EQ(std::string(error.what()),
+                      "no asset named \"" + std::string(name) + "\" in " + root.string());
+        }
+    }
+}
+
+struct RefusedCase {
+    std::string name;
+    std::string shown;  // how the message names it
+    std::string why;
+};
+
+TEST_F(ResourceStoreTest, RefusesNamesThatLeadOutside) {
+    const RefusedCase cases[] = {
+        {"", "\"\"", "the name is empty"},
+        {std::string("shaders/Blur.comp\0.txt", 22), "\"shaders/Blur.comp\\0.txt\"", "NUL byte"},
+        {"../outside/secret.txt", "\"../outside/secret.txt\"", "\"..\" component"},
+        {"shaders/../../outside/secret.txt", "\"shaders/../../outside/secret.txt\"", "\"..\" component"},
+        {"shaders/../shaders/Blur.comp", "\"shaders/../shaders/Blur.comp\"", "\"..\" component"},
+        {"/etc/passwd", "\"/etc/passwd\"", "absolute path"},
+        {(std::filesystem::path(FUSE_SOURCE_DIR) / "CMakeLists.txt").string(), "CMakeLists.txt",
+         "absolute path"},
+        {"out-link.txt", "\"out-link.txt\"", "symbolic link leads outside"},
+        {"relative-out-link.txt", "\"relative-out-link.txt\"", "symbolic link leads outside"},
+        {"out-dir/secret.txt", "\"out-dir/secret.txt\"", "symbolic link leads outside"},
+        {"dangling-out-link.txt", "\"dangling-out-link.txt\"", "symbolic link leads outside"},
+    };
+    using Operation = std::pair<const char*, void (*)(std::string_view)>;
+    const Operation operations[] = {
+        {"Resolve", [](std::string_view name) { ResourceStore::Resolve(name); }},
+        {"Exists", [](std::string_view name) { ResourceStore::Exists(name); }},
+        {"ReadText", [](std::string_view name) { ResourceStore::ReadText(name); }},
+        {"ReadBytes", [](std::string_view name) { ResourceStore::ReadBytes(name); }},
+    };
+    for (const RefusedCase& c : cases) {
+        for (const auto& [operationName, operation] : operations) {
+            SCOPED_TRACE(std::string(operationName) + " " + c.shown);
+            try {
+                operation(c.name);
+                ADD_FAILURE() << "the name was accepted";
+            } catch (const ResourceError& error) {
+                std::string message = error.what();
+                EXPECT_EQ(error.GetKind(), ResourceError::Kind::Refused);
+                EXPECT_NE(message.find("resource "), std::string::npos) << message;
+                EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+                EXPECT_NE(message.find(c.why), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+}  // namespace
