@@ -22,7 +22,8 @@ std::vector<std::string>& ReportedAxisNames() {
 
 void ReportUnknownAxis(std::string_view axisName) {
     std::vector<std::string>& reported = ReportedAxisNames();
-    if (std::find(reported.begin(), reported.end(), axisName) != reported.end()) return;
+    if (std::find(reported.begin(), reported.end(), axisName) != reported.end())
+        return;
     reported.emplace_back(axisName);
     Log::Error("Input: unknown axis \"" + std::string(axisName) + "\"; it reads 0");
 }
@@ -56,7 +57,8 @@ int Input::TouchCount() {
 
 Touch Input::GetTouch(int index) {
     const InputSystem* system = InputSystem::Current();
-    if (system == nullptr) throw std::out_of_range("Input::GetTouch: there are no touches without input");
+    if (system == nullptr)
+        throw std::out_of_range("Input::GetTouch: there are no touches without input");
     return system->GetTouch(index);
 }
 

@@ -3,8 +3,10 @@
 namespace engine {
 
 std::optional<InputAxis> InputAxisFromName(std::string_view name) {
-    if (name == "Horizontal") return InputAxis::Horizontal;
-    if (name == "Vertical") return InputAxis::Vertical;
+    if (name == "Horizontal")
+        return InputAxis::Horizontal;
+    if (name == "Vertical")
+        return InputAxis::Vertical;
     return std::nullopt;
 }
 

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     fields.clear();
@@ -20,10 +22,13 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && IsSpace(line[i])) ++i;
+        while (i < line.size() && IsSpace(line[i]))
+            ++i;
         std::size_t start = i;
-        while (i < line.size() && !IsSpace(line[i])) ++i;
-        if (i > start) fields.push_back(line.substr(start, i - start));
+        while (i < line.size() && !IsSpace(line[i]))
+            ++i;
+        if (i > start)
+            fields.push_back(line.substr(start, i - start));
     }
 }
 
@@ -52,7 +57,8 @@ public:
 
     /// The next field, or a "missing <what> for <verb>" error.
     std::string_view Take(std::string_view what, std::string_view verb) {
-        if (AtEnd()) Fail("missing " + std::string(what) + " for " + Quoted(verb));
+        if (AtEnd())
+            Fail("missing " + std::string(what) + " for " + Quoted(verb));
         return fields_[next_++];
     }
 
@@ -85,26 +91,30 @@ public:
     KeyCode Key(std::string_view verb) {
         std::string_view text = Take("key", verb);
         std::optional<KeyCode> key = KeyCodeFromName(text);
-        if (!key) Fail("unknown key " + Quoted(text));
+        if (!key)
+            Fail("unknown key " + Quoted(text));
         return *key;
     }
 
     TouchPhase Phase(std::string_view verb) {
         std::string_view text = Take("touch phase", verb);
         std::optional<TouchPhase> phase = TouchPhaseFromName(text);
-        if (!phase) Fail("unknown touch phase " + Quoted(text));
+        if (!phase)
+            Fail("unknown touch phase " + Quoted(text));
         return *phase;
     }
 
     InputAxis Axis(std::string_view verb) {
         std::string_view text = Take("axis name", verb);
         std::optional<InputAxis> axis = InputAxisFromName(text);
-        if (!axis) Fail("unknown axis " + Quoted(text));
+        if (!axis)
+            Fail("unknown axis " + Quoted(text));
         return *axis;
     }
 
     void ExpectEnd(std::string_view verb) const {
-        if (!AtEnd()) Fail("extra field " + Quoted(fields_[next_]) + " for " + Quoted(verb));
+        if (!AtEnd())
+            Fail("extra field " + Quoted(fields_[next_]) + " for " + Quoted(verb));
     }
 
 private:
@@ -134,7 +144,8 @@ InputEvent ReadEvent(LineReader& reader) {
     } else if (verb == "axis") {
         InputAxis axis = reader.Axis(verb);
         double value = reader.Number("value", verb);
-        if (value < -1.0 || value > 1.0) reader.Fail("axis value " + Quoted(reader.Last()) + " is outside -1..1");
+        if (value < -1.0 || value > 1.0)
+            reader.Fail("axis value " + Quoted(reader.Last()) + " is outside -1..1");
         event = InputEvent::ScriptedAxis(axis, static_cast<float>(value));
     } else if (verb == "quit") {
         event = InputEvent::QuitRequest();
@@ -149,7 +160,8 @@ InputEvent ReadEvent(LineReader& reader) {
 
 InputScript InputScript::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw InputScriptError(path + ": cannot open the input script");
+    if (!file)
+        throw InputScriptError(path + ": cannot open the input script");
     std::ostringstream text;
     text << file.rdbuf();
     return Parse(text.str(), path);
@@ -163,11 +175,13 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForMe
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        if (lineEnd == std::string_view::npos)
+            lineEnd = text.size();
         ++lineNumber;
         SplitFields(text.substr(lineStart, lineEnd - lineStart), fields);
         lineStart = lineEnd + 1;
-        if (fields.empty()) continue;
+        if (fields.empty())
+            continue;
 
         LineReader reader(nameForMessages, lineNumber, fields);
         if (fields.front() != "at") {
@@ -176,9 +190,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForMe
         reader.Take("at", "at");
         double time = reader.Number("time", "at");
         std::string_view timeText = reader.Last();
-        if (time < 0.0) reader.Fail("negative time " + Quoted(timeText));
+        if (time < 0.0)
+            reader.Fail("negative time " + Quoted(timeText));
         if (!script.events_.empty() && time < script.events_.back().time) {
-            reader.Fail("time goes backwards: " + std::string(timeText) + " after " + std::string(previousTime));
+            reader.Fail("time goes backwards: " + std::string(timeText) + " after " +
+                        std::string(previousTime));
         }
         previousTime = timeText;
         script.events_.push_back({time, ReadEvent(reader)});

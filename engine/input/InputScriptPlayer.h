@@ -3,8 +3,8 @@
 #include "engine/input/InputScript.h"
 
 #include <cstddef>
-#include <utility>
 #include <span>
+#include <utility>
 
 namespace engine {
 

@@ -16,7 +16,9 @@ InputSystem* currentSystem = nullptr;
 /// Enough for a burst of motion events between two frames; a larger burst grows the queue once.
 constexpr std::size_t QueueReserve = 256;
 
-bool IsGone(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+bool IsGone(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+}
 
 /// Operating systems and scripts count pixels from the top-left; screen space counts from the bottom-left.
 glm::vec2 ToScreen(glm::vec2 topLeftPixels) {
@@ -31,23 +33,34 @@ InputSystem::InputSystem() {
 }
 
 InputSystem::~InputSystem() {
-    if (currentSystem == this) currentSystem = nullptr;
+    if (currentSystem == this)
+        currentSystem = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return currentSystem; }
+InputSystem* InputSystem::Current() {
+    return currentSystem;
+}
 
-void InputSystem::BeginFrame() { ApplyFrame(Time::GameClock()); }
+void InputSystem::BeginFrame() {
+    ApplyFrame(Time::GameClock());
+}
 
 void InputSystem::ApplyFrame(double gameClock) {
     StartFrame();
-    for (const InputEvent& event : queue_) Apply(event);
+    for (const InputEvent& event : queue_)
+        Apply(event);
     queue_.clear();
-    for (const InputScript::Event& scripted : player_.TakeDue(gameClock)) Apply(scripted.event);
+    for (const InputScript::Event& scripted : player_.TakeDue(gameClock))
+        Apply(scripted.event);
 }
 
-void InputSystem::Queue(const InputEvent& event) { queue_.push_back(event); }
+void InputSystem::Queue(const InputEvent& event) {
+    queue_.push_back(event);
+}
 
-void InputSystem::Play(InputScript script) { player_ = InputScriptPlayer(std::move(script)); }
+void InputSystem::Play(InputScript script) {
+    player_ = InputScriptPlayer(std::move(script));
+}
 
 const Touch& InputSystem::GetTouch(int index) const {
     if (index < 0 || index >= touchCount_) {
@@ -68,13 +81,15 @@ float InputSystem::AxisRaw(InputAxis axis) const {
 void InputSystem::StartFrame() {
     primaryDown_ = false;
     primaryUp_ = false;
-    for (std::uint8_t& flags : keys_) flags &= HeldFlag;
+    for (std::uint8_t& flags : keys_)
+        flags &= HeldFlag;
 
     // A touch that ended was reported for one frame; the rest stand still until an event says otherwise.
     int kept = 0;
     for (int i = 0; i < touchCount_; ++i) {
         Touch& touch = touches_[static_cast<std::size_t>(i)];
-        if (IsGone(touch.phase)) continue;
+        if (IsGone(touch.phase))
+            continue;
         touch.phase = TouchPhase::Stationary;
         touches_[static_cast<std::size_t>(kept++)] = touch;
     }
@@ -126,13 +141,16 @@ void InputSystem::PressPrimary(glm::vec2 position) {
 }
 
 void InputSystem::MovePointer(glm::vec2 position) {
-    if (position == pointer_) return;
+    if (position == pointer_)
+        return;
     pointer_ = position;
-    if (primaryHeld_) SetTouch(0, TouchPhase::Moved, position);
+    if (primaryHeld_)
+        SetTouch(0, TouchPhase::Moved, position);
 }
 
 void InputSystem::ReleasePrimary(TouchPhase endPhase) {
-    if (!primaryHeld_) return;
+    if (!primaryHeld_)
+        return;
     primaryHeld_ = false;
     primaryUp_ = true;
     SetTouch(0, endPhase, pointer_);
@@ -158,7 +176,8 @@ void InputSystem::ApplyFinger(int fingerId, TouchPhase phase, glm::vec2 position
 void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
     auto begin = touches_.begin();
     auto end = begin + touchCount_;
-    auto found = std::find_if(begin, end, [fingerId](const Touch& touch) { return touch.fingerId == fingerId; });
+    auto found =
+        std::find_if(begin, end, [fingerId](const Touch& touch) { return touch.fingerId == fingerId; });
 
     if (phase == TouchPhase::Began) {
         // A finger that lifted and came down again within one frame is reported as the new touch.
@@ -169,22 +188,27 @@ void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
         }
         return;
     }
-    if (found == end || IsGone(found->phase)) return;
+    if (found == end || IsGone(found->phase))
+        return;
     found->position = position;
     // Began and Ended outrank Moved within one frame, so that code reading phases sees every start and
     // every end; a touch that begins and ends in one frame is reported as ended.
-    if (phase == TouchPhase::Moved && found->phase == TouchPhase::Began) return;
-    if (phase == TouchPhase::Stationary) return;
+    if (phase == TouchPhase::Moved && found->phase == TouchPhase::Began)
+        return;
+    if (phase == TouchPhase::Stationary)
+        return;
     found->phase = phase;
 }
 
 void InputSystem::SetKey(KeyCode key, bool down) {
     auto code = static_cast<int>(key);
-    if (code <= 0 || code >= KeyCodeCount) return;
+    if (code <= 0 || code >= KeyCodeCount)
+        return;
     std::uint8_t& flags = keys_[static_cast<std::size_t>(code)];
     bool held = (flags & HeldFlag) != 0;
     // Live and scripted input share the keys: only a change of state is a press or a release.
-    if (down == held) return;
+    if (down == held)
+        return;
     if (down) {
         flags = static_cast<std::uint8_t>(flags | HeldFlag | PressedFlag);
     } else {
@@ -194,14 +218,18 @@ void InputSystem::SetKey(KeyCode key, bool down) {
 
 std::uint8_t InputSystem::KeyFlags(KeyCode key) const {
     auto code = static_cast<int>(key);
-    if (code <= 0 || code >= KeyCodeCount) return 0;
+    if (code <= 0 || code >= KeyCodeCount)
+        return 0;
     return keys_[static_cast<std::size_t>(code)];
 }
 
-float InputSystem::KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) const {
+float InputSystem::KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive,
+                           KeyCode positiveAlt) const {
     float value = 0.0f;
-    if (KeyHeld(negative) || KeyHeld(negativeAlt)) value -= 1.0f;
-    if (KeyHeld(positive) || KeyHeld(positiveAlt)) value += 1.0f;
+    if (KeyHeld(negative) || KeyHeld(negativeAlt))
+        value -= 1.0f;
+    if (KeyHeld(positive) || KeyHeld(positiveAlt))
+        value += 1.0f;
     return value;
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     if (name.size() == 1) {
         char c = name.front();
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return static_cast<KeyCode>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            return static_cast<KeyCode>(c);
         return std::nullopt;
     }
     static constexpr std::array<std::pair<std::string_view, KeyCode>, 8> named = {{
@@ -22,7 +23,8 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"leftshift", KeyCode::LeftShift},
     }};
     for (const auto& [keyName, code] : named) {
-        if (keyName == name) return code;
+        if (keyName == name)
+            return code;
     }
     return std::nullopt;
 }

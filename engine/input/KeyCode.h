@@ -8,6 +8,7 @@ namespace engine {
 /// Keys by code. Printable keys use their lower-case ASCII code, so a key code read from data (the
 /// space bar is 32) needs no table; the other keys sit above the ASCII range. `None` names no key: no
 /// key event ever reports it, so reading it is always false.
+// clang-format off
 enum class KeyCode : int {
     None = 0,
     Return = 13,
@@ -21,6 +22,7 @@ enum class KeyCode : int {
     DownArrow,
     LeftShift,
 };
+// clang-format on
 
 /// One past the highest key code; key tables are indexed by code.
 inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::LeftShift) + 1;

@@ -19,7 +19,8 @@ constexpr float StickDeadZone = 0.25f;
 float StickValue(Sint16 raw) {
     float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
     float magnitude = std::abs(value);
-    if (magnitude < StickDeadZone) return 0.0f;
+    if (magnitude < StickDeadZone)
+        return 0.0f;
     return std::copysign((magnitude - StickDeadZone) / (1.0f - StickDeadZone), value);
 }
 
@@ -28,15 +29,24 @@ std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
         return static_cast<KeyCode>(sym);
     }
     switch (sym) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -44,11 +54,13 @@ std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
 glm::vec2 MousePixels(Uint32 windowId, int x, int y) {
     glm::vec2 position{static_cast<float>(x), static_cast<float>(y)};
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (window == nullptr) return position;
+    if (window == nullptr)
+        return position;
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    if (width <= 0 || height <= 0) return position;
+    if (width <= 0 || height <= 0)
+        return position;
     return {position.x * static_cast<float>(Screen::Width()) / static_cast<float>(width),
             position.y * static_cast<float>(Screen::Height()) / static_cast<float>(height)};
 }
@@ -65,7 +77,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                break;
             glm::vec2 position = MousePixels(event.button.windowID, event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 input_.Queue(InputEvent::Press(position));
@@ -76,8 +89,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input_.Queue(InputEvent::Move(MousePixels(event.motion.windowID, event.motion.x, event.motion.y)));
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            input_.Queue(
+                InputEvent::Move(MousePixels(event.motion.windowID, event.motion.x, event.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -90,20 +105,25 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (event.key.repeat != 0) break;
+            if (event.key.repeat != 0)
+                break;
             std::optional<KeyCode> key = ToKeyCode(event.key.keysym.sym);
-            if (!key) break;
+            if (!key)
+                break;
             input_.Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
-            if (controllerId_ < 0) OpenController(event.cdevice.which);
+            if (controllerId_ < 0)
+                OpenController(event.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (event.cdevice.which == controllerId_) CloseController();
+            if (event.cdevice.which == controllerId_)
+                CloseController();
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.which != controllerId_) break;
+            if (event.caxis.which != controllerId_)
+                break;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 input_.Queue(InputEvent::Stick(InputAxis::Horizontal, StickValue(event.caxis.value)));
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
@@ -121,15 +141,18 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 
 void SdlInput::HandleFinger(const SDL_Event& event) {
     const SDL_TouchFingerEvent& finger = event.tfinger;
-    glm::vec2 position{finger.x * static_cast<float>(Screen::Width()), finger.y * static_cast<float>(Screen::Height())};
+    glm::vec2 position{finger.x * static_cast<float>(Screen::Width()),
+                       finger.y * static_cast<float>(Screen::Height())};
     auto slot = static_cast<std::size_t>(InputSystem::MaxTouches);
     for (std::size_t i = 0; i < fingers_.size(); ++i) {
-        if (fingerDown_[i] && fingers_[i] == finger.fingerId) slot = i;
+        if (fingerDown_[i] && fingers_[i] == finger.fingerId)
+            slot = i;
     }
     if (event.type == SDL_FINGERDOWN) {
         if (slot == fingers_.size()) {
             auto freeSlot = std::find(fingerDown_.begin(), fingerDown_.end(), false);
-            if (freeSlot == fingerDown_.end()) return;
+            if (freeSlot == fingerDown_.end())
+                return;
             slot = static_cast<std::size_t>(freeSlot - fingerDown_.begin());
         }
         fingerDown_[slot] = true;
@@ -138,7 +161,8 @@ void SdlInput::HandleFinger(const SDL_Event& event) {
         input_.Queue(InputEvent::Finger(static_cast<int>(slot), TouchPhase::Began, position));
         return;
     }
-    if (slot == fingers_.size()) return;
+    if (slot == fingers_.size())
+        return;
     fingerPositions_[slot] = position;
     if (event.type == SDL_FINGERMOTION) {
         input_.Queue(InputEvent::Finger(static_cast<int>(slot), TouchPhase::Moved, position));
@@ -150,7 +174,8 @@ void SdlInput::HandleFinger(const SDL_Event& event) {
 
 void SdlInput::CancelFingers() {
     for (std::size_t i = 0; i < fingers_.size(); ++i) {
-        if (!fingerDown_[i]) continue;
+        if (!fingerDown_[i])
+            continue;
         fingerDown_[i] = false;
         input_.Queue(InputEvent::Finger(static_cast<int>(i), TouchPhase::Cancelled, fingerPositions_[i]));
     }
@@ -158,12 +183,14 @@ void SdlInput::CancelFingers() {
 
 void SdlInput::OpenController(int deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (controller == nullptr) return;
+    if (controller == nullptr)
+        return;
     controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
 }
 
 void SdlInput::CloseController() {
-    if (controllerId_ < 0) return;
+    if (controllerId_ < 0)
+        return;
     if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(controllerId_)) {
         SDL_GameControllerClose(controller);
     }

@@ -14,7 +14,8 @@ std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
         {"cancelled", TouchPhase::Cancelled},
     }};
     for (const auto& [phaseName, phase] : named) {
-        if (phaseName == name) return phase;
+        if (phaseName == name)
+            return phase;
     }
     return std::nullopt;
 }

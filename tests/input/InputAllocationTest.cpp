@@ -15,13 +15,18 @@ long allocationCount = 0;
 
 void* operator new(std::size_t size) {
     ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
 
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace engine {
 namespace {
@@ -30,8 +35,8 @@ TEST(InputAllocation, PlayingAScriptWithLiveEventsAllocatesNothingPerFrame) {
     std::string text;
     for (int second = 0; second < 10; ++second) {
         std::string at = "at " + std::to_string(second);
-        text += at + ".1 press 100 200\n" + at + ".2 move 150 250\n" + at + ".3 touch 1 began 5 5\n" +
-                at + ".4 keydown space\n" + at + ".5 axis Vertical 1\n" + at + ".6 touch 1 ended 9 9\n" + at +
+        text += at + ".1 press 100 200\n" + at + ".2 move 150 250\n" + at + ".3 touch 1 began 5 5\n" + at +
+                ".4 keydown space\n" + at + ".5 axis Vertical 1\n" + at + ".6 touch 1 ended 9 9\n" + at +
                 ".7 keyup space\n" + at + ".8 release\n" + at + ".9 axis Vertical 0\n";
     }
     InputSystem input;

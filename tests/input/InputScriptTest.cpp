@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,10 @@ struct ParsedCase {
     double time;
     InputEvent event;
 };
+
+void PrintTo(const ParsedCase& c, std::ostream* out) {
+    *out << c.line;
+}
 
 class InputScriptParses : public ::testing::TestWithParam<ParsedCase> {};
 
@@ -42,11 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"at 0.50 press 360 640", 0.5, InputEvent::Press({360.0f, 640.0f})},
         ParsedCase{"at 0.6 move 400.5 -3  # drag", 0.6, InputEvent::Move({400.5f, -3.0f})},
         ParsedCase{"\tat 2 release", 2.0, InputEvent::Release()},
-        ParsedCase{"at 2.1 touch 2 began 100 200", 2.1, InputEvent::Finger(2, TouchPhase::Began, {100.0f, 200.0f})},
+        ParsedCase{"at 2.1 touch 2 began 100 200", 2.1,
+                   InputEvent::Finger(2, TouchPhase::Began, {100.0f, 200.0f})},
         ParsedCase{"at 2.1 touch 3 moved 1 2", 2.1, InputEvent::Finger(3, TouchPhase::Moved, {1.0f, 2.0f})},
-        ParsedCase{"at 2.1 touch 4 stationary 1 2", 2.1, InputEvent::Finger(4, TouchPhase::Stationary, {1.0f, 2.0f})},
+        ParsedCase{"at 2.1 touch 4 stationary 1 2", 2.1,
+                   InputEvent::Finger(4, TouchPhase::Stationary, {1.0f, 2.0f})},
         ParsedCase{"at 2.1 touch 5 ended 1 2", 2.1, InputEvent::Finger(5, TouchPhase::Ended, {1.0f, 2.0f})},
-        ParsedCase{"at 2.1 touch 0 cancelled 1 2", 2.1, InputEvent::Finger(0, TouchPhase::Cancelled, {1.0f, 2.0f})},
+        ParsedCase{"at 2.1 touch 0 cancelled 1 2", 2.1,
+                   InputEvent::Finger(0, TouchPhase::Cancelled, {1.0f, 2.0f})},
         ParsedCase{"at 3 keydown space", 3.0, InputEvent::KeyDown(KeyCode::Space)},
         ParsedCase{"at 3.5 keyup w", 3.5, InputEvent::KeyUp(KeyCode::W)},
         ParsedCase{"at 4 axis Horizontal 1", 4.0, InputEvent::ScriptedAxis(InputAxis::Horizontal, 1.0f)},
@@ -59,6 +67,10 @@ struct KeyNameCase {
     int code;
 };
 
+void PrintTo(const KeyNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class InputScriptKeyNames : public ::testing::TestWithParam<KeyNameCase> {};
 
 // Key codes are data (a component may store 32 for the space bar), so their values matter.
@@ -70,18 +82,17 @@ TEST_P(InputScriptKeyNames, NameTheirKeyCodes) {
     EXPECT_EQ(static_cast<int>(c.key), c.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, InputScriptKeyNames,
-                         ::testing::Values(KeyNameCase{"space", KeyCode::Space, 32},
-                                           KeyNameCase{"a", KeyCode::A, 'a'}, KeyNameCase{"z", KeyCode::Z, 'z'},
-                                           KeyNameCase{"0", KeyCode::Digit0, '0'},
-                                           KeyNameCase{"9", KeyCode::Digit9, '9'},
-                                           KeyNameCase{"escape", KeyCode::Escape, 27},
-                                           KeyNameCase{"return", KeyCode::Return, 13},
-                                           KeyNameCase{"left", KeyCode::LeftArrow, static_cast<int>(KeyCode::LeftArrow)},
-                                           KeyNameCase{"right", KeyCode::RightArrow, static_cast<int>(KeyCode::RightArrow)},
-                                           KeyNameCase{"up", KeyCode::UpArrow, static_cast<int>(KeyCode::UpArrow)},
-                                           KeyNameCase{"down", KeyCode::DownArrow, static_cast<int>(KeyCode::DownArrow)},
-                                           KeyNameCase{"leftshift", KeyCode::LeftShift, static_cast<int>(KeyCode::LeftShift)}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InputScriptKeyNames,
+    ::testing::Values(KeyNameCase{"space", KeyCode::Space, 32}, KeyNameCase{"a", KeyCode::A, 'a'},
+                      KeyNameCase{"z", KeyCode::Z, 'z'}, KeyNameCase{"0", KeyCode::Digit0, '0'},
+                      KeyNameCase{"9", KeyCode::Digit9, '9'}, KeyNameCase{"escape", KeyCode::Escape, 27},
+                      KeyNameCase{"return", KeyCode::Return, 13},
+                      KeyNameCase{"left", KeyCode::LeftArrow, static_cast<int>(KeyCode::LeftArrow)},
+                      KeyNameCase{"right", KeyCode::RightArrow, static_cast<int>(KeyCode::RightArrow)},
+                      KeyNameCase{"up", KeyCode::UpArrow, static_cast<int>(KeyCode::UpArrow)},
+                      KeyNameCase{"down", KeyCode::DownArrow, static_cast<int>(KeyCode::DownArrow)},
+                      KeyNameCase{"leftshift", KeyCode::LeftShift, static_cast<int>(KeyCode::LeftShift)}));
 
 TEST(InputScript, KeepsFileOrderAndSkipsCommentsAndBlankLines) {
     InputScript script = InputScript::Parse(
@@ -102,6 +113,10 @@ struct MalformedCase {
     const char* text;
     const char* message;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class InputScriptRejects : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -139,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"at 1 axis Vertical 1.5", "test.input:1: axis value \"1.5\" is outside -1..1"},
         MalformedCase{"at -0.5 quit", "test.input:1: negative time \"-0.5\""},
         MalformedCase{"at 2.0 quit\nat 1.5 quit", "test.input:2: time goes backwards: 1.5 after 2.0"},
-        MalformedCase{"# header\n\nat 1 quit\r\n  at 1 move 1 # x only", "test.input:4: missing y for \"move\""}));
+        MalformedCase{"# header\n\nat 1 quit\r\n  at 1 move 1 # x only",
+                      "test.input:4: missing y for \"move\""}));
 
 TEST(InputScript, LoadReadsTheFileAndNamesItInMessages) {
     std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "input_script_load.input";

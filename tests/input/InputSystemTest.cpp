@@ -6,12 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine {
 namespace {
+
+constexpr int WindowWidth = 720;
+constexpr int WindowHeight = 1280;
+
+/// A point given as the operating system counts it (from the top-left), in screen space.
+glm::vec2 FromTopLeft(float x, float y) {
+    return {x, static_cast<float>(WindowHeight) - y};
+}
 
 struct ExpectedTouch {
     int fingerId;
@@ -23,14 +32,12 @@ struct ExpectedTouch {
 /// then the frame's input applied at that clock.
 class InputPlayback : public ::testing::Test {
 protected:
-    static constexpr int Width = 720;
-    static constexpr int Height = 1280;
     static constexpr double FrameTime = 1.0 / 60.0;
 
     void SetUp() override {
         savedWidth_ = Screen::Width();
         savedHeight_ = Screen::Height();
-        Screen::SetSize(Width, Height);
+        Screen::SetSize(WindowWidth, WindowHeight);
     }
     void TearDown() override { Screen::SetSize(savedWidth_, savedHeight_); }
 
@@ -44,11 +51,9 @@ protected:
 
     /// Runs frames up to the first one whose clock has reached `seconds`.
     void RunUntil(double seconds) {
-        while (clock + 1e-9 < seconds) Frame();
+        while (clock + 1e-9 < seconds)
+            Frame();
     }
-
-    /// A point given as the operating system counts it (from the top-left), in screen space.
-    static glm::vec2 FromTopLeft(float x, float y) { return {x, static_cast<float>(Height) - y}; }
 
     void ExpectTouches(const std::vector<ExpectedTouch>& expected) const {
         ASSERT_EQ(input.TouchCount(), static_cast<int>(expected.size()));
@@ -78,9 +83,10 @@ private:
 };
 
 TEST_F(InputPlayback, PressDragAndReleaseDriveThePrimaryPointerAndFingerZero) {
-    Play("at 0.5 press 360 1000\n"
-         "at 0.6 move 400 900\n"
-         "at 2.0 release\n");
+    Play(
+        "at 0.5 press 360 1000\n"
+        "at 0.6 move 400 900\n"
+        "at 2.0 release\n");
     const glm::vec2 pressed = FromTopLeft(360, 1000);
     const glm::vec2 dragged = FromTopLeft(400, 900);
 
@@ -114,22 +120,83 @@ TEST_F(InputPlayback, PressDragAndReleaseDriveThePrimaryPointerAndFingerZero) {
     EXPECT_EQ(input.PointerPosition(), dragged);
 }
 
-TEST_F(InputPlayback, PressAndReleaseInOneFrameReportBoth) {
-    Play("at 0.5 press 10 20\n"
-         "at 0.5 release\n");
-    RunUntil(0.5);
-    ExpectPrimary(true, true, false);
-    ExpectTouches({{0, FromTopLeft(10, 20), TouchPhase::Ended}});
+struct SameFrameCase {
+    std::vector<const char*> events;
+    bool down, up, held;
+    std::vector<ExpectedTouch> touches;
+    std::vector<ExpectedTouch> touchesNextFrame;
+};
 
-    Frame();
-    ExpectPrimary(false, false, false);
-    ExpectTouches({});
+void PrintTo(const SameFrameCase& c, std::ostream* out) {
+    for (const char* event : c.events)
+        *out << event << "; ";
 }
 
+class InputPlaybackSameFrame : public InputPlayback, public ::testing::WithParamInterface<SameFrameCase> {};
+
+// Events that land in one frame all apply, in file order; what touch code reads keeps every start and end.
+TEST_P(InputPlaybackSameFrame, EventsDueInOneFrameAllApplyInFileOrder) {
+    const SameFrameCase& c = GetParam();
+    std::string script;
+    for (const char* event : c.events)
+        script += std::string("at 0.5 ") + event + "\n";
+    Play(script);
+    RunUntil(0.5);
+    ExpectPrimary(c.down, c.up, c.held);
+    ExpectTouches(c.touches);
+
+    Frame();
+    ExpectPrimary(false, false, c.held);
+    ExpectTouches(c.touchesNextFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, InputPlaybackSameFrame,
+    ::testing::Values(
+        SameFrameCase{
+            {"press 10 20", "release"}, true, true, false, {{0, FromTopLeft(10, 20), TouchPhase::Ended}}, {}},
+        SameFrameCase{{"press 10 20", "move 30 40"},
+                      true,
+                      false,
+                      true,
+                      {{0, FromTopLeft(30, 40), TouchPhase::Began}},
+                      {{0, FromTopLeft(30, 40), TouchPhase::Stationary}}},
+        SameFrameCase{{"press 10 20", "release", "press 30 40"},
+                      true,
+                      true,
+                      true,
+                      {{0, FromTopLeft(30, 40), TouchPhase::Began}},
+                      {{0, FromTopLeft(30, 40), TouchPhase::Stationary}}},
+        SameFrameCase{{"touch 3 began 1 2", "touch 3 moved 5 6", "touch 3 ended 7 8"},
+                      false,
+                      false,
+                      false,
+                      {{3, FromTopLeft(7, 8), TouchPhase::Ended}},
+                      {}},
+        SameFrameCase{{"touch 3 began 1 2", "touch 3 ended 1 2", "touch 3 began 5 6"},
+                      false,
+                      false,
+                      false,
+                      {{3, FromTopLeft(5, 6), TouchPhase::Began}},
+                      {{3, FromTopLeft(5, 6), TouchPhase::Stationary}}},
+        SameFrameCase{{"touch 3 began 1 2", "touch 3 ended 3 4", "touch 3 moved 5 6"},
+                      false,
+                      false,
+                      false,
+                      {{3, FromTopLeft(3, 4), TouchPhase::Ended}},
+                      {}},
+        SameFrameCase{{"touch 3 began 1 2", "touch 3 stationary 1 2"},
+                      false,
+                      false,
+                      false,
+                      {{3, FromTopLeft(1, 2), TouchPhase::Began}},
+                      {{3, FromTopLeft(1, 2), TouchPhase::Stationary}}}));
+
 TEST_F(InputPlayback, FingerZeroEventsPressMoveAndReleaseThePrimaryPointer) {
-    Play("at 0.1 touch 0 began 10 20\n"
-         "at 0.2 touch 0 moved 30 40\n"
-         "at 0.3 touch 0 ended 35 45\n");
+    Play(
+        "at 0.1 touch 0 began 10 20\n"
+        "at 0.2 touch 0 moved 30 40\n"
+        "at 0.3 touch 0 ended 35 45\n");
     RunUntil(0.1);
     ExpectPrimary(true, false, true);
     EXPECT_EQ(input.PointerPosition(), FromTopLeft(10, 20));
@@ -144,12 +211,13 @@ TEST_F(InputPlayback, FingerZeroEventsPressMoveAndReleaseThePrimaryPointer) {
 }
 
 TEST_F(InputPlayback, OtherFingersGoThroughEveryPhaseWithoutMovingThePointer) {
-    Play("at 0.1 touch 2 began 100 200\n"
-         "at 0.1 touch 5 began 300 400\n"
-         "at 0.2 touch 2 moved 110 210\n"
-         "at 0.3 touch 2 stationary 110 210\n"
-         "at 0.4 touch 5 cancelled 300 400\n"
-         "at 0.5 touch 2 ended 120 220\n");
+    Play(
+        "at 0.1 touch 2 began 100 200\n"
+        "at 0.1 touch 5 began 300 400\n"
+        "at 0.2 touch 2 moved 110 210\n"
+        "at 0.3 touch 2 stationary 110 210\n"
+        "at 0.4 touch 5 cancelled 300 400\n"
+        "at 0.5 touch 2 ended 120 220\n");
     const glm::vec2 two = FromTopLeft(100, 200);
     const glm::vec2 twoMoved = FromTopLeft(110, 210);
     const glm::vec2 twoEnded = FromTopLeft(120, 220);
@@ -179,17 +247,16 @@ TEST_F(InputPlayback, OtherFingersGoThroughEveryPhaseWithoutMovingThePointer) {
 }
 
 TEST_F(InputPlayback, KeysAreHeldBetweenTheirPressAndRelease) {
-    Play("at 0.1 keydown space\n"
-         "at 0.2 keyup space\n");
+    Play(
+        "at 0.1 keydown space\n"
+        "at 0.2 keyup space\n");
     struct Checkpoint {
         double time;
         bool pressed, held, released;
     };
     const std::vector<Checkpoint> checkpoints = {
-        {0.1 - FrameTime, false, false, false},
-        {0.1, true, true, false},
-        {0.1 + FrameTime, false, true, false},
-        {0.2, false, false, true},
+        {0.1 - FrameTime, false, false, false}, {0.1, true, true, false},
+        {0.1 + FrameTime, false, true, false},  {0.2, false, false, true},
         {0.2 + FrameTime, false, false, false},
     };
     for (const Checkpoint& checkpoint : checkpoints) {
@@ -208,11 +275,16 @@ struct DueCase {
     int frame;  // ceil(time · 60): the first frame whose clock has reached the time
 };
 
+void PrintTo(const DueCase& c, std::ostream* out) {
+    *out << c.time;
+}
+
 class InputPlaybackDue : public InputPlayback, public ::testing::WithParamInterface<DueCase> {};
 
 TEST_P(InputPlaybackDue, EventAppliesInTheFirstFrameWhoseClockReachedIt) {
     Play(std::string("at ") + GetParam().time + " keydown space");
-    while (!input.KeyPressed(KeyCode::Space) && frame < 200) Frame();
+    while (!input.KeyPressed(KeyCode::Space) && frame < 200)
+        Frame();
     EXPECT_EQ(frame, GetParam().frame);
 }
 
@@ -227,31 +299,37 @@ struct AxisKeysCase {
     float vertical;
 };
 
+void PrintTo(const AxisKeysCase& c, std::ostream* out) {
+    for (const char* key : c.keys)
+        *out << key << ' ';
+}
+
 class InputPlaybackAxisKeys : public InputPlayback, public ::testing::WithParamInterface<AxisKeysCase> {};
 
 TEST_P(InputPlaybackAxisKeys, ArrowsAndWasdGiveRawAxes) {
     std::string script;
-    for (const char* key : GetParam().keys) script += std::string("at 0 keydown ") + key + "\n";
+    for (const char* key : GetParam().keys)
+        script += std::string("at 0 keydown ") + key + "\n";
     Play(script);
     Frame();
     EXPECT_EQ(Input::AxisRaw("Horizontal"), GetParam().horizontal);
     EXPECT_EQ(Input::AxisRaw("Vertical"), GetParam().vertical);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, InputPlaybackAxisKeys,
-                         ::testing::Values(AxisKeysCase{{}, 0, 0}, AxisKeysCase{{"right"}, 1, 0},
-                                           AxisKeysCase{{"d"}, 1, 0}, AxisKeysCase{{"left"}, -1, 0},
-                                           AxisKeysCase{{"a"}, -1, 0}, AxisKeysCase{{"up"}, 0, 1},
-                                           AxisKeysCase{{"w"}, 0, 1}, AxisKeysCase{{"down"}, 0, -1},
-                                           AxisKeysCase{{"s"}, 0, -1}, AxisKeysCase{{"left", "d"}, 0, 0},
-                                           AxisKeysCase{{"right", "d"}, 1, 0}, AxisKeysCase{{"a", "s"}, -1, -1},
-                                           AxisKeysCase{{"space", "e"}, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, InputPlaybackAxisKeys,
+    ::testing::Values(AxisKeysCase{{}, 0, 0}, AxisKeysCase{{"right"}, 1, 0}, AxisKeysCase{{"d"}, 1, 0},
+                      AxisKeysCase{{"left"}, -1, 0}, AxisKeysCase{{"a"}, -1, 0}, AxisKeysCase{{"up"}, 0, 1},
+                      AxisKeysCase{{"w"}, 0, 1}, AxisKeysCase{{"down"}, 0, -1}, AxisKeysCase{{"s"}, 0, -1},
+                      AxisKeysCase{{"left", "d"}, 0, 0}, AxisKeysCase{{"right", "d"}, 1, 0},
+                      AxisKeysCase{{"a", "s"}, -1, -1}, AxisKeysCase{{"space", "e"}, 0, 0}));
 
 TEST_F(InputPlayback, ScriptedAxisHoldsUntilTheNextAndAddsUpWithKeysAndStick) {
-    Play("at 0.1 axis Horizontal 0.5\n"
-         "at 0.2 keydown right\n"
-         "at 0.3 keydown left\n"
-         "at 0.4 axis Horizontal 0\n");
+    Play(
+        "at 0.1 axis Horizontal 0.5\n"
+        "at 0.2 keydown right\n"
+        "at 0.3 keydown left\n"
+        "at 0.4 axis Horizontal 0\n");
     struct Checkpoint {
         double time;
         float horizontal;

@@ -1,0 +1,193 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineFixture;
+using testing_support::Recorder;
+using testing_support::RecordingSystem;
+
+namespace {
+
+class SequenceRecorder : public Recorder {
+protected:
+    void Start() override {
+        Recorder::Start();
+        StartSequence(Tick());
+    }
+    Sequence Tick() {
+        for (;;) {
+            Note("Sequence");
+            co_await NextFrame();
+        }
+    }
+};
+
+TEST(FrameOrder, StepsRunInTheDocumentedOrderWithinAndAcrossFrames) {
+    Engine engine;
+    std::vector<std::string> journal;
+    RecordingSystem system(journal);
+    engine.AddSystem(system);
+    SceneObject& object = engine.ActiveScene().CreateObject("A");
+    auto& recorder = object.AddComponent<SequenceRecorder>();
+    recorder.journal = &journal;
+    recorder.Note("Created");
+
+    engine.Frame(0.02f);  // exactly one physics step per frame
+    engine.Frame(0.02f);
+
+    std::vector<std::string> expected = {
+        // Added to a live scene: awake and enable at once.
+        "recorder:Created",
+        // Frame 1: the component has not started, so it gets no physics step yet.
+        "system:BeginFrame", "system:PhysicsStep", "recorder:Start", "recorder:Sequence", "recorder:Update",
+        "system:Animate", "recorder:LateUpdate", "system:Render", "system:EndFrame",
+        // Frame 2.
+        "system:BeginFrame", "recorder:PhysicsStep", "system:PhysicsStep", "recorder:Update",
+        "recorder:Sequence", "system:Animate", "recorder:LateUpdate", "system:Render", "system:EndFrame"};
+    // Awake and OnEnable ran inside AddComponent, before the journal was attached.
+    EXPECT_EQ(journal, expected);
+    engine.RemoveSystem(system);
+}
+
+struct PhysicsCase {
+    float frameTime;
+    int frames;
+    int expectedSteps;
+};
+
+class PhysicsStepCount : public ::testing::TestWithParam<PhysicsCase> {};
+
+TEST_P(PhysicsStepCount, FixedStepsFollowGameTimeAndCatchUpIsBounded) {
+    Engine engine;
+    std::vector<std::string> journal;
+    RecordingSystem system(journal);
+    engine.AddSystem(system);
+    for (int i = 0; i < GetParam().frames; ++i) engine.Frame(GetParam().frameTime);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "system:PhysicsStep"), GetParam().expectedSteps);
+    engine.RemoveSystem(system);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhysicsStepCount,
+                         ::testing::Values(PhysicsCase{1.0f / 60, 60, 50}, PhysicsCase{1.0f / 30, 30, 50},
+                                           PhysicsCase{0.02f, 100, 100},
+                                           // A one-second hitch runs at most 10 steps, not 50.
+                                           PhysicsCase{1.0f, 1, Engine::MaxPhysicsStepsPerFrame}));
+
+class Spawner : public Recorder {
+public:
+    Ref<SceneObject> prototype;
+    Ref<SceneObject> spawned;
+
+protected:
+    void Update() override {
+        Recorder::Update();
+        if (!spawned) spawned = &Instantiate(*prototype);
+    }
+};
+
+class CoreFrameTest : public EngineFixture {
+protected:
+    std::vector<std::string> journal;
+
+    template <class T>
+    T& AddRecorder(SceneObject& object, const std::string& label) {
+        auto& recorder = object.AddComponent<T>();
+        recorder.journal = &journal;
+        recorder.label = label;
+        return recorder;
+    }
+};
+
+TEST_F(CoreFrameTest, ACopyMadeDuringAFrameIsAwakeAtOnceAndStartsInTheNextFrame) {
+    TypeRegistry::Register<Recorder>("Recorder");
+    TypeRegistry::Register<Spawner>("Spawner");
+    Scene templates("Templates", -1, Scene::Kind::Templates);
+    SceneObject& prototype = templates.CreateObject("Prototype");
+    prototype.AddComponent<Recorder>().label = "copy";
+    Spawner& spawner = AddRecorder<Spawner>(Make("Spawner"), "spawner");
+    spawner.prototype = &prototype;
+    journal.clear();
+    Recorder::sharedJournal = &journal;
+
+    Frames(2);
+    Recorder::sharedJournal = nullptr;
+    std::erase(journal, "spawner:PhysicsStep");
+
+    std::vector<std::string> expected = {
+        "spawner:Start", "spawner:Update", "copy:Awake", "copy:OnEnable", "spawner:LateUpdate",
+        "copy:Start", "spawner:Update", "copy:Update", "spawner:LateUpdate", "copy:LateUpdate"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(spawner.spawned->Name(), "Prototype");
+}
+
+TEST_F(CoreFrameTest, DestructionWaitsForTheEndOfTheFrame) {
+    struct Destroyer : Recorder {
+        Ref<SceneObject> victim;
+        bool seenInLate = false;
+        void Update() override { Destroy(*victim); }
+        void LateUpdate() override { seenInLate = static_cast<bool>(victim) && SceneObject::Find("Victim"); }
+    };
+    SceneObject& victim = Make("Victim");
+    SceneObject& child = scene().CreateObject("Child", &victim.GetTransform());
+    AddRecorder<Recorder>(child, "child");
+    auto& destroyer = Make("Destroyer").AddComponent<Destroyer>();
+    destroyer.victim = &victim;
+    Ref<SceneObject> childRef(child);
+
+    Frames(1);
+
+    EXPECT_TRUE(destroyer.seenInLate);
+    EXPECT_FALSE(destroyer.victim);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(SceneObject::Find("Victim"), nullptr);
+    EXPECT_EQ(journal.back(), "child:OnDestroy");
+}
+
+TEST_F(CoreFrameTest, InactiveObjectsGetNoStepsUntilActivated) {
+    SceneObject& parent = Make("Parent");
+    parent.SetActive(false);
+    SceneObject& child = scene().CreateObject("Child", &parent.GetTransform());
+    AddRecorder<Recorder>(child, "child");
+    Frames(3);
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(true);
+    Frames(1);
+    parent.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start", "child:Update",
+                                                 "child:LateUpdate", "child:OnDisable"}));
+}
+
+TEST_F(CoreFrameTest, AFaultInOneComponentIsLoggedAndTheFrameGoesOn) {
+    struct Faulty : Component {
+        Ref<SceneObject> target;
+        void Update() override { target->SetName("never"); }
+    };
+    Make("Broken").AddComponent<Faulty>();
+    AddRecorder<Recorder>(Make("Healthy"), "healthy");
+    LogCapture log;
+
+    Frames(2);
+
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "healthy:Update"), 2);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].find("Error: in frame step of 'Broken' (Faulty)"), std::string::npos)
+        << log.Lines()[0];
+}
+
+TEST_F(CoreFrameTest, TimeScaleSlowsGameTimeButNotUnscaledTime) {
+    Time::SetTimeScale(0.5f);
+    Frames(60);
+    Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(Time::GameClock(), 0.5, 1e-5);
+    EXPECT_NEAR(Time::UnscaledTime(), 1.0, 1e-5);
+    EXPECT_EQ(Time::FrameCount(), 60u);
+}
+
+}  // namespace

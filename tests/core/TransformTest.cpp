@@ -1,0 +1,91 @@
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineFixture;
+
+namespace {
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public EngineFixture {};
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPlacement) {
+    Transform& parent = Make("Parent").GetTransform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    Transform& child = Make("Child").GetTransform();
+    child.SetPosition({10, 0, 4});
+    child.SetEulerAngles({0, 45, 0});
+
+    child.SetParent(&parent);
+
+    ExpectNear(child.Position(), {10, 0, 4});
+    ExpectNear(child.LocalPosition(), {-2, 0, 0});  // +z of the world is -x of the turned parent, halved
+    EXPECT_NEAR(child.EulerAngles().y, 45.0f, 1e-3f);
+    ExpectNear(child.LossyScale(), {1, 1, 1});
+    child.SetParent(nullptr);
+    ExpectNear(child.Position(), {10, 0, 4});
+}
+
+TEST_F(TransformTest, PointsAndDirectionsConvertBetweenSpaces) {
+    Transform& t = Make("T").GetTransform();
+    t.SetPosition({1, 2, 3});
+    t.SetEulerAngles({0, 90, 0});
+    t.SetLocalScale({2, 1, 1});
+    ExpectNear(t.Forward(), {1, 0, 0});
+    ExpectNear(t.Right(), {0, 0, -1});
+    ExpectNear(t.TransformPoint({1, 0, 0}), {1, 2, 1});
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint({0.5f, 3, -2})), {0.5f, 3, -2});
+    ExpectNear(t.TransformDirection({1, 0, 0}), {0, 0, -1});
+    ExpectNear(t.TransformVector({1, 0, 0}), {0, 0, -2});
+    ExpectNear(t.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+}
+
+TEST_F(TransformTest, LookAtTurnsForwardToTheTargetAndRefusesACycle) {
+    Transform& t = Make("T").GetTransform();
+    t.LookAt({0, 0, -5});
+    ExpectNear(t.Forward(), {0, 0, -1});
+    ExpectNear(t.Up(), {0, 1, 0});
+    Transform& child = scene().CreateObject("Child", &t).GetTransform();
+    EXPECT_THROW(t.SetParent(&child), std::logic_error);
+    EXPECT_EQ(t.Find("Child"), &child);
+    EXPECT_EQ(scene().FindPath("T/Child"), &child.Owner());
+}
+
+TEST(RandomTest, SavedStateReplaysTheSameNumbers) {
+    Random::InitState(42);
+    Random::State saved = Random::GetState();
+    float a = Random::Range(0.0f, 1.0f);
+    int b = Random::Range(0, 100);
+    Random::SetState(saved);
+    EXPECT_EQ(Random::Range(0.0f, 1.0f), a);
+    EXPECT_EQ(Random::Range(0, 100), b);
+}
+
+TEST(RandomTest, RangesStayInsideTheirBounds) {
+    Random::InitState(7);
+    bool sawLow = false;
+    bool sawHigh = false;
+    for (int i = 0; i < 20000; ++i) {
+        int n = Random::Range(0, 5);
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 5);  // the upper bound is exclusive
+        sawLow |= n == 0;
+        sawHigh |= n == 4;
+        float f = Random::Range(-2.0f, 3.0f);
+        ASSERT_GE(f, -2.0f);
+        ASSERT_LE(f, 3.0f);
+        ASSERT_LE(glm::length(Random::InsideUnitSphere()), 1.0f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(Random::Range(3, 3), 3);
+}
+
+}  // namespace
