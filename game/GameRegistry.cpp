@@ -1,9 +1,15 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/sample/Spawner.h"
+#include "game/sample/Spinner.h"
 
 namespace game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+    using engine::TypeRegistry;
+    TypeRegistry::Register<Spinner>("Spinner");
+    TypeRegistry::Register<Spawner>("Spawner");
+}
 
 }  // namespace game

@@ -12,7 +12,8 @@ constexpr float NormalizeEpsilon = 1e-5f;
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
-    return wrapped >= 360.0f ? 0.0f : wrapped;
+    // Also folds -0 into 0, so that dumps and labels never show "-0".
+    return wrapped >= 360.0f || wrapped == 0.0f ? 0.0f : wrapped;
 }
 }  // namespace
 

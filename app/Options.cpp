@@ -1,0 +1,98 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace {
+
+template <class T>
+T Number(const std::string& option, const std::string& text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw std::invalid_argument(option + " expects a number, not '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* Options::Usage() {
+    return "Usage: game [options]\n"
+           "  --scene N|NAME          scene by build index or name (default: 1, the runner level)\n"
+           "  --headless              no window (chosen anyway when there is no display)\n"
+           "  --frames N              stop after N frames (headless default 600)\n"
+           "  --dt SECONDS            fixed frame time (headless default 1/60)\n"
+           "  --size WxH              window or image size in pixels (default 720x1280)\n"
+           "  --input FILE            play an input script on top of live input\n"
+           "  --assets DIR            the assets folder (default: the repository's assets/)\n"
+           "  --save-dir DIR          where saved settings and analytics go\n"
+           "  --seed N                seed of the random numbers\n"
+           "  --dump FILE             at exit, write the state of the scene as JSON\n"
+           "  --stats                 at exit, print one JSON line of frame statistics\n"
+           "  --screenshot PATH       write the last frame as PNG\n"
+           "  --screenshot-every N DIR  write every Nth frame as PNG into DIR\n"
+           "  --gizmos                draw the components' gizmos\n"
+           "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos)\n"
+           "  --help                  this text\n"
+           "Exit status: 0 success, 2 bad options, 3 bad data.\n";
+}
+
+Options Options::Parse(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--scene") {
+            options.scene = value();
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            options.frames = Number<int>(arg, value());
+            if (options.frames < 0) throw std::invalid_argument("--frames must not be negative");
+        } else if (arg == "--dt") {
+            float dt = Number<float>(arg, value());
+            if (!(dt > 0.0f && dt <= 1.0f)) throw std::invalid_argument("--dt must be above 0 and at most 1");
+            options.dt = dt;
+        } else if (arg == "--size") {
+            const std::string& size = value();
+            size_t x = size.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size expects WxH, like 720x1280");
+            options.width = Number<int>(arg, size.substr(0, x));
+            options.height = Number<int>(arg, size.substr(x + 1));
+            if (options.width < 16 || options.height < 16 || options.width > 8192 || options.height > 8192) {
+                throw std::invalid_argument("--size must be between 16x16 and 8192x8192");
+            }
+        } else if (arg == "--input") {
+            options.inputScript = value();
+        } else if (arg == "--assets") {
+            options.assets = value();
+        } else if (arg == "--save-dir") {
+            options.saveDir = value();
+        } else if (arg == "--seed") {
+            options.seed = Number<unsigned>(arg, value());
+        } else if (arg == "--dump") {
+            options.dumpFile = value();
+        } else if (arg == "--stats") {
+            options.stats = true;
+        } else if (arg == "--screenshot") {
+            options.screenshot = value();
+        } else if (arg == "--screenshot-every") {
+            options.screenshotEvery = Number<int>(arg, value());
+            if (options.screenshotEvery < 1) throw std::invalid_argument("--screenshot-every needs N of 1 or more");
+            options.screenshotDir = value();
+        } else if (arg == "--gizmos") {
+            options.gizmos = true;
+        } else if (arg == "--edit") {
+            options.edit = true;
+        } else {
+            throw std::invalid_argument("unknown option '" + arg + "'");
+        }
+    }
+    return options;
+}

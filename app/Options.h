@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The command line of the game executable.
+struct Options {
+    std::string scene;           // build index or name; empty: the runner level
+    bool headless = false;
+    int frames = -1;             // -1: until quit (windowed) / 600 headless
+    std::optional<float> dt;     // fixed frame time; headless default 1/60
+    int width = 720;
+    int height = 1280;
+    std::string inputScript;
+    std::string assets;
+    std::string saveDir;
+    std::optional<unsigned> seed;
+    std::string dumpFile;
+    bool stats = false;
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string screenshotDir;
+    bool gizmos = false;
+    bool edit = false;
+    bool help = false;
+
+    /// Parses argv; throws std::invalid_argument with a message naming the bad option.
+    static Options Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

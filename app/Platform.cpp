@@ -1,0 +1,73 @@
+#include "app/Platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
+
+struct Platform::State {
+    engine::SdlInput sdl;
+    bool headless;
+    bool sdlStarted = false;
+    SDL_Window* window = nullptr;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point frameStart = last;
+
+    State(engine::InputSystem& input, bool isHeadless) : sdl(input), headless(isHeadless) {}
+};
+
+bool Platform::HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+Platform::Platform(engine::InputSystem& input, bool headless) : state_(new State(input, headless)) {}
+
+Platform::~Platform() {
+    if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
+    if (state_->sdlStarted) SDL_Quit();
+    delete state_;
+}
+
+void Platform::OpenWindow(const std::string& title, int width, int height) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
+    }
+    state_->sdlStarted = true;
+    state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state_->window == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+}
+
+bool Platform::PumpEvents() {
+    if (!state_->sdlStarted) return true;
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) open = false;
+        state_->sdl.HandleEvent(event);
+    }
+    return open;
+}
+
+float Platform::MeasureFrameTime() {
+    auto now = std::chrono::steady_clock::now();
+    float seconds = std::chrono::duration<float>(now - state_->last).count();
+    state_->last = now;
+    state_->frameStart = now;
+    // A frame after a stall (a breakpoint, a dragged window) counts as a tenth of a second at most.
+    return seconds > 0.1f ? 0.1f : seconds;
+}
+
+void Platform::PaceFrame(int targetFrameRate) {
+    if (state_->headless || targetFrameRate <= 0) return;
+    auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
+    auto end = state_->frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+    std::this_thread::sleep_until(end);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class InputSystem;
+}
+
+/// The executable's window and event pump. Headless there is no window and no live input; the frame
+/// time then comes from --dt. SDL is included only in Platform.cpp.
+class Platform {
+public:
+    /// True when a display server is reachable (X11 or Wayland).
+    static bool HasDisplay();
+
+    Platform(engine::InputSystem& input, bool headless);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    /// Opens the window; throws std::runtime_error.
+    void OpenWindow(const std::string& title, int width, int height);
+    /// Hands the events since the last call to input; false once the window was closed.
+    bool PumpEvents();
+    /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
+    float MeasureFrameTime();
+    /// Waits out the rest of the frame when a target frame rate is set and vsync did not pace it.
+    void PaceFrame(int targetFrameRate);
+
+private:
+    struct State;
+    State* state_;
+};

@@ -1,0 +1,95 @@
+#include "engine/scene/SceneManager.h"
+
+#include <charconv>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneJson.h"
+
+namespace engine {
+
+namespace {
+SceneManager* current = nullptr;
+}  // namespace
+
+SceneManager::SceneManager(Engine& engine, std::filesystem::path assets)
+    : engine_(engine),
+      assets_(std::move(assets)),
+      settings_(ProjectSettings::Load(assets_ / "project.json")),
+      templates_(assets_ / "templates", settings_) {
+    current = this;
+}
+
+SceneManager::~SceneManager() {
+    if (current == this) current = nullptr;
+}
+
+SceneManager& SceneManager::Current() {
+    if (current == nullptr) throw std::logic_error("no scene manager is running");
+    return *current;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    SceneManager& manager = Current();
+    manager.engine_.RequestSceneLoad([&manager, buildIndex] {
+        try {
+            manager.LoadNow(buildIndex);
+        } catch (const SceneError& error) {
+            Log::Error(std::string("the scene could not be loaded, the current one stays: ") + error.what());
+        }
+    });
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    try {
+        LoadScene(Current().ResolveScene(name));
+    } catch (const SceneError& error) {
+        Log::Error(error.what());
+    }
+}
+
+int SceneManager::ResolveScene(std::string_view numberOrName) const {
+    int index = -1;
+    auto [end, error] = std::from_chars(numberOrName.data(), numberOrName.data() + numberOrName.size(), index);
+    if (error == std::errc() && end == numberOrName.data() + numberOrName.size()) {
+        if (index < 0 || index >= static_cast<int>(settings_.Scenes().size())) {
+            throw SceneError("there is no scene with build index " + std::string(numberOrName) + " (the project lists " +
+                             std::to_string(settings_.Scenes().size()) + ")");
+        }
+        return index;
+    }
+    if (auto found = settings_.BuildIndexOf(numberOrName)) return *found;
+    throw SceneError("there is no scene named '" + std::string(numberOrName) + "' in project.json");
+}
+
+std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.Scenes().size())) {
+        throw SceneError("there is no scene with build index " + std::to_string(buildIndex));
+    }
+    const std::string& name = settings_.Scenes()[static_cast<size_t>(buildIndex)];
+    std::filesystem::path file = assets_ / "scenes" / (name + ".json");
+    nlohmann::json json = SceneJson::Parse(file);
+    if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
+        throw SceneError(file.string() + ": a scene is an object with an array \"objects\"");
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (key != "objects") throw SceneError(file.string() + ": unknown key \"" + key + "\"");
+    }
+    auto scene = std::make_unique<Scene>(name, buildIndex);
+    SceneBuilder builder(settings_, templates_, file, *scene);
+    const nlohmann::json& objects = json["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));
+    builder.ReadFields();
+    return scene;
+}
+
+void SceneManager::LoadNow(int buildIndex) {
+    std::unique_ptr<Scene> scene = Build(buildIndex);
+    activeBuildIndex_ = buildIndex;
+    engine_.ReplaceScene(std::move(scene));
+}
+
+}  // namespace engine

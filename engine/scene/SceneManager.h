@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/ProjectSettings.h"
+#include "engine/scene/TemplateStore.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+/// Loads scenes by build index or name from assets/scenes/, in place of the loaded scene. One exists
+/// while the game runs; game code uses the static LoadScene, which takes effect at the end of the frame.
+/// A load that fails at run time is logged and the current scene stays.
+class SceneManager {
+public:
+    /// Reads assets/project.json; throws SceneError.
+    SceneManager(Engine& engine, std::filesystem::path assets);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    static SceneManager& Current();
+
+    /// Requests a load of the scene with this build index at the end of the frame.
+    static void LoadScene(int buildIndex);
+    static void LoadScene(std::string_view name);
+
+    /// Builds and activates a scene now (at start-up); throws SceneError and keeps the current scene.
+    void LoadNow(int buildIndex);
+    /// Builds a scene without activating it; throws SceneError.
+    std::unique_ptr<Scene> Build(int buildIndex);
+    /// The build index of a scene number or name; throws SceneError for one the project does not list.
+    int ResolveScene(std::string_view numberOrName) const;
+
+    int ActiveBuildIndex() const { return activeBuildIndex_; }
+    const ProjectSettings& Settings() const { return settings_; }
+    TemplateStore& Templates() { return templates_; }
+    const std::filesystem::path& Assets() const { return assets_; }
+
+private:
+    Engine& engine_;
+    std::filesystem::path assets_;
+    ProjectSettings settings_;
+    TemplateStore templates_;
+    int activeBuildIndex_ = -1;
+};
+
+}  // namespace engine

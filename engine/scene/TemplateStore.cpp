@@ -1,0 +1,38 @@
+#include "engine/scene/TemplateStore.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/scene/SceneBuilder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneJson.h"
+
+namespace engine {
+
+TemplateStore::TemplateStore(std::filesystem::path folder, const ProjectSettings& settings)
+    : folder_(std::move(folder)), settings_(settings) {}
+
+SceneObject& TemplateStore::Get(std::string_view name) {
+    if (auto it = loaded_.find(name); it != loaded_.end()) return *it->second;
+    bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+    if (!plain) throw SceneError("there is no template named '" + std::string(name) + "'");
+    std::filesystem::path file = folder_ / (std::string(name) + ".json");
+    if (!std::filesystem::exists(file)) {
+        throw SceneError("there is no template named '" + std::string(name) + "' (no file " + file.string() + ")");
+    }
+    if (loading_.contains(name)) throw SceneError(file.string() + ": the template contains itself");
+    loading_.emplace(name);
+    try {
+        nlohmann::json json = SceneJson::Parse(file);
+        SceneBuilder builder(settings_, *this, file, scene_);
+        SceneObject& root = builder.BuildObject(json, nullptr, "");
+        builder.SetTemplateRoot(&root);
+        builder.ReadFields();
+        loading_.erase(loading_.find(name));
+        loaded_.emplace(std::string(name), &root);
+        return root;
+    } catch (...) {
+        loading_.erase(loading_.find(name));
+        throw;
+    }
+}
+
+}  // namespace engine
