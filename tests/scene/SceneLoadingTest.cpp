@@ -1,0 +1,215 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/StateDump.h"
+
+using namespace engine;
+
+namespace {
+
+/// A component with one field of each kind the loader reads, and shared static state.
+class Probe : public Component {
+public:
+    static inline int sharedCounter = 0;
+    float speed = 1.0f;
+    int count = 0;
+    glm::vec3 offset{0.0f};
+    Color tint;
+    std::string label;
+    Ref<SceneObject> target;
+    Ref<Transform> targetTransform;
+    Ref<Probe> other;
+    Ref<SceneObject> spawn;
+    std::vector<Ref<SceneObject>> list;
+    bool isReady = false;
+
+    static void Describe(TypeBuilder<Probe>& type) {
+        type.Field("speed", &Probe::speed)
+            .Field("count", &Probe::count)
+            .Field("offset", &Probe::offset)
+            .Field("tint", &Probe::tint)
+            .Field("label", &Probe::label)
+            .Field("target", &Probe::target)
+            .Field("targetTransform", &Probe::targetTransform)
+            .Field("other", &Probe::other)
+            .Field("spawn", &Probe::spawn)
+            .Field("list", &Probe::list)
+            .State("isReady", &Probe::isReady)
+            .Static("sharedCounter", &Probe::sharedCounter);
+    }
+
+protected:
+    void Awake() override { ++sharedCounter; }
+};
+
+class SceneLoading : public ::testing::Test {
+protected:
+    std::filesystem::path assets;
+    Engine engine;
+    std::unique_ptr<SceneManager> scenes;
+
+    void SetUp() override {
+        TypeRegistry::Register<Probe>("Probe");
+        assets = std::filesystem::path(::testing::TempDir()) /
+                 ("scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets / "scenes");
+        std::filesystem::create_directories(assets / "templates");
+        Write("project.json", R"({"scenes": ["good", "bad"], "layers": {"Default": 0, "Ground": 8},
+                                  "tags": ["Player"]})");
+        Write("templates/Ball.json", R"({"name": "Ball", "components": [{"type": "Probe", "target": "Ball/Core"}],
+                                         "children": [{"name": "Core"}]})");
+        Write("scenes/good.json", R"({"objects": [
+            {"name": "Player", "tag": "Player", "layer": "Ground", "position": [1, 2, 3], "rotation": [0, 90, 0],
+             "components": [{"type": "Probe", "speed": 2.5, "count": 7, "offset": [1, 0, 0], "tint": "#ff0000",
+                             "label": "hi", "target": "World/Floor", "targetTransform": "World/Floor",
+                             "other": "Helper", "spawn": {"template": "Ball"}, "list": ["Helper", null]}]},
+            {"name": "World", "children": [{"name": "Floor", "active": false}]},
+            {"name": "Helper", "components": [{"type": "Probe", "enabled": false}]},
+            {"template": "Ball", "name": "PlacedBall", "position": [0, 5, 0]}
+        ]})");
+        scenes = std::make_unique<SceneManager>(engine, assets);
+    }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(assets / name) << text; }
+};
+
+TEST_F(SceneLoading, ObjectsComponentsValuesAndReferencesLoad) {
+    scenes->LoadNow(0);
+    Scene& scene = engine.ActiveScene();
+    SceneObject* player = scene.FindPath("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Tag(), "Player");
+    EXPECT_EQ(player->Layer(), 8);
+    EXPECT_NEAR(player->GetTransform().Forward().x, 1.0f, 1e-5f);
+    Probe& probe = *player->GetComponent<Probe>();
+    EXPECT_EQ(probe.speed, 2.5f);
+    EXPECT_EQ(probe.count, 7);
+    EXPECT_EQ(probe.tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(probe.label, "hi");
+    EXPECT_EQ(probe.target.Get(), scene.FindPath("World/Floor"));
+    EXPECT_EQ(probe.targetTransform.Get(), &scene.FindPath("World/Floor")->GetTransform());
+    EXPECT_EQ(probe.other.Get(), scene.FindPath("Helper")->GetComponent<Probe>());
+    EXPECT_FALSE(probe.other->Enabled());
+    ASSERT_TRUE(probe.spawn);
+    EXPECT_TRUE(probe.spawn->IsTemplate());
+    ASSERT_EQ(probe.list.size(), 2u);
+    EXPECT_FALSE(probe.list[1]);
+    // A placed template is a copy whose inner reference points at its own child.
+    SceneObject* placed = scene.FindPath("PlacedBall");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetComponent<Probe>()->target.Get(), scene.FindPath("PlacedBall/Core"));
+    EXPECT_EQ(placed->GetTransform().Position(), glm::vec3(0, 5, 0));
+}
+
+TEST_F(SceneLoading, StaticStateSurvivesAReloadAndObjectsDoNot) {
+    Probe::sharedCounter = 0;
+    scenes->LoadNow(0);
+    Ref<SceneObject> player(engine.ActiveScene().FindPath("Player"));
+    EXPECT_EQ(Probe::sharedCounter, 3);  // Player, Helper and PlacedBall awake
+    SceneManager::LoadScene(0);
+    engine.Frame(1.0f / 60);
+    EXPECT_FALSE(player);
+    EXPECT_EQ(Probe::sharedCounter, 6);
+}
+
+TEST_F(SceneLoading, TheStateDumpHoldsObjectsFieldsReferencesAndStatics) {
+    scenes->LoadNow(0);
+    nlohmann::json dump = StateDump::Of(engine.ActiveScene());
+    EXPECT_TRUE(dump["static"]["Probe"].contains("sharedCounter"));
+    const nlohmann::json& player = dump["objects"][0];
+    EXPECT_EQ(player["path"], "Player");
+    const nlohmann::json& fields = player["components"][0]["fields"];
+    EXPECT_EQ(fields["target"], "World/Floor");
+    EXPECT_EQ(fields["spawn"], "template:Ball");
+    EXPECT_EQ(fields["list"][1], nullptr);
+    EXPECT_EQ(fields["isReady"], false);
+}
+
+struct BadData {
+    const char* name;
+    const char* scene;
+    const char* message;
+};
+
+class BadSceneData : public SceneLoading, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(BadSceneData, IsRefusedWithAMessageNamingWhereAndWhat) {
+    scenes->LoadNow(0);
+    Ref<SceneObject> before(engine.ActiveScene().FindPath("Player"));
+    Write("scenes/bad.json", GetParam().scene);
+    try {
+        scenes->LoadNow(1);
+        FAIL() << "the bad scene loaded";
+    } catch (const SceneError& error) {
+        std::string message = error.what();
+        EXPECT_NE(message.find("bad.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+    }
+    EXPECT_TRUE(before) << "a failed load must keep the current scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneData,
+    ::testing::Values(
+        BadData{"MalformedJson", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", "bad.json:2:16: malformed JSON"},
+        BadData{"NoObjects", R"({"things": []})", "an array \"objects\""},
+        BadData{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "object 'A': unknown component type \"Nope\""},
+        BadData{"UnknownField", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "sped": 1}]}]})",
+                "object 'A', component 'Probe': no field 'sped'"},
+        BadData{"WrongType",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "speed": "fast"}]}]}]})",
+                "object 'A/B', component 'Probe', field 'speed': expected a number, found the string \"fast\""},
+        BadData{"FractionForInt", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1.5}]}]})",
+                "field 'count': expected a whole number"},
+        BadData{"DanglingReference",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Nowhere/Thing"}]}]})",
+                "field 'target': no object at the path 'Nowhere/Thing'"},
+        BadData{"ReferenceWithoutComponent",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "B"}]}, {"name": "B"}]})",
+                "field 'other': object 'B' has no Probe component"},
+        BadData{"MissingTemplate",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": {"template": "Ghost"}}]}]})",
+                "there is no template named 'Ghost'"},
+        BadData{"MissingPlacedTemplate", R"({"objects": [{"template": "Ghost"}]})", "there is no template named 'Ghost'"},
+        BadData{"StateField", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "isReady": true}]}]})",
+                "field 'isReady': is not an inspector value"},
+        BadData{"UnknownTag", R"({"objects": [{"name": "A", "tag": "Playr"}]})", "unknown tag \"Playr\""},
+        BadData{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", "unknown layer \"Sky\""},
+        BadData{"UnknownKey", R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key \"positon\""},
+        BadData{"BadPlacement", R"({"objects": [{"name": "A", "scale": [1, 1]}]})",
+                "object 'A': placement: expected an array of 3 numbers"},
+        BadData{"NamelessObject", R"({"objects": [{"tag": "Player"}]})", "an object needs a \"name\""}),
+    [](const ::testing::TestParamInfo<BadData>& param) { return std::string(param.param.name); });
+
+TEST_F(SceneLoading, ARunTimeLoadThatFailsIsLoggedAndKeepsTheCurrentScene) {
+    scenes->LoadNow(0);
+    Write("scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    Ref<SceneObject> player(engine.ActiveScene().FindPath("Player"));
+    LogCapture log;
+    SceneManager::LoadScene(1);
+    engine.Frame(1.0f / 60);
+    EXPECT_TRUE(player);
+    EXPECT_EQ(scenes->ActiveBuildIndex(), 0);
+    EXPECT_TRUE(log.Contains("the scene could not be loaded, the current one stays"));
+}
+
+TEST_F(SceneLoading, ScenesResolveByNumberOrName) {
+    EXPECT_EQ(scenes->ResolveScene("1"), 1);
+    EXPECT_EQ(scenes->ResolveScene("good"), 0);
+    EXPECT_THROW(scenes->ResolveScene("7"), SceneError);
+    EXPECT_THROW(scenes->ResolveScene("nowhere"), SceneError);
+}
+
+}  // namespace
