@@ -28,9 +28,13 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
 }
 
 void SceneObject::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
-    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& object : ActiveSceneObjects()) {
         if (object->CompareTag(tag) && object->ActiveInHierarchy()) out.push_back(object.get());
     }
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects() {
+    return Engine::Current().ActiveScene().Objects();
 }
 
 bool SceneObject::ActiveInHierarchy() const {

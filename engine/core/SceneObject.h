@@ -30,6 +30,9 @@ public:
     static SceneObject* FindWithTag(std::string_view tag);
     /// Every active object of the active scene with this tag, in creation order.
     static void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out);
+    /// The first component of type T on an active object of the active scene, or nullptr.
+    template <class T>
+    static T* FindComponentOfType();
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -76,6 +79,9 @@ private:
     friend class Scene;
     friend class ObjectCopier;
 
+    /// The objects of the active scene in creation order.
+    static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
+
     Component& Attach(std::unique_ptr<Component> component, const std::type_info& type);
 
     Scene* scene_;
@@ -92,6 +98,15 @@ private:
 template <class T>
 T& SceneObject::AddComponent() {
     return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T)));
+}
+
+template <class T>
+T* SceneObject::FindComponentOfType() {
+    for (const auto& object : ActiveSceneObjects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -28,8 +28,8 @@ protected:
 };
 
 TEST(FrameOrder, StepsRunInTheDocumentedOrderWithinAndAcrossFrames) {
+    std::vector<std::string> journal;  // outlives the engine, whose unload still writes to it
     Engine engine;
-    std::vector<std::string> journal;
     RecordingSystem system(journal);
     engine.AddSystem(system);
     SceneObject& object = engine.ActiveScene().CreateObject("A");
@@ -63,8 +63,8 @@ struct PhysicsCase {
 class PhysicsStepCount : public ::testing::TestWithParam<PhysicsCase> {};
 
 TEST_P(PhysicsStepCount, FixedStepsFollowGameTimeAndCatchUpIsBounded) {
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     RecordingSystem system(journal);
     engine.AddSystem(system);
     for (int i = 0; i < GetParam().frames; ++i) engine.Frame(GetParam().frameTime);

@@ -59,6 +59,21 @@ TEST_F(TransformTest, LookAtTurnsForwardToTheTargetAndRefusesACycle) {
     EXPECT_EQ(scene().FindPath("T/Child"), &child.Owner());
 }
 
+TEST_F(TransformTest, FindingSkipsInactiveObjects) {
+    struct Marker : Component {};
+    SceneObject& hidden = Make("Twin");
+    hidden.SetTag("Player");
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+    SceneObject& shown = Make("Twin");
+    shown.SetTag("Player");
+    Marker& marker = shown.AddComponent<Marker>();
+    EXPECT_EQ(SceneObject::Find("Twin"), &shown);
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), &shown);
+    EXPECT_EQ(SceneObject::FindComponentOfType<Marker>(), &marker);
+    EXPECT_EQ(scene().Find("Twin", true), &hidden);
+}
+
 TEST(RandomTest, SavedStateReplaysTheSameNumbers) {
     Random::InitState(42);
     Random::State saved = Random::GetState();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class EngineFixture : public ::testing::Test {
 protected:
     engine::Engine engine;
     float frameTime = 1.0f / 60.0f;
+
+    /// Unloads the scene while the test's members (journals the components write into) still live.
+    void TearDown() override { engine.ReplaceScene(std::make_unique<engine::Scene>("Empty")); }
 
     engine::Scene& scene() { return engine.ActiveScene(); }
     engine::SceneObject& Make(const std::string& name) { return scene().CreateObject(name); }
