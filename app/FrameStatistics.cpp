@@ -7,7 +7,8 @@
 namespace {
 template <class T>
 T Percentile(std::vector<T> values, double fraction) {
-    if (values.empty()) return T{};
+    if (values.empty())
+        return T{};
     std::sort(values.begin(), values.end());
     size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
@@ -23,7 +24,8 @@ FrameStatistics::FrameStatistics(int expectedFrames) {
 
 void FrameStatistics::Record(double frameMilliseconds, uint64_t allocations, int physicsSteps) {
     // Past the reserve the run is long; stop recording rather than allocate inside a frame.
-    if (frameTimes_.size() == frameTimes_.capacity()) return;
+    if (frameTimes_.size() == frameTimes_.capacity())
+        return;
     frameTimes_.push_back(frameMilliseconds);
     allocations_.push_back(allocations);
     physicsSteps_.push_back(physicsSteps);
@@ -31,10 +33,12 @@ void FrameStatistics::Record(double frameMilliseconds, uint64_t allocations, int
 
 std::string FrameStatistics::Summary() const {
     std::vector<uint64_t> steady;
-    if (allocations_.size() > WarmUpFrames) steady.assign(allocations_.begin() + WarmUpFrames, allocations_.end());
+    if (allocations_.size() > WarmUpFrames)
+        steady.assign(allocations_.begin() + WarmUpFrames, allocations_.end());
     std::vector<int> steps = physicsSteps_;
     double stepSum = 0;
-    for (int s : steps) stepSum += s;
+    for (int s : steps)
+        stepSum += s;
     nlohmann::json line = {
         {"frames", frameTimes_.size()},
         {"frameTimeMedianMs", Percentile(frameTimes_, 0.5)},

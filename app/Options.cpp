@@ -43,7 +43,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(arg + " needs a value");
             return args[++i];
         };
         if (arg == "--help" || arg == "-h") {
@@ -54,15 +55,18 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.headless = true;
         } else if (arg == "--frames") {
             options.frames = Number<int>(arg, value());
-            if (options.frames < 0) throw std::invalid_argument("--frames must not be negative");
+            if (options.frames < 0)
+                throw std::invalid_argument("--frames must not be negative");
         } else if (arg == "--dt") {
             float dt = Number<float>(arg, value());
-            if (!(dt > 0.0f && dt <= 1.0f)) throw std::invalid_argument("--dt must be above 0 and at most 1");
+            if (!(dt > 0.0f && dt <= 1.0f))
+                throw std::invalid_argument("--dt must be above 0 and at most 1");
             options.dt = dt;
         } else if (arg == "--size") {
             const std::string& size = value();
             size_t x = size.find('x');
-            if (x == std::string::npos) throw std::invalid_argument("--size expects WxH, like 720x1280");
+            if (x == std::string::npos)
+                throw std::invalid_argument("--size expects WxH, like 720x1280");
             options.width = Number<int>(arg, size.substr(0, x));
             options.height = Number<int>(arg, size.substr(x + 1));
             if (options.width < 16 || options.height < 16 || options.width > 8192 || options.height > 8192) {
@@ -84,7 +88,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.screenshot = value();
         } else if (arg == "--screenshot-every") {
             options.screenshotEvery = Number<int>(arg, value());
-            if (options.screenshotEvery < 1) throw std::invalid_argument("--screenshot-every needs N of 1 or more");
+            if (options.screenshotEvery < 1)
+                throw std::invalid_argument("--screenshot-every needs N of 1 or more");
             options.screenshotDir = value();
         } else if (arg == "--gizmos") {
             options.gizmos = true;

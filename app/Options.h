@@ -6,10 +6,10 @@
 
 /// The command line of the game executable.
 struct Options {
-    std::string scene;           // build index or name; empty: the runner level
+    std::string scene;  // build index or name; empty: the runner level
     bool headless = false;
-    int frames = -1;             // -1: until quit (windowed) / 600 headless
-    std::optional<float> dt;     // fixed frame time; headless default 1/60
+    int frames = -1;          // -1: until quit (windowed) / 600 headless
+    std::optional<float> dt;  // fixed frame time; headless default 1/60
     int width = 720;
     int height = 1280;
     std::string inputScript;

@@ -30,8 +30,10 @@ bool Platform::HasDisplay() {
 Platform::Platform(engine::InputSystem& input, bool headless) : state_(new State(input, headless)) {}
 
 Platform::~Platform() {
-    if (state_->window != nullptr) SDL_DestroyWindow(state_->window);
-    if (state_->sdlStarted) SDL_Quit();
+    if (state_->window != nullptr)
+        SDL_DestroyWindow(state_->window);
+    if (state_->sdlStarted)
+        SDL_Quit();
     delete state_;
 }
 
@@ -40,17 +42,20 @@ void Platform::OpenWindow(const std::string& title, int width, int height) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     state_->sdlStarted = true;
-    state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (state_->window == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+    state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state_->window == nullptr)
+        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
 }
 
 bool Platform::PumpEvents() {
-    if (!state_->sdlStarted) return true;
+    if (!state_->sdlStarted)
+        return true;
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_QUIT)
+            open = false;
         state_->sdl.HandleEvent(event);
     }
     return open;
@@ -66,7 +71,8 @@ float Platform::MeasureFrameTime() {
 }
 
 void Platform::PaceFrame(int targetFrameRate) {
-    if (state_->headless || targetFrameRate <= 0) return;
+    if (state_->headless || targetFrameRate <= 0)
+        return;
     auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
     auto end = state_->frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
     std::this_thread::sleep_until(end);

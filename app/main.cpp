@@ -42,9 +42,10 @@ int Run(const Options& options) {
         headless = true;
     }
     std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                         : std::filesystem::path(options.assets);
-    engine::Random::InitState(options.seed ? *options.seed
-                                           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                                                          : std::filesystem::path(options.assets);
+    engine::Random::InitState(
+        options.seed ? *options.seed
+                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
@@ -78,12 +79,15 @@ int Run(const Options& options) {
     }
 
     if (!options.screenshot.empty() || options.screenshotEvery > 0) {
-        std::fprintf(stderr, "Screenshots need the renderer, which this build does not have yet: none are written.\n");
+        std::fprintf(
+            stderr, "Screenshots need the renderer, which this build does not have yet: none are written.\n");
     }
-    if (options.gizmos) std::fprintf(stderr, "Gizmos need the renderer, which this build does not have yet.\n");
+    if (options.gizmos)
+        std::fprintf(stderr, "Gizmos need the renderer, which this build does not have yet.\n");
 
     Platform platform(input, headless);
-    if (!headless) platform.OpenWindow("Fuse Runner", options.width, options.height);
+    if (!headless)
+        platform.OpenWindow("Fuse Runner", options.width, options.height);
 
     int frames = options.frames >= 0 ? options.frames : (headless ? HeadlessDefaultFrames : -1);
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
@@ -91,14 +95,18 @@ int Run(const Options& options) {
     FrameStatistics statistics(frames);
     platform.MeasureFrameTime();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-        if (!platform.PumpEvents()) break;
+        if (!platform.PumpEvents())
+            break;
         float dt = platform.MeasureFrameTime();
         uint64_t allocationsBefore = AllocationCounter::Count();
         auto start = std::chrono::steady_clock::now();
         engine.Frame(fixed ? fixedDt : dt);
-        double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        statistics.Record(milliseconds, AllocationCounter::Count() - allocationsBefore, engine.PhysicsStepsLastFrame());
-        if (input.QuitRequested()) break;
+        double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        statistics.Record(milliseconds, AllocationCounter::Count() - allocationsBefore,
+                          engine.PhysicsStepsLastFrame());
+        if (input.QuitRequested())
+            break;
         platform.PaceFrame(engine::Time::TargetFrameRate());
     }
 
@@ -110,7 +118,8 @@ int Run(const Options& options) {
             return ExitBadData;
         }
     }
-    if (options.stats) std::cout << statistics.Summary() << std::endl;
+    if (options.stats)
+        std::cout << statistics.Summary() << std::endl;
     return 0;
 }
 

@@ -42,7 +42,8 @@ void FrameOf10kComponentsAnd10kSequences(benchmark::State& state) {
         object.AddComponent<Pulser>();
     }
     engine.Frame(1.0f / 60);  // start steps and the sequences' first steps
-    for (auto _ : state) engine.Frame(1.0f / 60);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60);
     state.counters["sequences"] = static_cast<double>(engine.Sequences().Count());
 }
 BENCHMARK(FrameOf10kComponentsAnd10kSequences)->Unit(benchmark::kMicrosecond);

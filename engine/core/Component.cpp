@@ -6,25 +6,36 @@
 namespace engine {
 
 Component::~Component() {
-    if (stepIndex_ >= 0 && Engine::Exists()) Engine::Current().Forget(*this);
+    if (stepIndex_ >= 0 && Engine::Exists())
+        Engine::Current().Forget(*this);
 }
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (awoken_ && Engine::Exists()) Engine::Current().ComponentEnabledChanged(*this);
+    if (awoken_ && Engine::Exists())
+        Engine::Current().ComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy();
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return Engine::Current().Sequences().Start(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceHandle handle) { Engine::Current().Sequences().Stop(handle); }
+void Component::StopSequence(SequenceHandle handle) {
+    Engine::Current().Sequences().Stop(handle);
+}
 
-void Component::StopAllSequences() { Engine::Current().Sequences().StopAll(*this); }
+void Component::StopAllSequences() {
+    Engine::Current().Sequences().StopAll(*this);
+}
 
 }  // namespace engine

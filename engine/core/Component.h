@@ -82,11 +82,15 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    int stepIndex_ = -1;          // place in the engine's step list
+    int stepIndex_ = -1;  // place in the engine's step list
 };
 
 /// The address that field operations take for a component: its most-derived object.
-inline void* FieldSelf(Component& component) { return dynamic_cast<void*>(&component); }
-inline const void* FieldSelf(const Component& component) { return dynamic_cast<const void*>(&component); }
+inline void* FieldSelf(Component& component) {
+    return dynamic_cast<void*>(&component);
+}
+inline const void* FieldSelf(const Component& component) {
+    return dynamic_cast<const void*>(&component);
+}
 
 }  // namespace engine

@@ -20,23 +20,34 @@ Engine* current = nullptr;
 
 const char* StepName(Engine::Step step) {
     switch (step) {
-        case Engine::Step::Awake: return "awake step";
-        case Engine::Step::Start: return "start step";
-        case Engine::Step::Update: return "frame step";
-        case Engine::Step::LateUpdate: return "late step";
-        case Engine::Step::PhysicsStep: return "physics step";
-        case Engine::Step::OnEnable: return "enable step";
-        case Engine::Step::OnDisable: return "disable step";
-        case Engine::Step::OnDestroy: return "destroy step";
-        case Engine::Step::OnValidate: return "editor validation";
+        case Engine::Step::Awake:
+            return "awake step";
+        case Engine::Step::Start:
+            return "start step";
+        case Engine::Step::Update:
+            return "frame step";
+        case Engine::Step::LateUpdate:
+            return "late step";
+        case Engine::Step::PhysicsStep:
+            return "physics step";
+        case Engine::Step::OnEnable:
+            return "enable step";
+        case Engine::Step::OnDisable:
+            return "disable step";
+        case Engine::Step::OnDestroy:
+            return "destroy step";
+        case Engine::Step::OnValidate:
+            return "editor validation";
     }
     return "step";
 }
 
 // Collects the components of an object tree, stopping at inactive objects unless asked not to.
 void CollectComponents(SceneObject& object, std::vector<Component*>& out, bool activeOnly) {
-    if (activeOnly && !object.ActiveSelf()) return;
-    for (const auto& component : object.Components()) out.push_back(component.get());
+    if (activeOnly && !object.ActiveSelf())
+        return;
+    for (const auto& component : object.Components())
+        out.push_back(component.get());
     Transform& transform = object.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         CollectComponents(transform.Child(i).Owner(), out, activeOnly);
@@ -46,12 +57,14 @@ void CollectComponents(SceneObject& object, std::vector<Component*>& out, bool a
 void CollectObjects(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     Transform& transform = object.GetTransform();
-    for (size_t i = 0; i < transform.ChildCount(); ++i) CollectObjects(transform.Child(i).Owner(), out);
+    for (size_t i = 0; i < transform.ChildCount(); ++i)
+        CollectObjects(transform.Child(i).Owner(), out);
 }
 }  // namespace
 
 Engine::Engine() {
-    if (current != nullptr) throw std::logic_error("only one engine may exist at a time");
+    if (current != nullptr)
+        throw std::logic_error("only one engine may exist at a time");
     current = this;
     detail::TheClock() = {};
     scene_ = std::make_unique<Scene>("Untitled");
@@ -68,13 +81,18 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (current == nullptr) throw std::logic_error("no engine is running");
+    if (current == nullptr)
+        throw std::logic_error("no engine is running");
     return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool Engine::Exists() {
+    return current != nullptr;
+}
 
-void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+}
 
 void Engine::RemoveSystem(EngineSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
@@ -86,27 +104,32 @@ void Engine::Frame(float frameTime) {
     clock.Advance(frameTime);
     sequences_.SetFrame(clock.frameCount, clock.gameClock);
 
-    for (EngineSystem* system : systems_) system->BeginFrame();
+    for (EngineSystem* system : systems_)
+        system->BeginFrame();
     RunPhysicsSteps();
     RunStarts();
     RunSteps(Step::Update);
     sequences_.ResumeDue();
-    for (EngineSystem* system : systems_) system->Animate();
+    for (EngineSystem* system : systems_)
+        system->Animate();
     RunSteps(Step::LateUpdate);
-    for (EngineSystem* system : systems_) system->Render();
+    for (EngineSystem* system : systems_)
+        system->Render();
     FlushDestroyed();
     if (pendingLoad_) {
         std::function<void()> load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
         load();
     }
-    for (EngineSystem* system : systems_) system->EndFrame();
+    for (EngineSystem* system : systems_)
+        system->EndFrame();
     inFrame_ = false;
 }
 
 void Engine::RunPhysicsSteps() {
     physicsStepsLastFrame_ = 0;
-    if (editMode_) return;
+    if (editMode_)
+        return;
     physicsTime_ += detail::TheClock().deltaTime;
     // A step is due when the accumulated time has reached it, within rounding of the frame time.
     constexpr double tolerance = 1e-6;
@@ -116,7 +139,8 @@ void Engine::RunPhysicsSteps() {
             break;
         }
         RunSteps(Step::PhysicsStep);
-        for (EngineSystem* system : systems_) system->PhysicsStep(PhysicsStep);
+        for (EngineSystem* system : systems_)
+            system->PhysicsStep(PhysicsStep);
         physicsTime_ -= PhysicsStep;
         ++physicsStepsLastFrame_;
     }
@@ -136,8 +160,10 @@ void Engine::RunStarts() {
             removed = true;
             continue;
         }
-        if (!component->IsActiveAndEnabled()) continue;
-        if (editMode_ && !component->RunsInEditMode()) continue;
+        if (!component->IsActiveAndEnabled())
+            continue;
+        if (editMode_ && !component->RunsInEditMode())
+            continue;
         component->started_ = true;
         pendingStart_[i] = nullptr;
         removed = true;
@@ -153,17 +179,20 @@ void Engine::RunSteps(Step step) {
     size_t count = steps_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = steps_[i];
-        if (component != nullptr && Steps(*component)) Run(*component, step);
+        if (component != nullptr && Steps(*component))
+            Run(*component, step);
     }
     --walking_;
     CompactSteps();
 }
 
 void Engine::CompactSteps() {
-    if (walking_ > 0 || holes_ == 0) return;
+    if (walking_ > 0 || holes_ == 0)
+        return;
     size_t kept = 0;
     for (Component* component : steps_) {
-        if (component == nullptr) continue;
+        if (component == nullptr)
+            continue;
         component->stepIndex_ = static_cast<int>(kept);
         steps_[kept++] = component;
     }
@@ -174,15 +203,33 @@ void Engine::CompactSteps() {
 void Engine::Run(Component& component, Step step) {
     try {
         switch (step) {
-            case Step::Awake: component.Awake(); break;
-            case Step::Start: component.Start(); break;
-            case Step::Update: component.Update(); break;
-            case Step::LateUpdate: component.LateUpdate(); break;
-            case Step::PhysicsStep: component.PhysicsStep(); break;
-            case Step::OnEnable: component.OnEnable(); break;
-            case Step::OnDisable: component.OnDisable(); break;
-            case Step::OnDestroy: component.OnDestroy(); break;
-            case Step::OnValidate: component.OnValidate(); break;
+            case Step::Awake:
+                component.Awake();
+                break;
+            case Step::Start:
+                component.Start();
+                break;
+            case Step::Update:
+                component.Update();
+                break;
+            case Step::LateUpdate:
+                component.LateUpdate();
+                break;
+            case Step::PhysicsStep:
+                component.PhysicsStep();
+                break;
+            case Step::OnEnable:
+                component.OnEnable();
+                break;
+            case Step::OnDisable:
+                component.OnDisable();
+                break;
+            case Step::OnDestroy:
+                component.OnDestroy();
+                break;
+            case Step::OnValidate:
+                component.OnValidate();
+                break;
         }
     } catch (const std::exception& error) {
         ReportFault(component, StepName(step), error.what());
@@ -204,7 +251,8 @@ void Engine::Enlist(Component& component) {
 }
 
 void Engine::Forget(Component& component) {
-    if (component.stepIndex_ < 0) return;
+    if (component.stepIndex_ < 0)
+        return;
     steps_[static_cast<size_t>(component.stepIndex_)] = nullptr;
     component.stepIndex_ = -1;
     ++holes_;
@@ -212,15 +260,18 @@ void Engine::Forget(Component& component) {
 }
 
 void Engine::ActivateTree(SceneObject& root) {
-    if (!root.ActiveInHierarchy()) return;
+    if (!root.ActiveInHierarchy())
+        return;
     // Nested activations (an awake step that makes objects) use the scratch list above this one's.
     size_t begin = scratch_.size();
     CollectComponents(root, scratch_, true);
     size_t end = scratch_.size();
     for (size_t i = begin; i < end; ++i) {
         Component& component = *scratch_[i];
-        if (component.destroying_ || !component.Owner().ActiveInHierarchy()) continue;
-        if (editMode_ && !component.RunsInEditMode()) continue;
+        if (component.destroying_ || !component.Owner().ActiveInHierarchy())
+            continue;
+        if (editMode_ && !component.RunsInEditMode())
+            continue;
         if (!component.awoken_) {
             Enlist(component);
             Run(component, Step::Awake);
@@ -249,7 +300,8 @@ void Engine::DeactivateTree(SceneObject& root) {
 
 void Engine::ComponentAdded(Component& component) {
     if (component.Owner().ActiveInHierarchy()) {
-        if (editMode_ && !component.RunsInEditMode()) return;
+        if (editMode_ && !component.RunsInEditMode())
+            return;
         Enlist(component);
         Run(component, Step::Awake);
         if (component.IsActiveAndEnabled() && !component.enabledCalled_) {
@@ -271,71 +323,87 @@ void Engine::ComponentEnabledChanged(Component& component) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.destroyQueued_) return;
+    if (object.destroyQueued_)
+        return;
     object.destroyQueued_ = true;
     destroyObjects_.push_back(Ref<SceneObject>(object));
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroying_) return;
+    if (component.destroying_)
+        return;
     destroyComponents_.push_back(Ref<Component>(component));
 }
 
-void Engine::DestroyImmediate(SceneObject& object) { DestroyTree(object); }
+void Engine::DestroyImmediate(SceneObject& object) {
+    DestroyTree(object);
+}
 
-void Engine::DestroyImmediate(Component& component) { DestroyComponentNow(component); }
+void Engine::DestroyImmediate(Component& component) {
+    DestroyComponentNow(component);
+}
 
 void Engine::FlushDestroyed() {
     // Destroy steps may destroy more; a bounded number of rounds keeps a faulty cycle from hanging.
     for (int round = 0; round < 8 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
         for (size_t i = 0; i < destroyComponents_.size(); ++i) {
-            if (Component* component = destroyComponents_[i].Get()) DestroyComponentNow(*component);
+            if (Component* component = destroyComponents_[i].Get())
+                DestroyComponentNow(*component);
         }
         destroyComponents_.clear();
         for (size_t i = 0; i < destroyObjects_.size(); ++i) {
-            if (SceneObject* object = destroyObjects_[i].Get()) DestroyTree(*object);
+            if (SceneObject* object = destroyObjects_[i].Get())
+                DestroyTree(*object);
         }
         destroyObjects_.clear();
     }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    if (component.destroying_) return;
+    if (component.destroying_)
+        return;
     component.destroying_ = true;
     if (component.enabledCalled_) {
         component.enabledCalled_ = false;
         Run(component, Step::OnDisable);
     }
-    if (component.awoken_) Run(component, Step::OnDestroy);
+    if (component.awoken_)
+        Run(component, Step::OnDestroy);
     sequences_.StopAll(component);
     Forget(component);
     auto& owned = component.Owner().components_;
     auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
-    if (it != owned.end()) owned.erase(it);
+    if (it != owned.end())
+        owned.erase(it);
 }
 
 void Engine::DestroyTree(SceneObject& object) {
     std::vector<SceneObject*> objects;
     CollectObjects(object, objects);
-    for (SceneObject* member : objects) member->destroyQueued_ = true;
+    for (SceneObject* member : objects)
+        member->destroyQueued_ = true;
     for (SceneObject* member : objects) {
         for (const auto& component : member->components_) {
-            if (component->destroying_) continue;
+            if (component->destroying_)
+                continue;
             component->destroying_ = true;
             if (component->enabledCalled_) {
                 component->enabledCalled_ = false;
                 Run(*component, Step::OnDisable);
             }
-            if (component->awoken_) Run(*component, Step::OnDestroy);
+            if (component->awoken_)
+                Run(*component, Step::OnDestroy);
             sequences_.StopAll(*component);
             Forget(*component);
         }
     }
     for (SceneObject* member : objects) {
-        for (EngineSystem* system : systems_) system->ObjectDestroyed(*member);
+        for (EngineSystem* system : systems_)
+            system->ObjectDestroyed(*member);
     }
     Transform& transform = object.GetTransform();
-    if (transform.Parent() != nullptr) transform.SetParent(nullptr, false);
+    if (transform.Parent() != nullptr)
+        transform.SetParent(nullptr, false);
     Scene& scene = object.GetScene();
     // Children go first so that no transform outlives the objects it points at.
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
@@ -344,22 +412,27 @@ void Engine::DestroyTree(SceneObject& object) {
 }
 
 void Engine::UnloadScene() {
-    if (!scene_) return;
-    for (EngineSystem* system : systems_) system->SceneUnloading(*scene_);
+    if (!scene_)
+        return;
+    for (EngineSystem* system : systems_)
+        system->SceneUnloading(*scene_);
     for (const auto& object : scene_->Objects()) {
         for (const auto& component : object->components_) {
-            if (component->destroying_) continue;
+            if (component->destroying_)
+                continue;
             component->destroying_ = true;
             if (component->enabledCalled_) {
                 component->enabledCalled_ = false;
                 Run(*component, Step::OnDisable);
             }
-            if (component->awoken_) Run(*component, Step::OnDestroy);
+            if (component->awoken_)
+                Run(*component, Step::OnDestroy);
         }
     }
     sequences_.Clear();
     for (Component* component : steps_) {
-        if (component != nullptr) component->stepIndex_ = -1;
+        if (component != nullptr)
+            component->stepIndex_ = -1;
     }
     steps_.clear();
     holes_ = 0;
@@ -367,7 +440,8 @@ void Engine::UnloadScene() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     for (const auto& object : scene_->Objects()) {
-        for (EngineSystem* system : systems_) system->ObjectDestroyed(*object);
+        for (EngineSystem* system : systems_)
+            system->ObjectDestroyed(*object);
     }
     scene_.reset();
 }
@@ -379,14 +453,18 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     scene_->RootObjects(roots);
     if (editMode_) {
         for (const auto& object : scene_->Objects()) {
-            for (const auto& component : object->Components()) Run(*component, Step::OnValidate);
+            for (const auto& component : object->Components())
+                Run(*component, Step::OnValidate);
         }
     }
     for (SceneObject* root : roots) {
-        if (root->GetTransform().Parent() == nullptr) ActivateTree(*root);
+        if (root->GetTransform().Parent() == nullptr)
+            ActivateTree(*root);
     }
 }
 
-void Engine::RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }
+void Engine::RequestSceneLoad(std::function<void()> load) {
+    pendingLoad_ = std::move(load);
+}
 
 }  // namespace engine

@@ -94,7 +94,17 @@ public:
     int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
     bool InFrame() const { return inFrame_; }
 
-    enum class Step { Awake, Start, Update, LateUpdate, PhysicsStep, OnEnable, OnDisable, OnDestroy, OnValidate };
+    enum class Step {
+        Awake,
+        Start,
+        Update,
+        LateUpdate,
+        PhysicsStep,
+        OnEnable,
+        OnDisable,
+        OnDestroy,
+        OnValidate
+    };
     /// Runs one step of one component; a thrown error is logged with the object and component.
     static void Run(Component& component, Step step);
     /// Logs a fault of a component's step or sequence; used by the pieces that call component hooks.
@@ -116,7 +126,7 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
-    std::vector<Component*> steps_;            // awoken components, in awake order; null when gone
+    std::vector<Component*> steps_;  // awoken components, in awake order; null when gone
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -125,7 +135,7 @@ private:
     SequenceScheduler sequences_;
     bool inFrame_ = false;
     bool editMode_ = false;
-    int walking_ = 0;                           // >0 while steps_ is being walked
+    int walking_ = 0;  // >0 while steps_ is being walked
     size_t holes_ = 0;
     int physicsStepsLastFrame_ = 0;
     double physicsTime_ = 0.0;

@@ -11,15 +11,22 @@ namespace detail {
 
 std::string DescribeJson(const nlohmann::json& json) {
     switch (json.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "the number " + json.dump();
-        case nlohmann::json::value_t::string: return "the string " + json.dump();
-        case nlohmann::json::value_t::array: return "an array of " + std::to_string(json.size());
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unreadable value";
+        case nlohmann::json::value_t::number_float:
+            return "the number " + json.dump();
+        case nlohmann::json::value_t::string:
+            return "the string " + json.dump();
+        case nlohmann::json::value_t::array:
+            return "an array of " + std::to_string(json.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -28,7 +35,8 @@ void ThrowExpected(std::string_view expected, const nlohmann::json& json) {
 }
 
 float ReadFloat(const nlohmann::json& json) {
-    if (!json.is_number()) ThrowExpected("a number", json);
+    if (!json.is_number())
+        ThrowExpected("a number", json);
     return json.get<float>();
 }
 
@@ -41,7 +49,8 @@ std::string PathOf(const Object* object) {
     } else if (auto* component = dynamic_cast<const Component*>(object)) {
         owner = &component->Owner();
     }
-    if (owner == nullptr) return {};
+    if (owner == nullptr)
+        return {};
     return owner->IsTemplate() ? "template:" + owner->Path() : owner->Path();
 }
 
@@ -49,11 +58,14 @@ std::string PathOf(const Object* object) {
 
 namespace {
 int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max) {
-    if (!json.is_number()) detail::ThrowExpected("a whole number", json);
+    if (!json.is_number())
+        detail::ThrowExpected("a whole number", json);
     double number = json.get<double>();
-    if (json.is_number_float() && std::floor(number) != number) detail::ThrowExpected("a whole number", json);
+    if (json.is_number_float() && std::floor(number) != number)
+        detail::ThrowExpected("a whole number", json);
     if (number < static_cast<double>(min) || number > static_cast<double>(max)) {
-        detail::ThrowExpected("a whole number from " + std::to_string(min) + " to " + std::to_string(max), json);
+        detail::ThrowExpected("a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+                              json);
     }
     return json.is_number_float() ? static_cast<int64_t>(number) : json.get<int64_t>();
 }
@@ -94,8 +106,10 @@ void FieldTraits<Color>::Read(Color& value, const nlohmann::json& json, FieldRea
         const std::string& text = json.get_ref<const std::string&>();
         bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
                    text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!hex) detail::ThrowExpected("a colour \"#rrggbb\" or \"#rrggbbaa\"", json);
-        value = {HexByte(text, 1), HexByte(text, 3), HexByte(text, 5), text.size() == 9 ? HexByte(text, 7) : 1.0f};
+        if (!hex)
+            detail::ThrowExpected("a colour \"#rrggbb\" or \"#rrggbbaa\"", json);
+        value = {HexByte(text, 1), HexByte(text, 3), HexByte(text, 5),
+                 text.size() == 9 ? HexByte(text, 7) : 1.0f};
         return;
     }
     if (!json.is_array() || (json.size() != 3 && json.size() != 4)) {

@@ -50,7 +50,8 @@ template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
     static std::string Name() { return "bool"; }
     static void Read(bool& value, const nlohmann::json& json, FieldReader&) {
-        if (!json.is_boolean()) detail::ThrowExpected("true or false", json);
+        if (!json.is_boolean())
+            detail::ThrowExpected("true or false", json);
         value = json.get<bool>();
     }
     static nlohmann::json Write(const bool& value) { return value; }
@@ -75,7 +76,9 @@ struct FieldTraits<uint32_t> : PlainFieldTraits<uint32_t> {
 template <>
 struct FieldTraits<float> : PlainFieldTraits<float> {
     static std::string Name() { return "float"; }
-    static void Read(float& value, const nlohmann::json& json, FieldReader&) { value = detail::ReadFloat(json); }
+    static void Read(float& value, const nlohmann::json& json, FieldReader&) {
+        value = detail::ReadFloat(json);
+    }
     static nlohmann::json Write(const float& value) { return value; }
     static FieldValue Value(const float& value) { return value; }
 };
@@ -84,7 +87,8 @@ template <>
 struct FieldTraits<double> : PlainFieldTraits<double> {
     static std::string Name() { return "double"; }
     static void Read(double& value, const nlohmann::json& json, FieldReader&) {
-        if (!json.is_number()) detail::ThrowExpected("a number", json);
+        if (!json.is_number())
+            detail::ThrowExpected("a number", json);
         value = json.get<double>();
     }
     static nlohmann::json Write(const double& value) { return value; }
@@ -94,7 +98,8 @@ template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
     static std::string Name() { return "string"; }
     static void Read(std::string& value, const nlohmann::json& json, FieldReader&) {
-        if (!json.is_string()) detail::ThrowExpected("a string", json);
+        if (!json.is_string())
+            detail::ThrowExpected("a string", json);
         value = json.get<std::string>();
     }
     static nlohmann::json Write(const std::string& value) { return value; }
@@ -108,7 +113,8 @@ struct FieldTraits<glm::vec<N, float>> : PlainFieldTraits<glm::vec<N, float>> {
     }
     static nlohmann::json Write(const glm::vec<N, float>& value) {
         nlohmann::json out = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) out.push_back(value[i]);
+        for (int i = 0; i < N; ++i)
+            out.push_back(value[i]);
         return out;
     }
     static FieldValue Value(const glm::vec<N, float>& value) { return value; }
@@ -186,7 +192,8 @@ struct FieldTraits<Ref<T>> {
 
     static nlohmann::json Write(const Ref<T>& value) {
         const T* object = value.Get();
-        if (object == nullptr) return nullptr;
+        if (object == nullptr)
+            return nullptr;
         return detail::PathOf(object);
     }
 
@@ -203,7 +210,8 @@ struct FieldTraits<std::vector<T>> {
     static std::string Name() { return FieldTraits<T>::Name() + "[]"; }
 
     static void Read(std::vector<T>& value, const nlohmann::json& json, FieldReader& reader) {
-        if (!json.is_array()) detail::ThrowExpected("an array", json);
+        if (!json.is_array())
+            detail::ThrowExpected("an array", json);
         std::vector<T> read(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
             try {
@@ -217,13 +225,15 @@ struct FieldTraits<std::vector<T>> {
 
     static nlohmann::json Write(const std::vector<T>& value) {
         nlohmann::json out = nlohmann::json::array();
-        for (const T& element : value) out.push_back(FieldTraits<T>::Write(element));
+        for (const T& element : value)
+            out.push_back(FieldTraits<T>::Write(element));
         return out;
     }
 
     static void Copy(std::vector<T>& copy, const std::vector<T>& original, const CloneMap& map) {
         copy.resize(original.size());
-        for (size_t i = 0; i < original.size(); ++i) FieldTraits<T>::Copy(copy[i], original[i], map);
+        for (size_t i = 0; i < original.size(); ++i)
+            FieldTraits<T>::Copy(copy[i], original[i], map);
     }
 
     static FieldValue Value(const std::vector<T>&) { return std::monostate{}; }
@@ -236,7 +246,8 @@ glm::vec<N, float> ReadVector(const nlohmann::json& json) {
         detail::ThrowExpected("an array of " + std::to_string(N) + " numbers", json);
     }
     glm::vec<N, float> value;
-    for (int i = 0; i < N; ++i) value[i] = ReadFloat(json[static_cast<size_t>(i)]);
+    for (int i = 0; i < N; ++i)
+        value[i] = ReadFloat(json[static_cast<size_t>(i)]);
     return value;
 }
 }  // namespace detail

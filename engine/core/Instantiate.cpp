@@ -28,7 +28,8 @@ SceneObject& Instantiate(const SceneObject& original, Transform* parent) {
     return copy;
 }
 
-SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                         Transform* parent) {
     SceneObject& copy = CopyIntoActiveScene(original, parent);
     copy.GetTransform().SetPositionAndRotation(position, rotation);
     Engine::Current().ActivateTree(copy);
@@ -38,15 +39,22 @@ SceneObject& Instantiate(const SceneObject& original, glm::vec3 position, glm::q
 Component& InstantiateComponent(const Component& original, const SceneObject& copyOf, SceneObject& copy) {
     const auto& from = copyOf.Components();
     for (size_t i = 0; i < from.size(); ++i) {
-        if (from[i].get() == &original) return *copy.Components()[i];
+        if (from[i].get() == &original)
+            return *copy.Components()[i];
     }
     throw std::logic_error("the component is not on the copied object");
 }
 
-void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+void Destroy(SceneObject& object) {
+    Engine::Current().Destroy(object);
+}
 
-void Destroy(Component& component) { Engine::Current().Destroy(component); }
+void Destroy(Component& component) {
+    Engine::Current().Destroy(component);
+}
 
-void DestroyImmediate(SceneObject& object) { Engine::Current().DestroyImmediate(object); }
+void DestroyImmediate(SceneObject& object) {
+    Engine::Current().DestroyImmediate(object);
+}
 
 }  // namespace engine

@@ -36,7 +36,8 @@ T& Instantiate(const T& original) {
 template <class T>
 T& Instantiate(const T& original, glm::vec3 position, glm::quat rotation, Transform* parent = nullptr) {
     const SceneObject& source = original.Owner();
-    return static_cast<T&>(InstantiateComponent(original, source, Instantiate(source, position, rotation, parent)));
+    return static_cast<T&>(
+        InstantiateComponent(original, source, Instantiate(source, position, rotation, parent)));
 }
 
 /// Destroys the object and its children at the end of the frame.

@@ -21,9 +21,13 @@ void Log::Emit(std::string_view prefix, std::string_view text) {
                  static_cast<int>(text.size()), text.data());
 }
 
-void Log::Write(std::string_view text) { Emit({}, text); }
+void Log::Write(std::string_view text) {
+    Emit({}, text);
+}
 
-void Log::Error(std::string_view text) { Emit("Error: ", text); }
+void Log::Error(std::string_view text) {
+    Emit("Error: ", text);
+}
 
 std::string Log::Number(float value) {
     char buffer[32];
@@ -31,13 +35,18 @@ std::string Log::Number(float value) {
     return std::string(buffer, result.ptr);
 }
 
-LogCapture::LogCapture() : outer_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture() : outer_(activeCapture) {
+    activeCapture = this;
+}
 
-LogCapture::~LogCapture() { activeCapture = outer_; }
+LogCapture::~LogCapture() {
+    activeCapture = outer_;
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const std::string& line : lines_) {
-        if (line.find(text) != std::string::npos) return true;
+        if (line.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }

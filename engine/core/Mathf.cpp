@@ -11,7 +11,8 @@ constexpr float NormalizeEpsilon = 1e-5f;
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
     // Also folds -0 into 0, so that dumps and labels never show "-0".
     return wrapped >= 360.0f || wrapped == 0.0f ? 0.0f : wrapped;
 }
@@ -27,30 +28,43 @@ glm::vec2 Normalize(glm::vec2 v) {
     return length > NormalizeEpsilon ? v / length : glm::vec2(0.0f);
 }
 
-float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+float Clamp(float value, float min, float max) {
+    return value < min ? min : (value > max ? max : value);
+}
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
+int Clamp(int value, int min, int max) {
+    return value < min ? min : (value > max ? max : value);
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+glm::vec3 Lerp(glm::vec3 a, glm::vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float InverseLerp(float a, float b, float value) {
-    if (a == b) return 0.0f;
+    if (a == b)
+        return 0.0f;
     return Clamp01((value - a) / (b - a));
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
 glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
     glm::vec3 delta = target - current;
     float distance = glm::length(delta);
-    if (distance <= maxDelta || distance == 0.0f) return target;
+    if (distance <= maxDelta || distance == 0.0f)
+        return target;
     return current + delta / distance * maxDelta;
 }
 
@@ -58,12 +72,14 @@ glm::vec3 Slerp(glm::vec3 a, glm::vec3 b, float t) {
     t = Clamp01(t);
     float lengthA = glm::length(a);
     float lengthB = glm::length(b);
-    if (lengthA < NormalizeEpsilon || lengthB < NormalizeEpsilon) return Lerp(a, b, t);
+    if (lengthA < NormalizeEpsilon || lengthB < NormalizeEpsilon)
+        return Lerp(a, b, t);
     glm::vec3 from = a / lengthA;
     glm::vec3 to = b / lengthB;
     float cosine = Clamp(glm::dot(from, to), -1.0f, 1.0f);
     float angle = std::acos(cosine);
-    if (angle < 1e-4f) return Lerp(a, b, t);
+    if (angle < 1e-4f)
+        return Lerp(a, b, t);
     glm::vec3 axis = glm::cross(from, to);
     if (glm::length(axis) < 1e-6f) {
         // Opposite directions: any perpendicular axis is a shortest way round.
@@ -73,7 +89,9 @@ glm::vec3 Slerp(glm::vec3 a, glm::vec3 b, float t) {
     return direction * (lengthA + (lengthB - lengthA) * t);
 }
 
-glm::quat Slerp(glm::quat a, glm::quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+glm::quat Slerp(glm::quat a, glm::quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
@@ -136,7 +154,8 @@ glm::vec3 QuatToEuler(glm::quat rotation) {
 
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     glm::vec3 f = Normalize(forward);
-    if (f == glm::vec3(0.0f)) return glm::quat(1, 0, 0, 0);
+    if (f == glm::vec3(0.0f))
+        return glm::quat(1, 0, 0, 0);
     glm::vec3 right = glm::cross(up, f);
     if (glm::length(right) < 1e-6f) {
         glm::vec3 other = std::abs(f.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
@@ -147,7 +166,9 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
 }
 
-glm::quat AngleAxis(float degrees, glm::vec3 axis) { return glm::angleAxis(degrees * Deg2Rad, Normalize(axis)); }
+glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(degrees * Deg2Rad, Normalize(axis));
+}
 
 float Angle(glm::quat a, glm::quat b) {
     float cosine = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
@@ -156,7 +177,8 @@ float Angle(glm::quat a, glm::quat b) {
 
 float Angle(glm::vec3 a, glm::vec3 b) {
     float denominator = glm::length(a) * glm::length(b);
-    if (denominator < 1e-15f) return 0.0f;
+    if (denominator < 1e-15f)
+        return 0.0f;
     return std::acos(Clamp(glm::dot(a, b) / denominator, -1.0f, 1.0f)) * Rad2Deg;
 }
 

@@ -51,11 +51,14 @@ Object::~Object() {
 
 Object* Object::Resolve(ObjectId id) {
     const SlotTable& table = Table();
-    if (id.slot == 0 || id.slot >= table.slots.size()) return nullptr;
+    if (id.slot == 0 || id.slot >= table.slots.size())
+        return nullptr;
     const Slot& entry = table.slots[id.slot];
     return entry.generation == id.generation ? entry.object : nullptr;
 }
 
-uint32_t Object::LiveCount() { return Table().live; }
+uint32_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace engine

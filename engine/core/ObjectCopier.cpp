@@ -23,10 +23,12 @@ SceneObject& ObjectCopier::Copy(const SceneObject& original, Scene& scene, Trans
     for (auto [from, to] : components_) {
         to->enabled_ = from->enabled_;
         for (const FieldInfo& field : from->Type().Fields()) {
-            if (!field.isStatic) field.copy(FieldSelf(*to), FieldSelf(*from), *this);
+            if (!field.isStatic)
+                field.copy(FieldSelf(*to), FieldSelf(*from), *this);
         }
     }
-    for (SceneObject* object : objects_) object->building_ = false;
+    for (SceneObject* object : objects_)
+        object->building_ = false;
     return root;
 }
 
@@ -54,12 +56,14 @@ SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, T
         copies_[Key(*component)] = &made;
         components_.emplace_back(component.get(), &made);
     }
-    for (size_t i = 0; i < from.ChildCount(); ++i) CopyTree(from.Child(i).Owner(), scene, &to);
+    for (size_t i = 0; i < from.ChildCount(); ++i)
+        CopyTree(from.Child(i).Owner(), scene, &to);
     return copy;
 }
 
 Object* ObjectCopier::Map(Object* original) const {
-    if (original == nullptr) return nullptr;
+    if (original == nullptr)
+        return nullptr;
     auto it = copies_.find(Key(*original));
     return it != copies_.end() ? it->second : original;
 }

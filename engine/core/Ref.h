@@ -24,8 +24,7 @@ public:
     Ref(T* object) : id_(object != nullptr ? object->Id() : ObjectId{}) {}
     Ref(T& object) : id_(object.Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     /// The object, or nullptr when the reference is empty or the object was destroyed.
     T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }
@@ -42,7 +41,8 @@ public:
 private:
     T& Required() const {
         T* object = Get();
-        if (object == nullptr) throw MissingReferenceError("a required reference is empty or was destroyed");
+        if (object == nullptr)
+            throw MissingReferenceError("a required reference is empty or was destroyed");
         return *object;
     }
 

@@ -14,26 +14,30 @@ Scene::~Scene() = default;
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
-    if (parent != nullptr) object.GetTransform().SetParent(parent, false);
+    if (parent != nullptr)
+        object.GetTransform().SetParent(parent, false);
     return object;
 }
 
 void Scene::RootObjects(std::vector<SceneObject*>& out) const {
     for (const auto& object : objects_) {
-        if (object->GetTransform().Parent() == nullptr) out.push_back(object.get());
+        if (object->GetTransform().Parent() == nullptr)
+            out.push_back(object.get());
     }
 }
 
 SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
     for (const auto& object : objects_) {
-        if (object->Name() == name && (includeInactive || object->ActiveInHierarchy())) return object.get();
+        if (object->Name() == name && (includeInactive || object->ActiveInHierarchy()))
+            return object.get();
     }
     return nullptr;
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag, bool includeInactive) const {
     for (const auto& object : objects_) {
-        if (object->CompareTag(tag) && (includeInactive || object->ActiveInHierarchy())) return object.get();
+        if (object->CompareTag(tag) && (includeInactive || object->ActiveInHierarchy()))
+            return object.get();
     }
     return nullptr;
 }
@@ -42,16 +46,21 @@ SceneObject* Scene::FindPath(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (const auto& object : objects_) {
-        if (object->GetTransform().Parent() != nullptr || object->Name() != head) continue;
-        if (slash == std::string_view::npos) return object.get();
-        if (Transform* found = object->GetTransform().Find(path.substr(slash + 1))) return &found->Owner();
+        if (object->GetTransform().Parent() != nullptr || object->Name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return object.get();
+        if (Transform* found = object->GetTransform().Find(path.substr(slash + 1)))
+            return &found->Owner();
     }
     return nullptr;
 }
 
 std::unique_ptr<SceneObject> Scene::Remove(SceneObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it == objects_.end()) return nullptr;
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it == objects_.end())
+        return nullptr;
     std::unique_ptr<SceneObject> removed = std::move(*it);
     objects_.erase(it);
     return removed;

@@ -21,7 +21,9 @@ SceneObject& SceneObject::Create(std::string name) {
     return Engine::Current().ActiveScene().CreateObject(std::move(name));
 }
 
-SceneObject* SceneObject::Find(std::string_view name) { return Engine::Current().ActiveScene().Find(name); }
+SceneObject* SceneObject::Find(std::string_view name) {
+    return Engine::Current().ActiveScene().Find(name);
+}
 
 SceneObject* SceneObject::FindWithTag(std::string_view tag) {
     return Engine::Current().ActiveScene().FindWithTag(tag);
@@ -29,7 +31,8 @@ SceneObject* SceneObject::FindWithTag(std::string_view tag) {
 
 void SceneObject::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) {
     for (const auto& object : ActiveSceneObjects()) {
-        if (object->CompareTag(tag) && object->ActiveInHierarchy()) out.push_back(object.get());
+        if (object->CompareTag(tag) && object->ActiveInHierarchy())
+            out.push_back(object.get());
     }
 }
 
@@ -39,16 +42,19 @@ const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-        if (!t->Owner().activeSelf_) return false;
+        if (!t->Owner().activeSelf_)
+            return false;
     }
     return true;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    if (building_ || !IsLive(*this)) return;
+    if (building_ || !IsLive(*this))
+        return;
     if (active && ActiveInHierarchy()) {
         Engine::Current().ActivateTree(*this);
     } else if (!active && wasActive) {
@@ -56,7 +62,9 @@ void SceneObject::SetActive(bool active) {
     }
 }
 
-bool SceneObject::IsTemplate() const { return scene_->IsTemplates(); }
+bool SceneObject::IsTemplate() const {
+    return scene_->IsTemplates();
+}
 
 std::string SceneObject::Path() const {
     std::string path = name_;
@@ -67,13 +75,15 @@ std::string SceneObject::Path() const {
 }
 
 Component& SceneObject::AddComponent(const TypeInfo& type) {
-    if (!type.IsComponent()) throw std::logic_error("'" + type.Name() + "' is not a component type");
+    if (!type.IsComponent())
+        throw std::logic_error("'" + type.Name() + "' is not a component type");
     std::unique_ptr<Component> component = type.Create();
     component->owner_ = this;
     component->type_ = &type;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
-    if (!building_ && IsLive(*this)) Engine::Current().ComponentAdded(added);
+    if (!building_ && IsLive(*this))
+        Engine::Current().ComponentAdded(added);
     return added;
 }
 
@@ -83,7 +93,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::
     component->type_ = info != nullptr ? info : &TypeRegistry::Unregistered(type);
     components_.push_back(std::move(component));
     Component& added = *components_.back();
-    if (!building_ && IsLive(*this)) Engine::Current().ComponentAdded(added);
+    if (!building_ && IsLive(*this))
+        Engine::Current().ComponentAdded(added);
     return added;
 }
 

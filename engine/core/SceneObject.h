@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include <typeinfo>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include <typeinfo>
 
 namespace engine {
 
@@ -103,8 +103,10 @@ T& SceneObject::AddComponent() {
 template <class T>
 T* SceneObject::FindComponentOfType() {
     for (const auto& object : ActiveSceneObjects()) {
-        if (!object->ActiveInHierarchy()) continue;
-        if (T* found = object->GetComponent<T>()) return found;
+        if (!object->ActiveInHierarchy())
+            continue;
+        if (T* found = object->GetComponent<T>())
+            return found;
     }
     return nullptr;
 }
@@ -112,7 +114,8 @@ T* SceneObject::FindComponentOfType() {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        if (auto* match = dynamic_cast<T*>(component.get()))
+            return match;
     }
     return nullptr;
 }
@@ -120,23 +123,28 @@ T* SceneObject::GetComponent() const {
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
     for (const auto& component : components_) {
-        if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+        if (auto* match = dynamic_cast<T*>(component.get()))
+            out.push_back(match);
     }
 }
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
+    if (!includeInactive && !ActiveInHierarchy())
+        return nullptr;
+    if (T* own = GetComponent<T>())
+        return own;
     for (size_t i = 0; i < transform_.ChildCount(); ++i) {
-        if (T* found = transform_.Child(i).Owner().GetComponentInChildren<T>(includeInactive)) return found;
+        if (T* found = transform_.Child(i).Owner().GetComponentInChildren<T>(includeInactive))
+            return found;
     }
     return nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
+    if (!includeInactive && !ActiveInHierarchy())
+        return;
     GetComponents<T>(out);
     for (size_t i = 0; i < transform_.ChildCount(); ++i) {
         transform_.Child(i).Owner().GetComponentsInChildren<T>(out, includeInactive);
@@ -146,7 +154,8 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
 template <class T>
 T* SceneObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-        if (T* found = t->Owner().GetComponent<T>()) return found;
+        if (T* found = t->Owner().GetComponent<T>())
+            return found;
     }
     return nullptr;
 }

@@ -9,26 +9,30 @@ namespace engine {
 
 void Sequence::promise_type::unhandled_exception() {
     failed = true;
-    if (SequenceScheduler* scheduler = SequenceScheduler::Current()) scheduler->Fail(std::current_exception());
+    if (SequenceScheduler* scheduler = SequenceScheduler::Current())
+        scheduler->Fail(std::current_exception());
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Sequence::~Sequence() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 bool Sequence::await_suspend(Handle awaiting) {
     handle_.promise().parent = awaiting;
     awaiting.promise().child = handle_;
     handle_.resume();  // the child's first step runs at once, like any sequence's
-    if (!handle_.done()) return true;
+    if (!handle_.done())
+        return true;
     awaiting.promise().child = {};
     handle_.promise().parent = {};
     if (handle_.promise().failed) {
@@ -48,8 +52,12 @@ void SetWake(Sequence::promise_type& promise, double seconds) {
 }
 }  // namespace
 
-void Wait::await_suspend(Sequence::Handle handle) const { SetWake(handle.promise(), seconds); }
+void Wait::await_suspend(Sequence::Handle handle) const {
+    SetWake(handle.promise(), seconds);
+}
 
-void NextFrame::await_suspend(Sequence::Handle handle) const { SetWake(handle.promise(), 0.0); }
+void NextFrame::await_suspend(Sequence::Handle handle) const {
+    SetWake(handle.promise(), 0.0);
+}
 
 }  // namespace engine

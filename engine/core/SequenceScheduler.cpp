@@ -15,7 +15,8 @@ SequenceScheduler* current = nullptr;
 constexpr double ClockTolerance = 1e-6;
 
 Sequence::Handle Innermost(Sequence::Handle handle) {
-    while (handle.promise().child) handle = handle.promise().child;
+    while (handle.promise().child)
+        handle = handle.promise().child;
     return handle;
 }
 }  // namespace
@@ -27,10 +28,13 @@ SequenceScheduler::SequenceScheduler() {
 
 SequenceScheduler::~SequenceScheduler() {
     Clear();
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
-SequenceScheduler* SequenceScheduler::Current() { return current; }
+SequenceScheduler* SequenceScheduler::Current() {
+    return current;
+}
 
 void SequenceScheduler::SetFrame(uint64_t frameIndex, double gameClock) {
     frameIndex_ = frameIndex;
@@ -39,7 +43,8 @@ void SequenceScheduler::SetFrame(uint64_t frameIndex, double gameClock) {
 
 SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
     Sequence::Handle root = sequence.Release();
-    if (!root) return {};
+    if (!root)
+        return {};
     uint64_t serial = nextSerial_++;
     entries_.push_back(Entry{root, Ref<Component>(owner), serial, false, false});
     Advance(entries_.size() - 1);
@@ -59,7 +64,8 @@ void SequenceScheduler::Advance(size_t index) {
             entries_[index].ended = true;
             break;
         }
-        if (!leaf.done()) break;
+        if (!leaf.done())
+            break;
         Sequence::Handle parent = leaf.promise().parent;
         if (!parent) {
             entries_[index].ended = true;
@@ -73,7 +79,8 @@ void SequenceScheduler::Advance(size_t index) {
     --resuming_;
     running_ = outer;
     entries_[index].running = false;
-    if (entries_[index].ended) End(index);
+    if (entries_[index].ended)
+        End(index);
 }
 
 void SequenceScheduler::End(size_t index) {
@@ -82,7 +89,8 @@ void SequenceScheduler::End(size_t index) {
     dirty_ = true;
     // A sequence that is running (it stopped itself, or destroyed its own component) is freed once it
     // has suspended; its frame cannot be destroyed from inside.
-    if (entry.running) return;
+    if (entry.running)
+        return;
     if (entry.root) {
         Sequence::Handle root = entry.root;
         entry.root = {};
@@ -98,47 +106,55 @@ bool SequenceScheduler::Due(const Entry& entry) const {
 void SequenceScheduler::ResumeDue() {
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (entries_[i].ended) continue;
+        if (entries_[i].ended)
+            continue;
         if (!entries_[i].owner) {
             End(i);
             continue;
         }
-        if (Due(entries_[i])) Advance(i);
+        if (Due(entries_[i]))
+            Advance(i);
     }
     Compact();
 }
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].serial == handle.serial && !entries_[i].ended) End(i);
+        if (entries_[i].serial == handle.serial && !entries_[i].ended)
+            End(i);
     }
     Compact();
 }
 
 void SequenceScheduler::StopAll(const Component& owner) {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].ended && entries_[i].owner.Id() == owner.Id()) End(i);
+        if (!entries_[i].ended && entries_[i].owner.Id() == owner.Id())
+            End(i);
     }
     Compact();
 }
 
 void SequenceScheduler::Clear() {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i].ended) End(i);
+        if (!entries_[i].ended)
+            End(i);
     }
     Compact();
 }
 
 void SequenceScheduler::Compact() {
-    if (resuming_ > 0 || !dirty_) return;
+    if (resuming_ > 0 || !dirty_)
+        return;
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
         if (entry.ended) {
-            if (entry.root) entry.root.destroy();
+            if (entry.root)
+                entry.root.destroy();
             continue;
         }
-        if (kept != i) entries_[kept] = entry;
+        if (kept != i)
+            entries_[kept] = entry;
         ++kept;
     }
     entries_.resize(kept);
@@ -147,7 +163,8 @@ void SequenceScheduler::Compact() {
 
 size_t SequenceScheduler::Count() const {
     size_t count = 0;
-    for (const Entry& entry : entries_) count += entry.ended ? 0 : 1;
+    for (const Entry& entry : entries_)
+        count += entry.ended ? 0 : 1;
     return count;
 }
 

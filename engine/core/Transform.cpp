@@ -16,7 +16,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -35,12 +37,22 @@ void Transform::SetRotation(glm::quat world) {
     localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
 }
 
-void Transform::SetLocalRotation(glm::quat local) { localRotation_ = glm::normalize(local); }
+void Transform::SetLocalRotation(glm::quat local) {
+    localRotation_ = glm::normalize(local);
+}
 
-glm::vec3 Transform::EulerAngles() const { return Mathf::QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Mathf::EulerToQuat(degrees)); }
-glm::vec3 Transform::LocalEulerAngles() const { return Mathf::QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Mathf::EulerToQuat(degrees); }
+glm::vec3 Transform::EulerAngles() const {
+    return Mathf::QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(Mathf::EulerToQuat(degrees));
+}
+glm::vec3 Transform::LocalEulerAngles() const {
+    return Mathf::QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = Mathf::EulerToQuat(degrees);
+}
 
 glm::vec3 Transform::LossyScale() const {
     return parent_ != nullptr ? parent_->LossyScale() * localScale_ : localScale_;
@@ -51,9 +63,15 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     SetRotation(rotation);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
@@ -65,7 +83,9 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return (glm::inverse(localRotation_) * (p - localPosition_)) / localScale_;
 }
 
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+    return Rotation() * local;
+}
 
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
     return glm::inverse(Rotation()) * world;
@@ -83,7 +103,8 @@ glm::vec3 Transform::InverseTransformVector(glm::vec3 world) const {
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
     glm::vec3 direction = target - Position();
-    if (Mathf::Normalize(direction) == glm::vec3(0.0f)) return;
+    if (Mathf::Normalize(direction) == glm::vec3(0.0f))
+        return;
     SetRotation(Mathf::LookRotation(direction, up));
 }
 
@@ -97,7 +118,8 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool inWorldSpace) {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
         throw std::logic_error("cannot make '" + owner_->Path() + "' a child of its own descendant");
     }
@@ -109,7 +131,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr)
+        parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
@@ -122,29 +145,35 @@ Transform* Transform::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     for (Transform* child : children_) {
-        if (child->owner_->Name() != head) continue;
-        if (slash == std::string_view::npos) return child;
-        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+        if (child->owner_->Name() != head)
+            continue;
+        if (slash == std::string_view::npos)
+            return child;
+        if (Transform* found = child->Find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
 
 size_t Transform::SiblingIndex() const {
-    if (parent_ == nullptr) return 0;
+    if (parent_ == nullptr)
+        return 0;
     const auto& siblings = parent_->children_;
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_ != nullptr) t = t->parent_;
+    while (t->parent_ != nullptr)
+        t = t->parent_;
     return *t;
 }
 

@@ -21,21 +21,24 @@ Tables& TheTables() {
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {
     for (const FieldInfo& field : fields_) {
-        if (field.name == name) return &field;
+        if (field.name == name)
+            return &field;
     }
     return nullptr;
 }
 
 bool TypeInfo::HasStaticFields() const {
     for (const FieldInfo& field : fields_) {
-        if (field.isStatic) return true;
+        if (field.isStatic)
+            return true;
     }
     return false;
 }
 
 TypeInfo& TypeRegistry::Slot(const std::type_info& type, const std::string& name) {
     auto& slot = TheTables().byType[std::type_index(type)];
-    if (!slot) slot = std::make_unique<TypeInfo>(name, std::type_index(type));
+    if (!slot)
+        slot = std::make_unique<TypeInfo>(name, std::type_index(type));
     return *slot;
 }
 
@@ -64,7 +67,8 @@ const TypeInfo& TypeRegistry::Unregistered(const std::type_info& type) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
-    for (const auto& [name, info] : TheTables().byName) all.push_back(info);
+    for (const auto& [name, info] : TheTables().byName)
+        all.push_back(info);
     return all;
 }
 

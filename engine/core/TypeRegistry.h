@@ -65,11 +65,15 @@ private:
         field.read = [member](void* self, const nlohmann::json& json, FieldReader& reader) {
             Traits::Read(static_cast<C*>(self)->*member, json, reader);
         };
-        field.write = [member](const void* self) { return Traits::Write(static_cast<const C*>(self)->*member); };
+        field.write = [member](const void* self) {
+            return Traits::Write(static_cast<const C*>(self)->*member);
+        };
         field.copy = [member](void* copy, const void* original, const CloneMap& map) {
             Traits::Copy(static_cast<C*>(copy)->*member, static_cast<const C*>(original)->*member, map);
         };
-        field.value = [member](const void* self) { return Traits::Value(static_cast<const C*>(self)->*member); };
+        field.value = [member](const void* self) {
+            return Traits::Value(static_cast<const C*>(self)->*member);
+        };
         return field;
     }
 
@@ -84,13 +88,14 @@ public:
     template <class C>
     static const TypeInfo& Register(std::string name) {
         TypeInfo& info = Slot(typeid(C), name);
-        if (info.registered_) return info;
+        if (info.registered_)
+            return info;
         info.name_ = std::move(name);
         info.registered_ = true;
         if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C>) {
             info.create_ = [] { return std::unique_ptr<Component>(new C()); };
         }
-        if constexpr (requires(TypeBuilder<C>& builder) { C::Describe(builder); }) {
+        if constexpr (requires(TypeBuilder<C> & builder) { C::Describe(builder); }) {
             TypeBuilder<C> builder(info);
             C::Describe(builder);
         }
@@ -101,7 +106,8 @@ public:
     /// The registered type C, or registers it on the spot with its class name.
     template <class C>
     static const TypeInfo& Of() {
-        if (const TypeInfo* info = Find(typeid(C)); info != nullptr && info->IsRegistered()) return *info;
+        if (const TypeInfo* info = Find(typeid(C)); info != nullptr && info->IsRegistered())
+            return *info;
         return Register<C>(detail::ShortTypeName(typeid(C)));
     }
 

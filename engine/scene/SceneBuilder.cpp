@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace {
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 const nlohmann::json* Member(const nlohmann::json& json, const char* key) {
     auto it = json.find(key);
@@ -27,25 +29,30 @@ public:
 };
 }  // namespace
 
-SceneBuilder::SceneBuilder(const ProjectSettings& settings, TemplateStore& templates, std::filesystem::path file,
-                           Scene& target)
+SceneBuilder::SceneBuilder(const ProjectSettings& settings, TemplateStore& templates,
+                           std::filesystem::path file, Scene& target)
     : settings_(settings), templates_(templates), file_(std::move(file)), target_(target) {}
 
 void SceneBuilder::Fail(const std::string& where, const std::string& what) const {
     throw SceneError(file_.string() + ": " + where + ": " + what);
 }
 
-SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent, const std::string& pointer) {
+SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent,
+                                       const std::string& pointer) {
     std::string where = pointer.empty() ? "the root object" : "the object at " + pointer;
-    if (!json.is_object()) Fail(where, "expected an object, found " + detail::DescribeJson(json));
+    if (!json.is_object())
+        Fail(where, "expected an object, found " + detail::DescribeJson(json));
     const nlohmann::json* templateName = Member(json, "template");
     const nlohmann::json* name = Member(json, "name");
-    if (name != nullptr && !name->is_string()) Fail(where, "\"name\" must be a string");
-    if (templateName == nullptr && name == nullptr) Fail(where, "an object needs a \"name\"");
+    if (name != nullptr && !name->is_string())
+        Fail(where, "\"name\" must be a string");
+    if (templateName == nullptr && name == nullptr)
+        Fail(where, "an object needs a \"name\"");
 
     SceneObject* object = nullptr;
     if (templateName != nullptr) {
-        if (!templateName->is_string()) Fail(where, "\"template\" must be the name of a template");
+        if (!templateName->is_string())
+            Fail(where, "\"template\" must be the name of a template");
         SceneObject* original = nullptr;
         try {
             original = &templates_.Get(templateName->get_ref<const std::string&>());
@@ -54,7 +61,8 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
         }
         ObjectCopier copier;
         object = &copier.Copy(*original, target_, parent);
-        if (name != nullptr) object->SetName(name->get<std::string>());
+        if (name != nullptr)
+            object->SetName(name->get<std::string>());
     } else {
         object = &target_.CreateObject(name->get<std::string>(), parent);
     }
@@ -66,15 +74,18 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
             continue;
         }
         if (key == "tag") {
-            if (!value.is_string()) Fail(where, "\"tag\" must be a string");
+            if (!value.is_string())
+                Fail(where, "\"tag\" must be a string");
             if (!settings_.HasTag(value.get_ref<const std::string&>())) {
-                Fail(where, "unknown tag \"" + value.get<std::string>() + "\" (tags are listed in project.json)");
+                Fail(where,
+                     "unknown tag \"" + value.get<std::string>() + "\" (tags are listed in project.json)");
             }
             object->SetTag(value.get<std::string>());
         } else if (key == "layer") {
             if (value.is_string()) {
                 auto layer = settings_.Layer(value.get_ref<const std::string&>());
-                if (!layer) Fail(where, "unknown layer \"" + value.get<std::string>() + "\"");
+                if (!layer)
+                    Fail(where, "unknown layer \"" + value.get<std::string>() + "\"");
                 object->SetLayer(*layer);
             } else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31) {
                 object->SetLayer(value.get<int>());
@@ -82,10 +93,12 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
                 Fail(where, "\"layer\" must be a layer name or a number from 0 to 31");
             }
         } else if (key == "active") {
-            if (!value.is_boolean()) Fail(where, "\"active\" must be true or false");
+            if (!value.is_boolean())
+                Fail(where, "\"active\" must be true or false");
             object->SetActive(value.get<bool>());
         } else if (key == "components") {
-            if (templateName != nullptr) Fail(where, "a placed template takes its components from the template");
+            if (templateName != nullptr)
+                Fail(where, "a placed template takes its components from the template");
             AddComponents(*object, value, where);
         } else {
             Fail(where, "unknown key \"" + key + "\"");
@@ -94,7 +107,8 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
     ApplyPlacement(*object, json, where);
 
     if (const nlohmann::json* children = Member(json, "children")) {
-        if (!children->is_array()) Fail(where, "\"children\" must be an array of objects");
+        if (!children->is_array())
+            Fail(where, "\"children\" must be an array of objects");
         for (size_t i = 0; i < children->size(); ++i) {
             BuildObject((*children)[i], &object->GetTransform(),
                         (pointer.empty() ? "" : pointer) + "/children/" + std::to_string(i));
@@ -127,15 +141,18 @@ void SceneBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& jso
     }
 }
 
-void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& components, const std::string& where) {
-    if (!components.is_array()) Fail(where, "\"components\" must be an array");
+void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& components,
+                                 const std::string& where) {
+    if (!components.is_array())
+        Fail(where, "\"components\" must be an array");
     for (const auto& entry : components) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             Fail(where, "each component needs a \"type\"");
         }
         const std::string& typeName = entry["type"].get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (type == nullptr || !type->IsComponent()) Fail(where, "unknown component type \"" + typeName + "\"");
+        if (type == nullptr || !type->IsComponent())
+            Fail(where, "unknown component type \"" + typeName + "\"");
         Component& component = object.AddComponent(*type);
         pending_.push_back({&component, &entry, object.Path()});
     }
@@ -147,15 +164,19 @@ void SceneBuilder::ReadFields() {
         const TypeInfo& type = component.Type();
         std::string where = "object " + Quoted(pending.objectPath) + ", component " + Quoted(type.Name());
         for (const auto& [key, value] : pending.json->items()) {
-            if (key == "type") continue;
+            if (key == "type")
+                continue;
             if (key == "enabled") {
-                if (!value.is_boolean()) Fail(where, "\"enabled\" must be true or false");
+                if (!value.is_boolean())
+                    Fail(where, "\"enabled\" must be true or false");
                 component.SetEnabled(value.get<bool>());
                 continue;
             }
             const FieldInfo* field = type.FindField(key);
-            if (field == nullptr) Fail(where, "no field " + Quoted(key));
-            if (field->isState || field->isStatic) Fail(where + ", field " + Quoted(key), "is not an inspector value");
+            if (field == nullptr)
+                Fail(where, "no field " + Quoted(key));
+            if (field->isState || field->isStatic)
+                Fail(where + ", field " + Quoted(key), "is not an inspector value");
             try {
                 field->read(FieldSelf(component), value, *this);
             } catch (const FieldError& error) {
@@ -174,13 +195,16 @@ SceneObject& SceneBuilder::FindObject(std::string_view path) {
         std::string_view root = templateRoot_->Name();
         if (path == root) {
             found = templateRoot_;
-        } else if (path.size() > root.size() && path.substr(0, root.size()) == root && path[root.size()] == '/') {
-            if (Transform* t = templateRoot_->GetTransform().Find(path.substr(root.size() + 1))) found = &t->Owner();
+        } else if (path.size() > root.size() && path.substr(0, root.size()) == root &&
+                   path[root.size()] == '/') {
+            if (Transform* t = templateRoot_->GetTransform().Find(path.substr(root.size() + 1)))
+                found = &t->Owner();
         }
     } else {
         found = target_.FindPath(path);
     }
-    if (found == nullptr) throw FieldError("no object at the path '" + std::string(path) + "'");
+    if (found == nullptr)
+        throw FieldError("no object at the path '" + std::string(path) + "'");
     return *found;
 }
 

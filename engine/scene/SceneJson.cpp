@@ -9,7 +9,8 @@ namespace engine {
 
 nlohmann::json SceneJson::Parse(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file.string() + ": cannot be read");
+    if (!in)
+        throw SceneError(file.string() + ": cannot be read");
     std::stringstream buffer;
     buffer << in.rdbuf();
     std::string text = buffer.str();

@@ -24,11 +24,13 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path assets)
 }
 
 SceneManager::~SceneManager() {
-    if (current == this) current = nullptr;
+    if (current == this)
+        current = nullptr;
 }
 
 SceneManager& SceneManager::Current() {
-    if (current == nullptr) throw std::logic_error("no scene manager is running");
+    if (current == nullptr)
+        throw std::logic_error("no scene manager is running");
     return *current;
 }
 
@@ -53,15 +55,17 @@ void SceneManager::LoadScene(std::string_view name) {
 
 int SceneManager::ResolveScene(std::string_view numberOrName) const {
     int index = -1;
-    auto [end, error] = std::from_chars(numberOrName.data(), numberOrName.data() + numberOrName.size(), index);
+    auto [end, error] =
+        std::from_chars(numberOrName.data(), numberOrName.data() + numberOrName.size(), index);
     if (error == std::errc() && end == numberOrName.data() + numberOrName.size()) {
         if (index < 0 || index >= static_cast<int>(settings_.Scenes().size())) {
-            throw SceneError("there is no scene with build index " + std::string(numberOrName) + " (the project lists " +
-                             std::to_string(settings_.Scenes().size()) + ")");
+            throw SceneError("there is no scene with build index " + std::string(numberOrName) +
+                             " (the project lists " + std::to_string(settings_.Scenes().size()) + ")");
         }
         return index;
     }
-    if (auto found = settings_.BuildIndexOf(numberOrName)) return *found;
+    if (auto found = settings_.BuildIndexOf(numberOrName))
+        return *found;
     throw SceneError("there is no scene named '" + std::string(numberOrName) + "' in project.json");
 }
 
@@ -76,12 +80,14 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
         throw SceneError(file.string() + ": a scene is an object with an array \"objects\"");
     }
     for (const auto& [key, value] : json.items()) {
-        if (key != "objects") throw SceneError(file.string() + ": unknown key \"" + key + "\"");
+        if (key != "objects")
+            throw SceneError(file.string() + ": unknown key \"" + key + "\"");
     }
     auto scene = std::make_unique<Scene>(name, buildIndex);
     SceneBuilder builder(settings_, templates_, file, *scene);
     const nlohmann::json& objects = json["objects"];
-    for (size_t i = 0; i < objects.size(); ++i) builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));
+    for (size_t i = 0; i < objects.size(); ++i)
+        builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));
     builder.ReadFields();
     return scene;
 }

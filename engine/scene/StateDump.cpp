@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-nlohmann::json Vector(glm::vec3 v) { return {v.x, v.y, v.z}; }
+nlohmann::json Vector(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 nlohmann::json StateDump::Of(const Scene& scene) {
@@ -21,10 +23,12 @@ nlohmann::json StateDump::Of(const Scene& scene) {
 
     nlohmann::json statics = nlohmann::json::object();
     for (const TypeInfo* type : TypeRegistry::All()) {
-        if (!type->HasStaticFields()) continue;
+        if (!type->HasStaticFields())
+            continue;
         nlohmann::json fields = nlohmann::json::object();
         for (const FieldInfo& field : type->Fields()) {
-            if (field.isStatic) fields[field.name] = field.write(nullptr);
+            if (field.isStatic)
+                fields[field.name] = field.write(nullptr);
         }
         statics[type->Name()] = std::move(fields);
     }
@@ -50,10 +54,12 @@ nlohmann::json StateDump::Of(const Scene& scene) {
         for (const auto& component : object->Components()) {
             nlohmann::json fields = nlohmann::json::object();
             for (const FieldInfo& field : component->Type().Fields()) {
-                if (!field.isStatic) fields[field.name] = field.write(FieldSelf(*component));
+                if (!field.isStatic)
+                    fields[field.name] = field.write(FieldSelf(*component));
             }
-            components.push_back(
-                {{"type", component->Type().Name()}, {"enabled", component->Enabled()}, {"fields", std::move(fields)}});
+            components.push_back({{"type", component->Type().Name()},
+                                  {"enabled", component->Enabled()},
+                                  {"fields", std::move(fields)}});
         }
         entry["components"] = std::move(components);
         objects.push_back(std::move(entry));

@@ -11,14 +11,19 @@ TemplateStore::TemplateStore(std::filesystem::path folder, const ProjectSettings
     : folder_(std::move(folder)), settings_(settings) {}
 
 SceneObject& TemplateStore::Get(std::string_view name) {
-    if (auto it = loaded_.find(name); it != loaded_.end()) return *it->second;
-    bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
-    if (!plain) throw SceneError("there is no template named '" + std::string(name) + "'");
+    if (auto it = loaded_.find(name); it != loaded_.end())
+        return *it->second;
+    bool plain =
+        !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+    if (!plain)
+        throw SceneError("there is no template named '" + std::string(name) + "'");
     std::filesystem::path file = folder_ / (std::string(name) + ".json");
     if (!std::filesystem::exists(file)) {
-        throw SceneError("there is no template named '" + std::string(name) + "' (no file " + file.string() + ")");
+        throw SceneError("there is no template named '" + std::string(name) + "' (no file " + file.string() +
+                         ")");
     }
-    if (loading_.contains(name)) throw SceneError(file.string() + ": the template contains itself");
+    if (loading_.contains(name))
+        throw SceneError(file.string() + ": the template contains itself");
     loading_.emplace(name);
     try {
         nlohmann::json json = SceneJson::Parse(file);

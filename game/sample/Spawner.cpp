@@ -14,7 +14,9 @@ void Spawner::Describe(TypeBuilder<Spawner>& type) {
         .State("spawned", &Spawner::spawned);
 }
 
-void Spawner::Start() { StartSequence(SpawnAll()); }
+void Spawner::Start() {
+    StartSequence(SpawnAll());
+}
 
 Sequence Spawner::SpawnAll() {
     while (spawned < count) {
@@ -29,5 +31,6 @@ Sequence Spawner::SpawnAll() {
 
 Sequence Spawner::Expire(Ref<SceneObject> item) {
     co_await Wait(lifetime);
-    if (SceneObject* alive = item.Get()) Destroy(*alive);
+    if (SceneObject* alive = item.Get())
+        Destroy(*alive);
 }

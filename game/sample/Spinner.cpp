@@ -3,6 +3,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
-void Spinner::Describe(engine::TypeBuilder<Spinner>& type) { type.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+void Spinner::Describe(engine::TypeBuilder<Spinner>& type) {
+    type.Field("degreesPerSecond", &Spinner::degreesPerSecond);
+}
 
-void Spinner::Update() { GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime()); }
+void Spinner::Update() {
+    GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime());
+}

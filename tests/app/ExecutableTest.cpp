@@ -22,7 +22,8 @@ Result RunGame(const std::string& arguments) {
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
     int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -39,8 +40,9 @@ const std::string Headless = "--headless --frames 30 --seed 1 ";
 TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
-                               "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit"}) {
+    for (const char* option :
+         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
+          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
@@ -54,7 +56,8 @@ TEST(Executable, BadOptionsExitWithStatus2) {
 TEST(Executable, BadDataExitsWithStatus3AndNamesTheFault) {
     std::filesystem::path folder = Scratch("bad-data");
     std::ofstream(folder / "bad.input") << "at 0.5 press 10 10\nat 0.6 jump\n";
-    Result script = RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "bad.input").string());
+    Result script =
+        RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "bad.input").string());
     EXPECT_EQ(script.status, 3);
     EXPECT_NE(script.output.find("bad.input:2:"), std::string::npos) << script.output;
 
@@ -66,7 +69,8 @@ TEST(Executable, BadDataExitsWithStatus3AndNamesTheFault) {
 TEST(Executable, DumpAndStatsDescribeTheRun) {
     std::filesystem::path folder = Scratch("dump");
     std::string dumpFile = (folder / "state.json").string();
-    Result result = RunGame(Headless + "--frames 120 --stats --save-dir " + folder.string() + " --dump " + dumpFile);
+    Result result =
+        RunGame(Headless + "--frames 120 --stats --save-dir " + folder.string() + " --dump " + dumpFile);
     ASSERT_EQ(result.status, 0) << result.output;
 
     std::ifstream in(dumpFile);

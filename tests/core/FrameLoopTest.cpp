@@ -67,7 +67,8 @@ TEST_P(PhysicsStepCount, FixedStepsFollowGameTimeAndCatchUpIsBounded) {
     Engine engine;
     RecordingSystem system(journal);
     engine.AddSystem(system);
-    for (int i = 0; i < GetParam().frames; ++i) engine.Frame(GetParam().frameTime);
+    for (int i = 0; i < GetParam().frames; ++i)
+        engine.Frame(GetParam().frameTime);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "system:PhysicsStep"), GetParam().expectedSteps);
     engine.RemoveSystem(system);
 }
@@ -86,7 +87,8 @@ public:
 protected:
     void Update() override {
         Recorder::Update();
-        if (!spawned) spawned = &Instantiate(*prototype);
+        if (!spawned)
+            spawned = &Instantiate(*prototype);
     }
 };
 
@@ -119,8 +121,8 @@ TEST_F(CoreFrameTest, ACopyMadeDuringAFrameIsAwakeAtOnceAndStartsInTheNextFrame)
     std::erase(journal, "spawner:PhysicsStep");
 
     std::vector<std::string> expected = {
-        "spawner:Start", "spawner:Update", "copy:Awake", "copy:OnEnable", "spawner:LateUpdate",
-        "copy:Start", "spawner:Update", "copy:Update", "spawner:LateUpdate", "copy:LateUpdate"};
+        "spawner:Start", "spawner:Update", "copy:Awake",  "copy:OnEnable",      "spawner:LateUpdate",
+        "copy:Start",    "spawner:Update", "copy:Update", "spawner:LateUpdate", "copy:LateUpdate"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(spawner.spawned->Name(), "Prototype");
 }
@@ -160,8 +162,8 @@ TEST_F(CoreFrameTest, InactiveObjectsGetNoStepsUntilActivated) {
     Frames(1);
     parent.SetActive(false);
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start", "child:Update",
-                                                 "child:LateUpdate", "child:OnDisable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start",
+                                                 "child:Update", "child:LateUpdate", "child:OnDisable"}));
 }
 
 TEST_F(CoreFrameTest, AFaultInOneComponentIsLoggedAndTheFrameGoesOn) {

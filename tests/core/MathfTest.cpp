@@ -17,8 +17,8 @@ TEST(Mathf, NormalizeGivesZeroAtLength1e5OrLess) {
         float length;
         bool zero;
     };
-    for (Case c : {Case{0.0f, true}, Case{1e-6f, true}, Case{1e-5f, true}, Case{1.1e-5f, false},
-                   Case{3.0f, false}}) {
+    for (Case c :
+         {Case{0.0f, true}, Case{1e-6f, true}, Case{1e-5f, true}, Case{1.1e-5f, false}, Case{3.0f, false}}) {
         glm::vec3 n = Mathf::Normalize(glm::vec3(0, c.length, 0));
         if (c.zero) {
             EXPECT_EQ(n, glm::vec3(0.0f)) << c.length;
@@ -75,7 +75,8 @@ TEST(Mathf, SmoothDampReachesTheTargetWithoutOvershoot) {
     // Critically damped: after one smooth time it is most of the way but not there.
     float v = 0.0f;
     float x = 0.0f;
-    for (int i = 0; i < 18; ++i) x = Mathf::SmoothDamp(x, 1.0f, v, 0.3f, 1.0f / 60);
+    for (int i = 0; i < 18; ++i)
+        x = Mathf::SmoothDamp(x, 1.0f, v, 0.3f, 1.0f / 60);
     EXPECT_GT(x, 0.5f);
     EXPECT_LT(x, 0.95f);
 }

@@ -28,7 +28,8 @@ protected:
     engine::SceneObject& Make(const std::string& name) { return scene().CreateObject(name); }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(frameTime);
+        for (int i = 0; i < count; ++i)
+            engine.Frame(frameTime);
     }
     /// Steps whole frames until `seconds` of game time have passed.
     void Simulate(float seconds) { Frames(static_cast<int>(seconds / frameTime + 0.5f)); }
@@ -46,7 +47,8 @@ public:
 
     void Note(const char* step) {
         std::vector<std::string>* target = journal != nullptr ? journal : sharedJournal;
-        if (target != nullptr) target->push_back(label + ":" + step);
+        if (target != nullptr)
+            target->push_back(label + ":" + step);
     }
 
 protected:
