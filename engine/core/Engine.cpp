@@ -43,11 +43,12 @@ const char* StepName(Engine::Step step) {
 }
 
 // Collects the components of an object tree, stopping at inactive objects unless asked not to.
-void CollectComponents(SceneObject& object, std::vector<Component*>& out, bool activeOnly) {
+// Held as references: a step run for one component may destroy the others at once.
+void CollectComponents(SceneObject& object, std::vector<Ref<Component>>& out, bool activeOnly) {
     if (activeOnly && !object.ActiveSelf())
         return;
     for (const auto& component : object.Components())
-        out.push_back(component.get());
+        out.emplace_back(component.get());
     Transform& transform = object.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         CollectComponents(transform.Child(i).Owner(), out, activeOnly);
@@ -267,7 +268,10 @@ void Engine::ActivateTree(SceneObject& root) {
     CollectComponents(root, scratch_, true);
     size_t end = scratch_.size();
     for (size_t i = begin; i < end; ++i) {
-        Component& component = *scratch_[i];
+        Component* alive = scratch_[i].Get();
+        if (alive == nullptr)
+            continue;
+        Component& component = *alive;
         if (component.destroying_ || !component.Owner().ActiveInHierarchy())
             continue;
         if (editMode_ && !component.RunsInEditMode())
@@ -289,7 +293,9 @@ void Engine::DeactivateTree(SceneObject& root) {
     CollectComponents(root, scratch_, false);
     size_t end = scratch_.size();
     for (size_t i = begin; i < end; ++i) {
-        Component& component = *scratch_[i];
+        Component* alive = scratch_[i].Get();
+        if (alive == nullptr) continue;
+        Component& component = *alive;
         if (component.enabledCalled_ && !component.IsActiveAndEnabled()) {
             component.enabledCalled_ = false;
             Run(component, Step::OnDisable);

@@ -130,7 +130,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<Component*> scratch_;
+    std::vector<Ref<Component>> scratch_;       // components of a tree being (de)activated
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
     bool inFrame_ = false;

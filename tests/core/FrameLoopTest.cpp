@@ -193,3 +193,31 @@ TEST_F(CoreFrameTest, TimeScaleSlowsGameTimeButNotUnscaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+class Destroyer : public Component {
+public:
+    Ref<SceneObject> victim;
+
+protected:
+    void Awake() override {
+        if (SceneObject* target = victim.Get())
+            DestroyImmediate(*target);
+    }
+};
+
+TEST_F(CoreFrameTest, AnAwakeStepThatDestroysASiblingAtOnceIsSafe) {
+    // Both children wake in one activation; the first destroys the second before its turn.
+    SceneObject& parent = Make("Parent");
+    parent.SetActive(false);
+    SceneObject& first = scene().CreateObject("First", &parent.GetTransform());
+    SceneObject& second = scene().CreateObject("Second", &parent.GetTransform());
+    first.AddComponent<Destroyer>().victim = &second;
+    AddRecorder<Recorder>(second, "second");
+    parent.SetActive(true);
+    EXPECT_EQ(scene().FindPath("Parent/Second"), nullptr);
+    EXPECT_TRUE(journal.empty()) << "the destroyed sibling never woke";
+}
+
+}  // namespace
