@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+
 template <class T>
 T Percentile(std::vector<T> values, double fraction) {
     if (values.empty())
@@ -13,41 +14,50 @@ T Percentile(std::vector<T> values, double fraction) {
     size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
 }
+
+/// One measurement of every recorded frame from `first` on.
+template <class T, class Member>
+std::vector<T> Column(const std::vector<FrameStatistics::Frame>& frames, size_t first, Member member) {
+    std::vector<T> column;
+    for (size_t i = first; i < frames.size(); ++i)
+        column.push_back(static_cast<T>(frames[i].*member));
+    return column;
+}
+
+template <class T>
+nlohmann::json Summary(const std::vector<T>& values) {
+    if (values.empty())
+        return {{"median", 0}, {"max", 0}};
+    return {{"median", Percentile(values, 0.5)}, {"max", *std::max_element(values.begin(), values.end())}};
+}
+
 }  // namespace
 
 FrameStatistics::FrameStatistics(int expectedFrames) {
-    size_t reserve = static_cast<size_t>(std::max(expectedFrames, 0)) + 1024;
-    frameTimes_.reserve(reserve);
-    allocations_.reserve(reserve);
-    physicsSteps_.reserve(reserve);
+    frames_.reserve(static_cast<size_t>(std::max(expectedFrames, 0)) + 1024);
 }
 
-void FrameStatistics::Record(double frameMilliseconds, uint64_t allocations, int physicsSteps) {
+void FrameStatistics::Record(const Frame& frame) {
     // Past the reserve the run is long; stop recording rather than allocate inside a frame.
-    if (frameTimes_.size() == frameTimes_.capacity())
+    if (frames_.size() == frames_.capacity())
         return;
-    frameTimes_.push_back(frameMilliseconds);
-    allocations_.push_back(allocations);
-    physicsSteps_.push_back(physicsSteps);
+    frames_.push_back(frame);
 }
 
 std::string FrameStatistics::Summary() const {
-    std::vector<uint64_t> steady;
-    if (allocations_.size() > WarmUpFrames)
-        steady.assign(allocations_.begin() + WarmUpFrames, allocations_.end());
-    std::vector<int> steps = physicsSteps_;
-    double stepSum = 0;
-    for (int s : steps)
-        stepSum += s;
+    std::vector<double> times = Column<double>(frames_, 0, &Frame::milliseconds);
+    size_t steady = std::min(frames_.size(), static_cast<size_t>(WarmUpFrames));
     nlohmann::json line = {
-        {"frames", frameTimes_.size()},
-        {"frameTimeMedianMs", Percentile(frameTimes_, 0.5)},
-        {"frameTimeP99Ms", Percentile(frameTimes_, 0.99)},
-        {"allocationsPerFrameMedian", Percentile(steady, 0.5)},
-        {"allocationsPerFrameMax", steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end())},
+        {"frames", frames_.size()},
+        {"frameTimeMedianMs", Percentile(times, 0.5)},
+        {"frameTimeP99Ms", Percentile(times, 0.99)},
         {"warmUpFrames", WarmUpFrames},
-        {"physicsStepsPerFrameMean", steps.empty() ? 0.0 : stepSum / static_cast<double>(steps.size())},
-        {"physicsStepsPerFrameMax", steps.empty() ? 0 : *std::max_element(steps.begin(), steps.end())},
+        {"allocationsPerFrame", ::Summary(Column<uint64_t>(frames_, steady, &Frame::allocations))},
+        {"glObjectsCreatedPerFrame", ::Summary(Column<int>(frames_, steady, &Frame::glObjectsCreated))},
+        {"physicsStepsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::physicsSteps))},
+        {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},
+        {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
+        {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
     };
     return line.dump();
 }

@@ -12,11 +12,19 @@ public:
 
     explicit FrameStatistics(int expectedFrames);
 
-    void Record(double frameMilliseconds, uint64_t allocations, int physicsSteps);
+    struct Frame {
+        double milliseconds = 0.0;
+        uint64_t allocations = 0;
+        int physicsSteps = 0;
+        int drawCalls = 0;
+        int dispatches = 0;
+        int liveGlObjects = 0;
+        int glObjectsCreated = 0;
+    };
+
+    void Record(const Frame& frame);
     std::string Summary() const;
 
 private:
-    std::vector<double> frameTimes_;
-    std::vector<uint64_t> allocations_;
-    std::vector<int> physicsSteps_;
+    std::vector<Frame> frames_;
 };

@@ -14,7 +14,6 @@ struct Platform::State {
     engine::SdlInput sdl;
     bool headless;
     bool sdlStarted = false;
-    SDL_Window* window = nullptr;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point frameStart = last;
 
@@ -30,22 +29,16 @@ bool Platform::HasDisplay() {
 Platform::Platform(engine::InputSystem& input, bool headless) : state_(new State(input, headless)) {}
 
 Platform::~Platform() {
-    if (state_->window != nullptr)
-        SDL_DestroyWindow(state_->window);
     if (state_->sdlStarted)
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     delete state_;
 }
 
-void Platform::OpenWindow(const std::string& title, int width, int height) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+void Platform::StartEvents() {
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
     state_->sdlStarted = true;
-    state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (state_->window == nullptr)
-        throw std::runtime_error(std::string("no window: ") + SDL_GetError());
 }
 
 bool Platform::PumpEvents() {

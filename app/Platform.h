@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 
 namespace engine {
 class InputSystem;
@@ -18,8 +17,9 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    /// Opens the window; throws std::runtime_error.
-    void OpenWindow(const std::string& title, int width, int height);
+    /// Starts SDL's event and controller subsystems for a windowed run (the graphics context makes the
+    /// window); throws std::runtime_error.
+    void StartEvents();
     /// Hands the events since the last call to input; false once the window was closed.
     bool PumpEvents();
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.

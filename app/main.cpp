@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "app/AllocationCounter.h"
 #include "app/FrameStatistics.h"
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "engine/EngineTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDump.h"
@@ -26,6 +31,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 
 namespace {
@@ -35,6 +41,41 @@ constexpr int ExitBadData = 3;
 constexpr int RunnerLevel = 1;
 constexpr int HeadlessDefaultFrames = 600;
 
+/// Ends the run in an order that keeps GL and the systems valid: the scene unloads while the graphics
+/// context and every system still exist, then the systems leave the engine.
+class OrderlyShutdown {
+public:
+    explicit OrderlyShutdown(engine::Engine& engine) : engine_(engine) {}
+    ~OrderlyShutdown() {
+        engine_.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
+        for (engine::EngineSystem* system : systems_)
+            engine_.RemoveSystem(*system);
+    }
+    void Add(engine::EngineSystem& system) {
+        engine_.AddSystem(system);
+        systems_.push_back(&system);
+    }
+
+private:
+    engine::Engine& engine_;
+    std::vector<engine::EngineSystem*> systems_;
+};
+
+FrameStatistics::Frame MeasureFrame(engine::Engine& engine, float dt) {
+    FrameStatistics::Frame frame;
+    uint64_t allocationsBefore = engine::AllocationCounter::Count();
+    auto start = std::chrono::steady_clock::now();
+    engine.Frame(dt);
+    frame.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
+    frame.physicsSteps = engine.PhysicsStepsLastFrame();
+    frame.drawCalls = engine::RenderStats::DrawCalls();
+    frame.dispatches = engine::RenderStats::ComputeDispatches();
+    frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
+    frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
+    return frame;
+}
+
 int Run(const Options& options) {
     bool headless = options.headless;
     if (!headless && !Platform::HasDisplay()) {
@@ -42,23 +83,21 @@ int Run(const Options& options) {
         headless = true;
     }
     std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                          : std::filesystem::path(options.assets);
-    engine::Random::InitState(
-        options.seed ? *options.seed
-                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                                                           : std::filesystem::path(options.assets);
+    engine::Random::InitState(options.seed ? *options.seed
+                                           : static_cast<uint32_t>(
+                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
     engine::Engine engine;
     engine.SetEditMode(options.edit);
-    engine::Screen::SetSize(options.width, options.height);
     engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
     engine::SavedSettings::Open(dataFolder);
     engine::Analytics::Shared().Open(dataFolder);
 
     engine::InputSystem input;
-    engine.AddSystem(input);
     if (!options.inputScript.empty()) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
@@ -67,6 +106,28 @@ int Run(const Options& options) {
             return ExitBadData;
         }
     }
+    Platform platform(input, headless);
+    if (!headless)
+        platform.StartEvents();
+    std::unique_ptr<engine::GraphicsContext> graphics =
+        headless ? engine::GraphicsContext::CreateHeadless(options.width, options.height)
+                 : engine::GraphicsContext::CreateWindow("Fuse Runner", options.width, options.height);
+    engine::RenderSystem renderer(*graphics);
+    engine::UiSystem ui(renderer);
+    engine::AnimationSystem animations;
+    OrderlyShutdown shutdown(engine);
+    shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
+    shutdown.Add(ui);
+    shutdown.Add(animations);
+    shutdown.Add(renderer);
+
+    renderer.SetGizmos(options.gizmos);
+    if (options.screenshotEvery > 0) {
+        std::filesystem::create_directories(options.screenshotDir);
+        renderer.SetScreenshotEvery(options.screenshotEvery, options.screenshotDir);
+    }
+    if (!options.screenshot.empty() && !headless)
+        renderer.KeepLastFrame(true);
 
     std::unique_ptr<engine::SceneManager> scenes;
     try {
@@ -78,17 +139,6 @@ int Run(const Options& options) {
         return ExitBadData;
     }
 
-    if (!options.screenshot.empty() || options.screenshotEvery > 0) {
-        std::fprintf(
-            stderr, "Screenshots need the renderer, which this build does not have yet: none are written.\n");
-    }
-    if (options.gizmos)
-        std::fprintf(stderr, "Gizmos need the renderer, which this build does not have yet.\n");
-
-    Platform platform(input, headless);
-    if (!headless)
-        platform.OpenWindow("Fuse Runner", options.width, options.height);
-
     int frames = options.frames >= 0 ? options.frames : (headless ? HeadlessDefaultFrames : -1);
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
     bool fixed = headless || options.dt.has_value();
@@ -98,18 +148,14 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
-        uint64_t allocationsBefore = AllocationCounter::Count();
-        auto start = std::chrono::steady_clock::now();
-        engine.Frame(fixed ? fixedDt : dt);
-        double milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        statistics.Record(milliseconds, AllocationCounter::Count() - allocationsBefore,
-                          engine.PhysicsStepsLastFrame());
+        statistics.Record(MeasureFrame(engine, fixed ? fixedDt : dt));
         if (input.QuitRequested())
             break;
         platform.PaceFrame(engine::Time::TargetFrameRate());
     }
 
+    if (!options.screenshot.empty())
+        renderer.SaveScreenshot(options.screenshot);
     if (!options.dumpFile.empty()) {
         std::ofstream out(options.dumpFile);
         out << engine::StateDump::Of(engine.ActiveScene()).dump(2) << "\n";

@@ -1,7 +1,17 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/path/PathTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+
 namespace engine {
 
-void RegisterEngineTypes() {}
+void RegisterEngineTypes() {
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterPathTypes();
+}
 
 }  // namespace engine

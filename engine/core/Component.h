@@ -74,6 +74,7 @@ private:
     friend class SceneObject;
     friend class TypeRegistry;
     friend class ObjectCopier;
+    friend struct ComponentHooks;
 
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;

@@ -55,8 +55,8 @@ void CollectComponents(SceneObject& object, std::vector<Ref<Component>>& out, bo
     }
 }
 
-void CollectObjects(SceneObject& object, std::vector<SceneObject*>& out) {
-    out.push_back(&object);
+void CollectObjects(SceneObject& object, std::vector<Ref<SceneObject>>& out) {
+    out.emplace_back(&object);
     Transform& transform = object.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i)
         CollectObjects(transform.Child(i).Owner(), out);
@@ -74,6 +74,7 @@ Engine::Engine() {
     destroyObjects_.reserve(256);
     destroyComponents_.reserve(64);
     scratch_.reserve(1024);
+    doomed_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -237,6 +238,22 @@ void Engine::Run(Component& component, Step step) {
     }
 }
 
+void Engine::RunTriggerEntry(Component& component, Collider& other) {
+    try {
+        component.OnTriggerEntry(other);
+    } catch (const std::exception& error) {
+        ReportFault(component, "trigger entry", error.what());
+    }
+}
+
+void Engine::RunCollisionEntry(Component& component, const Collision& collision) {
+    try {
+        component.OnCollisionEntry(collision);
+    } catch (const std::exception& error) {
+        ReportFault(component, "collision entry", error.what());
+    }
+}
+
 void Engine::ReportFault(const Component& component, std::string_view step, std::string_view what) {
     std::string message = "in ";
     message.append(step).append(" of '").append(component.Owner().Path()).append("' (");
@@ -383,38 +400,48 @@ void Engine::DestroyComponentNow(Component& component) {
         owned.erase(it);
 }
 
-void Engine::DestroyTree(SceneObject& object) {
-    std::vector<SceneObject*> objects;
-    CollectObjects(object, objects);
-    for (SceneObject* member : objects)
-        member->destroyQueued_ = true;
-    for (SceneObject* member : objects) {
-        for (const auto& component : member->components_) {
-            if (component->destroying_)
+void Engine::DestroyTree(SceneObject& root) {
+    // A destroy step that destroys more at once uses the list above this one's.
+    size_t begin = doomed_.size();
+    CollectObjects(root, doomed_);
+    size_t end = doomed_.size();
+    for (size_t i = begin; i < end; ++i) {
+        if (SceneObject* member = doomed_[i].Get())
+            member->destroyQueued_ = true;
+    }
+    for (size_t i = begin; i < end; ++i) {
+        SceneObject* member = doomed_[i].Get();
+        if (member == nullptr)
+            continue;
+        for (size_t c = 0; c < member->components_.size(); ++c) {
+            Component& component = *member->components_[c];
+            if (component.destroying_)
                 continue;
-            component->destroying_ = true;
-            if (component->enabledCalled_) {
-                component->enabledCalled_ = false;
-                Run(*component, Step::OnDisable);
+            component.destroying_ = true;
+            if (component.enabledCalled_) {
+                component.enabledCalled_ = false;
+                Run(component, Step::OnDisable);
             }
-            if (component->awoken_)
-                Run(*component, Step::OnDestroy);
-            sequences_.StopAll(*component);
-            Forget(*component);
+            if (component.awoken_)
+                Run(component, Step::OnDestroy);
+            sequences_.StopAll(component);
+            Forget(component);
         }
     }
-    for (SceneObject* member : objects) {
-        for (EngineSystem* system : systems_)
-            system->ObjectDestroyed(*member);
+    for (size_t i = begin; i < end; ++i) {
+        if (SceneObject* member = doomed_[i].Get()) {
+            for (EngineSystem* system : systems_)
+                system->ObjectDestroyed(*member);
+        }
     }
-    Transform& transform = object.GetTransform();
-    if (transform.Parent() != nullptr)
-        transform.SetParent(nullptr, false);
-    Scene& scene = object.GetScene();
+    if (SceneObject* top = doomed_[begin].Get(); top != nullptr && top->GetTransform().Parent() != nullptr)
+        top->GetTransform().SetParent(nullptr, false);
     // Children go first so that no transform outlives the objects it points at.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        std::unique_ptr<SceneObject> removed = scene.Remove(**it);
+    for (size_t i = end; i-- > begin;) {
+        if (SceneObject* member = doomed_[i].Get())
+            std::unique_ptr<SceneObject> removed = member->GetScene().Remove(*member);
     }
+    doomed_.resize(begin);
 }
 
 void Engine::UnloadScene() {

@@ -14,11 +14,13 @@
 
 namespace engine {
 
+class Collider;
 class Component;
 class EngineSystem;
 class Scene;
 class SceneObject;
 class Transform;
+struct Collision;
 
 /// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
 /// One engine exists at a time (the executable's, or a test's); game code reaches it through the
@@ -109,6 +111,10 @@ public:
     static void Run(Component& component, Step step);
     /// Logs a fault of a component's step or sequence; used by the pieces that call component hooks.
     static void ReportFault(const Component& component, std::string_view step, std::string_view what);
+    /// Runs a component's trigger entry or collision entry (for the physics system, after a physics step);
+    /// a thrown error is logged like a step's.
+    static void RunTriggerEntry(Component& component, Collider& other);
+    static void RunCollisionEntry(Component& component, const Collision& collision);
 
 private:
     friend class Component;
@@ -131,6 +137,7 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<Ref<Component>> scratch_;       // components of a tree being (de)activated
+    std::vector<Ref<SceneObject>> doomed_;      // objects of a tree being destroyed
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
     bool inFrame_ = false;

@@ -6,7 +6,7 @@ class Scene;
 class SceneObject;
 
 /// A piece of the engine that takes part in the frame loop beside the components: input, physics,
-/// value animations, rendering. The frame loop calls the hooks in the order documented in FrameLoop.h;
+/// value animations, rendering. The frame loop calls the hooks in the order documented in Engine.h;
 /// systems are called in the order they were added to the engine.
 class EngineSystem {
 public:

@@ -111,7 +111,7 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
             Fail(where, "\"children\" must be an array of objects");
         for (size_t i = 0; i < children->size(); ++i) {
             BuildObject((*children)[i], &object->GetTransform(),
-                        (pointer.empty() ? "" : pointer) + "/children/" + std::to_string(i));
+                        pointer + "/children/" + std::to_string(i));
         }
     }
     return *object;

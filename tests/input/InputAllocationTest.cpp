@@ -1,32 +1,9 @@
-#include "engine/input/InputSystem.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-#include <string>
-
-namespace {
-
-// Counts every allocation of the test program, so that a frame's allocations can be seen.
-long allocationCount = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "engine/core/AllocationCounter.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -42,7 +19,7 @@ TEST(InputAllocation, PlayingAScriptWithLiveEventsAllocatesNothingPerFrame) {
     InputSystem input;
     input.Play(InputScript::Parse(text, "allocation.input"));
 
-    const long before = allocationCount;
+    const long before = static_cast<long>(engine::AllocationCounter::Count());
     double clock = 0.0;
     for (int frame = 0; frame < 11 * 60; ++frame) {
         input.Queue(InputEvent::Move({static_cast<float>(frame % 300), 10.0f}));
@@ -50,7 +27,7 @@ TEST(InputAllocation, PlayingAScriptWithLiveEventsAllocatesNothingPerFrame) {
         clock += 1.0 / 60.0;
         input.ApplyFrame(clock);
     }
-    const long allocations = allocationCount - before;
+    const long allocations = static_cast<long>(engine::AllocationCounter::Count()) - before;
 
     EXPECT_TRUE(input.ScriptFinished());
     EXPECT_EQ(allocations, 0);

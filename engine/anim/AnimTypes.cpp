@@ -1,0 +1,10 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterAnimTypes() { TypeRegistry::Register<Animator>("Animator"); }
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/path/PathTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/path/PathObject.h"
+
+namespace engine {
+
+void RegisterPathTypes() { TypeRegistry::Register<PathObject>("PathObject"); }
+
+}  // namespace engine

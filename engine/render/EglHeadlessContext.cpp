@@ -1,0 +1,85 @@
+// The headless back end of GraphicsContext: EGL on Mesa's surfaceless platform. EGL is included here only.
+#include "engine/render/GraphicsContext.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include "engine/render/GraphicsError.h"
+
+namespace engine {
+
+namespace {
+
+class EglHeadlessContext final : public GraphicsContext {
+public:
+    EglHeadlessContext(int width, int height) : GraphicsContext(true) {
+        // The core eglGetPlatformDisplay aborts inside libepoxy when the driver reports EGL 1.4, so the
+        // extension's entry point is used.
+        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
+            !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+            throw GraphicsError("EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)");
+        }
+        display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display_ == EGL_NO_DISPLAY) throw GraphicsError("no EGL surfaceless display");
+        EGLint major = 0;
+        EGLint minor = 0;
+        if (eglInitialize(display_, &major, &minor) != EGL_TRUE) throw GraphicsError("eglInitialize failed");
+        if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) throw GraphicsError("EGL cannot bind OpenGL ES");
+
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,    EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_ES3_BIT,  EGL_RED_SIZE,       8,
+                                           EGL_GREEN_SIZE,      8,                  EGL_BLUE_SIZE,
+                                           8,                   EGL_ALPHA_SIZE,     8,
+                                           EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint configCount = 0;
+        if (eglChooseConfig(display_, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount == 0) {
+            config = nullptr;  // surfaceless contexts may do without a config (EGL_KHR_no_config_context)
+        }
+        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+        context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
+        if (context_ == EGL_NO_CONTEXT) {
+            eglTerminate(display_);
+            throw GraphicsError("EGL could not create an OpenGL ES 3.1 context");
+        }
+        MakeCurrent();
+        Initialise({width, height});
+        CreateOffscreenFramebuffer();
+    }
+
+    ~EglHeadlessContext() override {
+        MakeCurrent();
+        DestroyOffscreenFramebuffer();
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display_, context_);
+        eglTerminate(display_);
+    }
+
+    void MakeCurrent() override {
+        if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) != EGL_TRUE) {
+            throw GraphicsError("eglMakeCurrent failed");
+        }
+        BecomeCurrent();
+    }
+
+    void Present() override { glFlush(); }
+
+    void Resize(int width, int height) override {
+        if (glm::ivec2(width, height) == DrawableSize()) return;
+        DestroyOffscreenFramebuffer();
+        SetSize({width, height});
+        CreateOffscreenFramebuffer();
+    }
+
+private:
+    EGLDisplay display_ = EGL_NO_DISPLAY;
+    EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateHeadless(int width, int height) {
+    return std::make_unique<EglHeadlessContext>(width, height);
+}
+
+}  // namespace engine

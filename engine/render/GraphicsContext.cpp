@@ -1,0 +1,93 @@
+#include "engine/render/GraphicsContext.h"
+
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Screen.h"
+#include "engine/render/GraphicsError.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+namespace {
+GraphicsContext* currentContext = nullptr;
+std::uint32_t contextGeneration = 0;
+}  // namespace
+
+GraphicsContext::GraphicsContext(bool headless) : headless_(headless) {}
+
+GraphicsContext::~GraphicsContext() {
+    if (currentContext == this) currentContext = nullptr;
+    RenderStats::ContextLost();
+}
+
+GraphicsContext* GraphicsContext::Current() { return currentContext; }
+
+std::uint32_t GraphicsContext::Generation() { return contextGeneration; }
+
+void GraphicsContext::BecomeCurrent() { currentContext = this; }
+
+void GraphicsContext::Resize(int, int) {}
+
+void GraphicsContext::Initialise(glm::ivec2 size) {
+    BecomeCurrent();
+    ++contextGeneration;
+    if (epoxy_gl_version() < 31 || epoxy_is_desktop_gl()) {
+        throw GraphicsError("an OpenGL ES 3.1 context is needed; got " + Description());
+    }
+    SetSize(size);
+}
+
+void GraphicsContext::SetSize(glm::ivec2 size) {
+    size_ = size;
+    Screen::SetSize(size.x, size.y);
+}
+
+void GraphicsContext::CreateOffscreenFramebuffer() {
+    glGenRenderbuffers(1, &colorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_.x, size_.y);
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size_.x, size_.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        throw GraphicsError("the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")");
+    }
+    glViewport(0, 0, size_.x, size_.y);
+}
+
+void GraphicsContext::DestroyOffscreenFramebuffer() {
+    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+    if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_ != 0) glDeleteRenderbuffers(1, &depthBuffer_);
+    framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
+}
+
+void GraphicsContext::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+    const size_t row = static_cast<size_t>(size_.x) * 4;
+    rgba.resize(row * static_cast<size_t>(size_.y));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL returns the bottom row first; image files start at the top.
+    for (int y = 0; y < size_.y / 2; ++y) {
+        std::uint8_t* top = rgba.data() + static_cast<size_t>(y) * row;
+        std::uint8_t* bottom = rgba.data() + static_cast<size_t>(size_.y - 1 - y) * row;
+        for (size_t i = 0; i < row; ++i) std::swap(top[i], bottom[i]);
+    }
+}
+
+std::string GraphicsContext::Description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?");
+}
+
+}  // namespace engine

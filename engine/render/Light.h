@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+/// A directional light shining along its object's forward axis. The first active and enabled light
+/// of the scene lights it; its `ambientColor` is the scene's ambient light. With `shadows` it casts
+/// shadows from every renderer that casts them onto every renderer that receives them, within
+/// `shadowDistance` of each camera.
+class Light : public Component {
+public:
+    enum class LightType { Directional };
+    enum class LightShadows { None, Hard, Soft };
+
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    LightShadows shadows = LightShadows::Soft;
+    float shadowStrength = 1.0f;
+    float shadowDistance = 60.0f;
+    Color ambientColor{0.35f, 0.35f, 0.4f, 1.0f};
+
+    static void Describe(TypeBuilder<Light>& type) {
+        type.Field("type", &Light::type)
+            .Field("color", &Light::color)
+            .Field("intensity", &Light::intensity)
+            .Field("shadows", &Light::shadows)
+            .Field("shadowStrength", &Light::shadowStrength)
+            .Field("shadowDistance", &Light::shadowDistance)
+            .Field("ambientColor", &Light::ambientColor);
+    }
+};
+
+}  // namespace engine

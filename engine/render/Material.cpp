@@ -1,0 +1,249 @@
+#include "engine/render/Material.h"
+
+#include <algorithm>
+#include <map>
+
+#include <epoxy/gl.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldTraits.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/GraphicsError.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/ResourceStore.h"
+
+namespace engine {
+
+Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
+    if (!shader_) throw GraphicsError("a material needs a shader");
+    name_ = shader_->Name();
+    for (const Shader::Default& value : shader_->Defaults()) {
+        Slot(value.name, value.components == 1 ? Kind::Float : Kind::Vector).value = value.value;
+    }
+}
+
+Material::Material(const Material& other)
+    : name_(other.name_ + " (Instance)"),
+      shader_(other.shader_),
+      properties_(other.properties_),
+      keywords_(other.keywords_),
+      renderQueue_(other.renderQueue_) {}
+
+Material::~Material() = default;
+
+std::shared_ptr<Material> Material::Create(std::string_view shaderName) {
+    return std::make_shared<Material>(Shader::Find(shaderName));
+}
+
+std::shared_ptr<Material> Material::Default() {
+    static std::shared_ptr<Material> material = [] {
+        auto made = Create("Diffuse");
+        made->SetName("Default-Material");
+        made->SetColor(Color::White());
+        return made;
+    }();
+    return material;
+}
+
+std::shared_ptr<Material> Material::Load(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<Material>, std::less<>> loaded;
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    const std::string file = std::string(name) + ".json";
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(ResourceStore::ReadText(file));
+    } catch (const nlohmann::json::exception& error) {
+        throw GraphicsError(file + ": " + error.what());
+    }
+    auto fail = [&](const std::string& what) -> GraphicsError { return GraphicsError(file + ": " + what); };
+    if (!json.is_object() || !json.contains("shader") || !json["shader"].is_string()) {
+        throw fail("a material needs \"shader\": name");
+    }
+    auto material = std::make_shared<Material>(Shader::Find(json["shader"].get<std::string>()));
+    material->SetName(std::string(name));
+    struct NoReferences : FieldReader {
+        SceneObject& FindObject(std::string_view) override { throw FieldError("a material refers to no objects"); }
+        SceneObject& FindTemplate(std::string_view) override { throw FieldError("a material refers to no templates"); }
+    } reader;
+    try {
+        for (const auto& [key, value] : json.items()) {
+            if (key == "shader") continue;
+            if (key == "color") {
+                Color color;
+                FieldTraits<Color>::Read(color, value, reader);
+                material->SetColor(color);
+            } else if (key == "colors") {
+                for (const auto& [property, entry] : value.items()) {
+                    Color color;
+                    FieldTraits<Color>::Read(color, entry, reader);
+                    material->SetColor(property, color);
+                }
+            } else if (key == "floats") {
+                for (const auto& [property, entry] : value.items()) {
+                    material->SetFloat(property, detail::ReadFloat(entry));
+                }
+            } else if (key == "vectors") {
+                for (const auto& [property, entry] : value.items()) {
+                    material->SetVector(property, detail::ReadVector<4>(entry));
+                }
+            } else if (key == "textures") {
+                for (const auto& [property, entry] : value.items()) {
+                    if (!entry.is_string()) throw FieldError("texture \"" + property + "\" needs an asset name");
+                    material->SetTexture(property, Texture2D::Load(entry.get<std::string>()));
+                }
+            } else if (key == "keywords") {
+                if (!value.is_array()) throw FieldError("\"keywords\" is an array of names");
+                for (const auto& keyword : value) material->EnableKeyword(keyword.get<std::string>());
+            } else if (key == "queue") {
+                material->SetRenderQueue(value.get<int>());
+            } else {
+                throw FieldError("unknown key \"" + key + "\"");
+            }
+        }
+    } catch (const FieldError& error) {
+        throw fail(error.what());
+    } catch (const nlohmann::json::exception& error) {
+        throw fail(error.what());
+    }
+    loaded.emplace(std::string(name), material);
+    return material;
+}
+
+void Material::SetShader(std::shared_ptr<Shader> shader) {
+    if (!shader) throw GraphicsError("a material needs a shader");
+    shader_ = std::move(shader);
+}
+
+Material::Property& Material::Slot(std::string_view name, Kind kind) {
+    for (Property& property : properties_) {
+        if (property.name == name) {
+            property.kind = kind;
+            return property;
+        }
+    }
+    Property& property = properties_.emplace_back();
+    property.name = std::string(name);
+    property.kind = kind;
+    return property;
+}
+
+const Material::Property* Material::FindProperty(std::string_view name) const {
+    for (const Property& property : properties_) {
+        if (property.name == name) return &property;
+    }
+    return nullptr;
+}
+
+Color Material::GetColor(std::string_view name) const {
+    const Property* property = FindProperty(name);
+    if (property == nullptr) return Color::Black();
+    return {property->value.r, property->value.g, property->value.b, property->value.a};
+}
+
+void Material::SetColor(std::string_view name, Color color) {
+    Slot(name, Kind::Color).value = {color.r, color.g, color.b, color.a};
+}
+
+float Material::GetFloat(std::string_view name) const {
+    const Property* property = FindProperty(name);
+    return property != nullptr ? property->value.x : 0.0f;
+}
+
+void Material::SetFloat(std::string_view name, float value) { Slot(name, Kind::Float).value = {value, 0, 0, 0}; }
+
+glm::vec4 Material::GetVector(std::string_view name) const {
+    const Property* property = FindProperty(name);
+    return property != nullptr ? property->value : glm::vec4(0.0f);
+}
+
+void Material::SetVector(std::string_view name, glm::vec4 value) { Slot(name, Kind::Vector).value = value; }
+
+void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+    Property& property = Slot(name, Kind::Texture);
+    property.texture = texture.get();
+    property.owned = std::move(texture);
+}
+
+void Material::SetTexture(std::string_view name, Texture* texture) {
+    Property& property = Slot(name, Kind::Texture);
+    property.owned.reset();
+    property.texture = texture;
+}
+
+Texture* Material::GetTexture(std::string_view name) const {
+    const Property* property = FindProperty(name);
+    return property != nullptr && property->kind == Kind::Texture ? property->texture : nullptr;
+}
+
+void Material::SetBuffer(std::string_view name, const GpuBuffer* buffer) { Slot(name, Kind::Buffer).buffer = buffer; }
+
+bool Material::HasProperty(std::string_view name) const { return FindProperty(name) != nullptr; }
+
+void Material::EnableKeyword(std::string_view keyword) {
+    if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    std::erase_if(keywords_, [keyword](const std::string& k) { return k == keyword; });
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+}
+
+uint32_t Material::KeywordMask() const {
+    uint32_t mask = 0;
+    for (const std::string& keyword : keywords_) mask |= shader_->KeywordBit(keyword);
+    return mask;
+}
+
+ShaderProgram& Material::Apply(int pass) {
+    ShaderProgram& program = shader_->Program(pass, KeywordMask());
+    program.Use();
+    // Samplers without a texture sample white rather than whatever the unit held last.
+    for (const ShaderProgram::Uniform& uniform : program.Uniforms()) {
+        if (uniform.textureUnit >= 0 && uniform.type == GL_SAMPLER_2D) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(uniform.textureUnit));
+            glBindTexture(GL_TEXTURE_2D, Texture2D::White()->GlName());
+        }
+    }
+    for (const Property& property : properties_) {
+        if (property.kind == Kind::Buffer) {
+            const ShaderProgram::StorageBlock* block = program.FindStorageBlock(property.name);
+            if (block != nullptr && property.buffer != nullptr && property.buffer->IsValid()) {
+                glBindBufferBase(GL_SHADER_STORAGE_BUFFER, block->binding, property.buffer->GlName());
+            }
+            continue;
+        }
+        const ShaderProgram::Uniform* uniform = program.FindUniform(property.name);
+        if (uniform == nullptr) continue;
+        const glm::vec4& v = property.value;
+        switch (property.kind) {
+            case Kind::Texture:
+                if (uniform->textureUnit >= 0 && property.texture != nullptr) {
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(uniform->textureUnit));
+                    glBindTexture(property.texture->GlTarget(), property.texture->GlName());
+                }
+                break;
+            case Kind::Color:
+            case Kind::Vector:
+            case Kind::Float:
+                switch (uniform->type) {
+                    case GL_FLOAT: glUniform1f(uniform->location, v.x); break;
+                    case GL_FLOAT_VEC2: glUniform2f(uniform->location, v.x, v.y); break;
+                    case GL_FLOAT_VEC3: glUniform3f(uniform->location, v.x, v.y, v.z); break;
+                    case GL_FLOAT_VEC4: glUniform4f(uniform->location, v.x, v.y, v.z, v.w); break;
+                    case GL_INT:
+                    case GL_BOOL: glUniform1i(uniform->location, static_cast<GLint>(v.x)); break;
+                    default: break;
+                }
+                break;
+            case Kind::Buffer: break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return program;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// Counters of GPU work for --stats and the benchmarks. The render system resets the per-frame ones
+/// when a frame begins; the render and compute pieces count what they issue.
+class RenderStats {
+public:
+    /// Draw calls issued in the current frame (meshes, lines, UI batches, blits, instanced draws).
+    static int DrawCalls() { return drawCalls_; }
+    /// Compute kernels dispatched in the current frame.
+    static int ComputeDispatches() { return computeDispatches_; }
+    /// GL objects (buffers, textures, framebuffers, programs, vertex arrays...) alive now.
+    static int LiveGlObjects() { return liveGlObjects_; }
+    /// GL objects created in the current frame: 0 in a steady state.
+    static int GlObjectsCreated() { return glObjectsCreated_; }
+
+    static void CountDrawCall() { ++drawCalls_; }
+    static void CountDispatch() { ++computeDispatches_; }
+    /// Every piece that makes or deletes a GL object reports it here.
+    static void GlObjectCreated(int count = 1) {
+        liveGlObjects_ += count;
+        glObjectsCreated_ += count;
+    }
+    static void GlObjectDeleted(int count = 1) { liveGlObjects_ -= count; }
+
+    /// The context went away, and every GL object with it.
+    static void ContextLost() { liveGlObjects_ = 0; }
+
+    /// Starts the counts of a new frame.
+    static void BeginFrame() {
+        drawCalls_ = 0;
+        computeDispatches_ = 0;
+        glObjectsCreated_ = 0;
+    }
+
+private:
+    static inline int drawCalls_ = 0;
+    static inline int computeDispatches_ = 0;
+    static inline int liveGlObjects_ = 0;
+    static inline int glObjectsCreated_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,498 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/ComponentHooks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gizmos.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/GraphicsError.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TemporaryTexturePool.h"
+
+namespace engine {
+
+namespace {
+
+RenderSystem* currentSystem = nullptr;
+
+constexpr int TransparentQueue = 2500;
+
+glm::vec4 ToVec4(Color color) {
+    return {color.r, color.g, color.b, color.a};
+}
+
+GLenum Mode(const Mesh& mesh) {
+    return mesh.GetTopology() == Mesh::Topology::Lines ? GL_LINES : GL_TRIANGLES;
+}
+
+Material& GizmoMaterial() {
+    static std::shared_ptr<Material> material = [] {
+        auto made = Material::Create("Lines");
+        made->SetName("Gizmos");
+        return made;
+    }();
+    return *material;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
+    currentSystem = this;
+    cameras_.reserve(8);
+    items_.reserve(1024);
+    sorted_.reserve(1024);
+    hooks_.reserve(8);
+}
+
+RenderSystem::~RenderSystem() {
+    ReleaseShadowMap();
+    if (currentSystem == this)
+        currentSystem = nullptr;
+}
+
+RenderSystem* RenderSystem::Current() {
+    return currentSystem;
+}
+
+void RenderSystem::SetScreenshotEvery(int every, std::string directory) {
+    screenshotEvery_ = every;
+    screenshotDirectory_ = std::move(directory);
+    if (every > 0)
+        std::filesystem::create_directories(screenshotDirectory_);
+}
+
+void RenderSystem::AddOverlay(RenderOverlay& overlay) {
+    if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end())
+        overlays_.push_back(&overlay);
+}
+
+void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
+    std::erase(overlays_, &overlay);
+}
+
+void RenderSystem::BeginFrame() {
+    RenderStats::BeginFrame();
+}
+
+void RenderSystem::Collect() {
+    cameras_.clear();
+    items_.clear();
+    light_ = nullptr;
+    if (!Engine::Exists())
+        return;
+    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
+        if (!object->ActiveInHierarchy())
+            continue;
+        MeshFilter* filter = nullptr;
+        for (const auto& component : object->Components()) {
+            if (!component->Enabled())
+                continue;
+            Component* c = component.get();
+            if (auto* camera = dynamic_cast<Camera*>(c)) {
+                cameras_.push_back(camera);
+            } else if (auto* found = dynamic_cast<MeshFilter*>(c)) {
+                filter = found;
+            } else if (auto* light = dynamic_cast<Light*>(c)) {
+                if (light_ == nullptr)
+                    light_ = light;
+            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+                if (line->PositionCount() < 2)
+                    continue;
+                Material& material = line->SharedMaterial();
+                items_.push_back({glm::mat4(1.0f), nullptr, &material, line, -1, material.RenderQueue(), 0.0f,
+                                  false, false});
+            }
+        }
+        // The renderer may come before its mesh holder on the object.
+        for (const auto& component : object->Components()) {
+            auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
+            if (renderer == nullptr || !renderer->Enabled() || filter == nullptr || !filter->mesh)
+                continue;
+            if (filter->mesh->VertexCount() == 0)
+                continue;
+            Material& material = renderer->DrawMaterial();
+            items_.push_back({object->GetTransform().LocalToWorldMatrix(), filter->mesh.get(), &material,
+                              nullptr, -1, material.RenderQueue(), 0.0f, renderer->castShadows,
+                              renderer->receiveShadows});
+        }
+    }
+    const auto& queued = Graphics::QueuedDraws();
+    for (size_t i = 0; i < queued.size(); ++i) {
+        const Graphics::InstancedDraw& draw = queued[i];
+        items_.push_back({glm::mat4(1.0f), draw.mesh, draw.material, nullptr, static_cast<int>(i),
+                          draw.material->RenderQueue(), 0.0f, draw.castShadows, draw.receiveShadows});
+    }
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
+    }
+}
+
+void RenderSystem::CollectGizmos() {
+    Gizmos::Begin();
+    if (Engine::Exists()) {
+        for (const auto& object : Engine::Current().ActiveScene().Objects()) {
+            if (!object->ActiveInHierarchy())
+                continue;
+            for (const auto& component : object->Components()) {
+                if (!component->Enabled())
+                    continue;
+                try {
+                    ComponentHooks::Gizmos(*component);
+                } catch (const std::exception& error) {
+                    Engine::ReportFault(*component, "DrawGizmos", error.what());
+                }
+            }
+        }
+    }
+    Gizmos::End();
+}
+
+void RenderSystem::Render() {
+    context_.Refresh();
+    const glm::ivec2 size = context_.DrawableSize();
+    Graphics::SetFrameTarget(context_.Framebuffer(), size);
+    ++frameNumber_;
+
+    const bool gizmos = gizmos_ || (Engine::Exists() && Engine::Current().EditMode());
+    if (gizmos)
+        CollectGizmos();
+    Collect();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    if (cameras_.empty()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras_)
+        RenderCamera(*camera);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    for (RenderOverlay* overlay : overlays_)
+        overlay->DrawOverlay(size);
+    glBindVertexArray(0);
+
+    if (keepLastFrame_)
+        context_.ReadPixels(pixels_);
+    if (screenshotEvery_ > 0 && frameNumber_ % static_cast<uint64_t>(screenshotEvery_) == 0) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "frame-%06llu.png", static_cast<unsigned long long>(frameNumber_));
+        context_.ReadPixels(pixels_);
+        WritePng((std::filesystem::path(screenshotDirectory_) / name).string(), size.x, size.y, pixels_);
+    }
+    context_.Present();
+    Graphics::ClearQueuedDraws();
+    TemporaryTexturePool::Instance().EndFrame();
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    const glm::ivec2 size = context_.DrawableSize();
+    hooks_.clear();
+    for (const auto& component : camera.Owner().Components()) {
+        if (component.get() != &camera && component->Enabled())
+            hooks_.push_back(component.get());
+    }
+    RenderTexture* image = nullptr;
+    if (!hooks_.empty()) {
+        image = RenderTexture::GetTemporary(size.x, size.y, 24, RenderTextureFormat::ARGB32);
+        image->MarkWritten();
+    }
+
+    DrawState state;
+    state.viewProjection = camera.ViewProjectionMatrix();
+    state.cameraPosition = camera.GetTransform().Position();
+    const float t = static_cast<float>(Time::GameClock());
+    state.time = {t / 20.0f, t, t * 2.0f, t * 3.0f};
+    state.screenParams = {static_cast<float>(size.x), static_cast<float>(size.y),
+                          1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y)};
+    if (light_ != nullptr) {
+        state.lightDirection = glm::vec4(-light_->GetTransform().Forward(), 1.0f);
+        state.lightColor = ToVec4(light_->color) * light_->intensity;
+        state.ambientColor = ToVec4(light_->ambientColor);
+        if (light_->shadows != Light::LightShadows::None)
+            PrepareShadows(camera, *light_, state);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, image != nullptr ? image->GlFramebuffer() : context_.Framebuffer());
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+        const Color c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == Camera::ClearFlags::Depth || image != nullptr) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const glm::vec3 forward = camera.GetTransform().Forward();
+    for (DrawItem& item : items_) {
+        glm::vec3 position(item.objectToWorld[3]);
+        if (item.instanced >= 0)
+            position = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds.center;
+        item.distance = glm::dot(position - state.cameraPosition, forward);
+    }
+    glFrontFace(GL_CW);
+    DrawItems(state, false);
+    DrawItems(state, true);
+    if (Gizmos::LineCount() > 0 && (gizmos_ || (Engine::Exists() && Engine::Current().EditMode()))) {
+        DrawGizmoLines(state);
+    }
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    if (image != nullptr)
+        RunImageHooks(camera, image);
+}
+
+void RenderSystem::DrawItems(DrawState& state, bool transparent) {
+    sorted_.clear();
+    for (const DrawItem& item : items_) {
+        if ((item.queue >= TransparentQueue) == transparent)
+            sorted_.push_back(&item);
+    }
+    // Items sit in items_ in collection order, so their addresses break ties the same way every
+    // frame (std::stable_sort would allocate).
+    std::sort(sorted_.begin(), sorted_.end(), [transparent](const DrawItem* a, const DrawItem* b) {
+        if (a->queue != b->queue)
+            return a->queue < b->queue;
+        if (a->distance != b->distance)
+            return transparent ? a->distance > b->distance : a->distance < b->distance;
+        return a < b;
+    });
+    if (!Graphics::QueuedDraws().empty())
+        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
+    for (const DrawItem* item : sorted_) {
+        Mesh* mesh = item->mesh;
+        if (item->line != nullptr)
+            mesh = &item->line->BuildStrip(state.cameraPosition);
+        const Shader& shader = item->material->GetShader();
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            if (shader.Pass(pass).IsShadowCaster())
+                continue;
+            DrawOne(*item, state, *mesh, pass);
+        }
+    }
+}
+
+void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass) {
+    ShaderProgram& program = item.material->Apply(pass);
+    const ShaderPass& shaderPass = item.material->GetShader().Pass(pass);
+    DrawState::ApplyPass(shaderPass, shaderPass.IsShadowCaster());
+    const float valid = state.shadowParams.y;
+    if (!item.receiveShadows)
+        state.shadowParams.y = 0.0f;
+    state.SetBuiltins(program, item.objectToWorld);
+    state.shadowParams.y = valid;
+    state.BindShadowMap(program);
+    mesh.Bind();
+    if (item.instanced >= 0) {
+        const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, draw.arguments->GlName());
+        glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.argumentsOffset)));
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+        RenderStats::CountDrawCall();
+        return;
+    }
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        const int count = mesh.SubMeshIndexCount(subMesh);
+        if (count == 0)
+            continue;
+        glDrawElements(
+            Mode(mesh), count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.SubMeshOffsetBytes(subMesh))));
+        RenderStats::CountDrawCall();
+    }
+}
+
+void RenderSystem::DrawGizmoLines(const DrawState& state) {
+    Mesh& mesh = Gizmos::BuildMesh();
+    Material& material = GizmoMaterial();
+    ShaderProgram& program = material.Apply(0);
+    DrawState::ApplyPass(material.GetShader().Pass(0));
+    state.SetBuiltins(program, glm::mat4(1.0f));
+    mesh.Bind();
+    glDrawElements(GL_LINES, mesh.SubMeshIndexCount(0), GL_UNSIGNED_INT, nullptr);
+    RenderStats::CountDrawCall();
+}
+
+void RenderSystem::EnsureShadowMap() {
+    if (GraphicsContext::IsLive(shadowGeneration_))
+        return;
+    shadowGeneration_ = GraphicsContext::Generation();
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        throw GraphicsError("the shadow map cannot be drawn into");
+    }
+    RenderStats::GlObjectCreated(2);
+}
+
+void RenderSystem::ReleaseShadowMap() {
+    if (!GraphicsContext::IsLive(shadowGeneration_))
+        return;
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    RenderStats::GlObjectDeleted(2);
+    shadowGeneration_ = 0;
+}
+
+void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState& state) {
+    bool anyCaster = false;
+    for (const DrawItem& item : items_)
+        anyCaster = anyCaster || item.castShadows;
+    if (!anyCaster)
+        return;
+    EnsureShadowMap();
+
+    // The light looks along its forward axis; the map covers the camera's view out to the shadow
+    // distance, deepened towards the light so that every caster in front of the view is inside.
+    const glm::mat4 lightView = glm::mat4_cast(glm::inverse(light.GetTransform().Rotation()));
+    const float farPlane = std::min(camera.farClipPlane, light.shadowDistance);
+    const glm::mat4 cameraToWorld = glm::inverse(
+        glm::perspective(glm::radians(camera.fieldOfView), camera.Aspect(), camera.nearClipPlane, farPlane) *
+        camera.ViewMatrix());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        glm::vec4 p = cameraToWorld * glm::vec4((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                                (corner & 4) ? 1.0f : -1.0f, 1.0f);
+        const glm::vec3 lightSpace = glm::vec3(lightView * (p / p.w));
+        low = glm::min(low, lightSpace);
+        high = glm::max(high, lightSpace);
+    }
+    for (const DrawItem& item : items_) {
+        if (!item.castShadows || item.mesh == nullptr)
+            continue;
+        const Bounds& bounds = item.instanced >= 0
+                                   ? Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds
+                                   : item.mesh->GetBounds();
+        const glm::mat4 toLight = lightView * item.objectToWorld;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                   (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 p = glm::vec3(toLight * glm::vec4(bounds.center + offset * bounds.extents, 1.0f));
+            // Casters outside the view's box only matter when they stand between it and the light.
+            if (p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y)
+                low.z = std::min(low.z, p.z);
+        }
+    }
+    // Whole texels, so that the shadow's edges stay put while the camera moves.
+    const float texel = std::max(high.x - low.x, high.y - low.y) / static_cast<float>(ShadowMapSize);
+    if (texel <= 0.0f)
+        return;
+    low = glm::vec3(glm::floor(glm::vec2(low) / texel) * texel, low.z - 1.0f);
+    high = glm::vec3(glm::vec2(low) + texel * static_cast<float>(ShadowMapSize), high.z + 1.0f);
+    const glm::mat4 lightProjection = glm::ortho(low.x, high.x, low.y, high.y, low.z, high.z);
+    const glm::mat4 lightViewProjection = lightProjection * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawState casterState = state;
+    casterState.viewProjection = lightViewProjection;
+    if (!Graphics::QueuedDraws().empty())
+        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
+    for (const DrawItem& item : items_) {
+        if (!item.castShadows || item.mesh == nullptr)
+            continue;
+        const int pass = item.material->GetShader().FindPass("ShadowCaster");
+        if (pass < 0)
+            continue;
+        DrawOne(item, casterState, *item.mesh, pass);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    state.worldToShadow = bias * lightViewProjection;
+    state.shadowParams = {light.shadowStrength, 1.0f, 1.0f / ShadowMapSize, 0.0f};
+    state.shadowMap = shadowMap_;
+}
+
+void RenderSystem::RunImageHooks(Camera& camera, RenderTexture* image) {
+    (void)camera;
+    RenderTexture* source = image;
+    for (Component* hook : hooks_) {
+        RenderTexture* target =
+            RenderTexture::GetTemporary(source->Width(), source->Height(), 0, source->Format());
+        const uint64_t before = target->WriteCount();
+        try {
+            ComponentHooks::RenderImage(*hook, *source, *target);
+        } catch (const std::exception& error) {
+            Engine::ReportFault(*hook, "OnRenderImage", error.what());
+        }
+        if (target->WriteCount() != before) {
+            RenderTexture::ReleaseTemporary(source);
+            source = target;
+        } else {
+            RenderTexture::ReleaseTemporary(target);
+        }
+    }
+    glFrontFace(GL_CCW);
+    Graphics::Blit(*source, nullptr);
+    RenderTexture::ReleaseTemporary(source);
+    glFrontFace(GL_CW);
+}
+
+void RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!keepLastFrame_)
+        context_.ReadPixels(pixels_);
+    const glm::ivec2 size = context_.DrawableSize();
+    WritePng(path, size.x, size.y, pixels_);
+}
+
+void RenderSystem::WritePng(const std::string& path, int width, int height,
+                            const std::vector<uint8_t>& rgba) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent);
+    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
+        throw GraphicsError("cannot write the image " + path);
+    }
+}
+
+}  // namespace engine

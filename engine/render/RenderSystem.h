@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/DrawState.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class GraphicsContext;
+class Light;
+class LineRenderer;
+class Material;
+class Mesh;
+class MeshRenderer;
+class RenderOverlay;
+class RenderTexture;
+
+/// Draws the active scene every frame into the context's window or headless framebuffer.
+///
+/// Render(), once a frame after the late steps:
+///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs.
+///  2. Every active and enabled camera, lowest depth first: the directional light's shadow map for
+///     the camera's view, then the mesh renderers, line renderers and queued instanced draws (opaque
+///     front to back, then transparent back to front, by material queue), then the gizmo lines.
+///     A camera whose object has other components renders into a temporary render texture and
+///     those components' image hooks run in component order, each one's target the next one's
+///     source; a hook that leaves its target untouched passes its source on. The last image is
+///     copied to the frame.
+///  3. The overlays (the UI), then screenshots, then the frame is presented.
+/// Draw calls and GL objects are counted in RenderStats; a steady frame makes no GL object and
+/// allocates nothing.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(GraphicsContext& context);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// The render system that exists (the last created), or null.
+    static RenderSystem* Current();
+
+    void BeginFrame() override;
+    void Render() override;
+
+    GraphicsContext& Context() const { return context_; }
+
+    /// Draws what components draw in their gizmo step (also on in the engine's edit mode).
+    void SetGizmos(bool enabled) { gizmos_ = enabled; }
+    bool Gizmos() const { return gizmos_; }
+    /// Writes every `every`-th frame (frames 1-based: every, 2 * every, ...) as DIR/frame-000123.png.
+    void SetScreenshotEvery(int every, std::string directory);
+    /// Writes the frame drawn last as a PNG; throws GraphicsError when the file cannot be written.
+    void SaveScreenshot(const std::string& path);
+    /// For a window, whose shown frame cannot be read back: keeps a copy of each frame so that
+    /// SaveScreenshot can write the last one after the window stopped drawing.
+    void KeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    /// Writes an RGBA8 image, top row first, as PNG.
+    static void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+    void AddOverlay(RenderOverlay& overlay);
+    void RemoveOverlay(RenderOverlay& overlay);
+
+    /// Size of the shadow map's sides in texels.
+    static constexpr int ShadowMapSize = 2048;
+
+private:
+    struct DrawItem {
+        glm::mat4 objectToWorld;
+        Mesh* mesh;
+        Material* material;
+        LineRenderer* line;
+        int instanced;  // index into Graphics::QueuedDraws(), or -1
+        int queue;
+        float distance;
+        bool castShadows;
+        bool receiveShadows;
+    };
+
+    void Collect();
+    void CollectGizmos();
+    void RenderCamera(Camera& camera);
+    void PrepareShadows(Camera& camera, const Light& light, DrawState& state);
+    void DrawItems(DrawState& state, bool transparent);
+    void DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass);
+    void DrawGizmoLines(const DrawState& state);
+    void RunImageHooks(Camera& camera, RenderTexture* image);
+    void EnsureShadowMap();
+    void ReleaseShadowMap();
+
+    GraphicsContext& context_;
+    bool gizmos_ = false;
+    int screenshotEvery_ = 0;
+    std::string screenshotDirectory_;
+    bool keepLastFrame_ = false;
+    uint64_t frameNumber_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string pathScratch_;
+
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> items_;
+    std::vector<const DrawItem*> sorted_;
+    std::vector<Component*> hooks_;
+    std::vector<RenderOverlay*> overlays_;
+    Light* light_ = nullptr;
+
+    uint32_t shadowMap_ = 0;
+    uint32_t shadowFramebuffer_ = 0;
+    uint32_t shadowGeneration_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+/// Calls a named operation when clicked or tapped: pressed inside its RectTransform and released
+/// inside it. `call` is "Type.Operation" ("GameManager.RestartGame"), run on the component of that
+/// type on `target` (an object path in scene files; empty: the button's own object). Operations are
+/// registered with UiOperations::Register.
+class Button : public Component {
+public:
+    Ref<SceneObject> target;
+    std::string call;
+    bool interactable = true;
+
+    static void Describe(TypeBuilder<Button>& type) {
+        type.Field("target", &Button::target).Field("call", &Button::call).Field("interactable", &Button::interactable);
+    }
+
+    /// Runs the operation now; false (and a log line) when it cannot be found.
+    bool Click();
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+float Canvas::ScaleFactor() const {
+    const float w = static_cast<float>(Screen::Width()) / std::max(referenceResolution.x, 1.0f);
+    const float h = static_cast<float>(Screen::Height()) / std::max(referenceResolution.y, 1.0f);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp(std::log(w) * (1.0f - match) + std::log(h) * match);
+}
+
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+}
+
+void Canvas::Place() {
+    Transform& transform = GetTransform();
+    const float scale = ScaleFactor();
+    transform.SetPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});
+    transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform.SetLocalScale({scale, scale, 1.0f});
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+/// A coloured (or textured) rectangle filling its object's RectTransform. A Filled image shows only
+/// the left `fillAmount` (0 to 1) of itself, texture coordinates cut to match.
+class Image : public Component {
+public:
+    enum class Type { Simple, Filled };
+
+    Color color = Color::White();
+    std::shared_ptr<Texture> texture;
+    Type type = Type::Simple;
+    float fillAmount = 1.0f;
+
+    static void Describe(TypeBuilder<Image>& type) {
+        type.Field("color", &Image::color)
+            .Field("texture", &Image::texture)
+            .Field("type", &Image::type)
+            .Field("fillAmount", &Image::fillAmount);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+/// A text label drawn in its object's RectTransform, in DejaVu Sans. Lines break at '\n' only.
+class Text : public Component {
+public:
+    enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+    std::string text;
+    /// Height of a line's letters in canvas units.
+    float fontSize = 32.0f;
+    Color color = Color::Black();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+
+    static void Describe(TypeBuilder<Text>& type) {
+        type.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize)
+            .Field("color", &Text::color)
+            .Field("alignment", &Text::alignment);
+    }
+
+    void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace engine

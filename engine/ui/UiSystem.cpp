@@ -1,0 +1,236 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawState.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+Material& UiMaterial() {
+    static std::shared_ptr<Material> material = Material::Create("UI");
+    return *material;
+}
+
+glm::vec4 ToVec4(Color color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
+    renderer_.AddOverlay(*this);
+    canvases_.reserve(8);
+    order_.reserve(256);
+    batches_.reserve(64);
+}
+
+UiSystem::~UiSystem() { renderer_.RemoveOverlay(*this); }
+
+void UiSystem::CollectCanvases() {
+    canvases_.clear();
+    if (!Engine::Exists()) return;
+    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        Canvas* canvas = object->GetComponent<Canvas>();
+        if (canvas != nullptr && canvas->Enabled()) canvases_.push_back(canvas);
+    }
+    // Insertion sort: stable, without std::stable_sort's temporary buffer.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j) {
+            std::swap(canvases_[j], canvases_[j - 1]);
+        }
+    }
+}
+
+void UiSystem::Layout() {
+    CollectCanvases();
+    order_.clear();
+    for (Canvas* canvas : canvases_) {
+        canvas->Place();
+        Walk(canvas->Owner());
+    }
+}
+
+void UiSystem::Walk(SceneObject& object) {
+    Transform& transform = object.GetTransform();
+    for (size_t i = 0; i < transform.ChildCount(); ++i) {
+        SceneObject& child = transform.Child(i).Owner();
+        if (!child.ActiveSelf()) continue;
+        if (auto* rect = child.GetComponent<RectTransform>()) rect->Layout();
+        order_.push_back(&child);
+        Walk(child);
+    }
+}
+
+Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Button* button = (*it)->GetComponent<Button>();
+        if (button == nullptr || !button->Enabled() || !button->interactable) continue;
+        const RectTransform* rect = (*it)->GetComponent<RectTransform>();
+        if (rect != nullptr && rect->Contains(screenPoint)) return button;
+    }
+    return nullptr;
+}
+
+void UiSystem::BeginFrame() {
+    if (!Input::PrimaryDown() && !Input::PrimaryUp()) return;
+    Layout();
+    const glm::vec2 pointer = Input::PointerPosition();
+    if (Input::PrimaryDown()) pressed_ = ButtonAt(pointer);
+    if (Input::PrimaryUp()) {
+        Button* pressed = pressed_.Get();
+        pressed_ = nullptr;
+        if (pressed != nullptr && ButtonAt(pointer) == pressed) {
+            try {
+                pressed->Click();
+            } catch (const std::exception& error) {
+                Engine::ReportFault(*pressed, "Click", error.what());
+            }
+        }
+    }
+}
+
+void UiSystem::Quad(const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
+                    glm::vec4 color, Texture* texture, bool alphaTexture) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().alphaTexture != alphaTexture) {
+        batches_.push_back({texture, alphaTexture, static_cast<uint32_t>(indices_.size()), 0});
+    }
+    const auto base = static_cast<uint32_t>(positions_.size());
+    auto add = [&](float x, float y, float u, float v) {
+        positions_.push_back(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f)));
+        uvs_.push_back({u, v});
+        colors_.push_back(color);
+    };
+    add(lo.x, lo.y, uvLo.x, uvLo.y);
+    add(lo.x, hi.y, uvLo.x, uvHi.y);
+    add(hi.x, hi.y, uvHi.x, uvHi.y);
+    add(hi.x, lo.y, uvHi.x, uvLo.y);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches_.back().indexCount += 6;
+}
+
+void UiSystem::AddImage(const Image& image) {
+    const RectTransform* rect = image.Owner().GetComponent<RectTransform>();
+    if (rect == nullptr) return;
+    glm::vec2 lo = rect->LocalMin();
+    glm::vec2 hi = rect->LocalMax();
+    float u = 1.0f;
+    if (image.type == Image::Type::Filled) {
+        u = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (u <= 0.0f) return;
+        hi.x = lo.x + (hi.x - lo.x) * u;
+    }
+    Texture* texture = image.texture ? image.texture.get() : Texture2D::White().get();
+    Quad(image.GetTransform().LocalToWorldMatrix(), lo, hi, {0, 0}, {u, 1}, ToVec4(image.color), texture, false);
+}
+
+void UiSystem::AddText(const Text& text) {
+    const RectTransform* rect = text.Owner().GetComponent<RectTransform>();
+    if (rect == nullptr || text.text.empty()) return;
+    const Font& font = Font::Default();
+    const float size = text.fontSize;
+    const glm::vec2 lo = rect->LocalMin();
+    const glm::vec2 hi = rect->LocalMax();
+    const int anchor = static_cast<int>(text.alignment);
+    const int column = anchor % 3;  // left, centre, right
+    const int row = anchor / 3;     // upper, middle, lower
+    const std::string_view all = text.text;
+    int lines = 1;
+    for (char c : all) lines += c == '\n' ? 1 : 0;
+    const float blockHeight = size * (font.Ascent() + font.Descent()) + size * font.LineHeight() * static_cast<float>(lines - 1);
+    float top = hi.y;
+    if (row == 1) top = (lo.y + hi.y) * 0.5f + blockHeight * 0.5f;
+    if (row == 2) top = lo.y + blockHeight;
+    float baseline = top - size * font.Ascent();
+    const glm::mat4 toWorld = text.GetTransform().LocalToWorldMatrix();
+    const glm::vec4 color = ToVec4(text.color);
+    Texture* atlas = font.Atlas().get();
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) end = all.size();
+        const std::string_view line = all.substr(start, end - start);
+        const float width = font.LineWidth(line) * size;
+        float pen = lo.x;
+        if (column == 1) pen = (lo.x + hi.x) * 0.5f - width * 0.5f;
+        if (column == 2) pen = hi.x - width;
+        for (size_t i = 0; i < line.size();) {
+            const Font::Glyph& glyph = font.GetGlyph(NextCodepoint(line, i));
+            if (glyph.max.x > glyph.min.x) {
+                Quad(toWorld, glm::vec2(pen, baseline) + glyph.min * size, glm::vec2(pen, baseline) + glyph.max * size,
+                     glyph.uvMin, glyph.uvMax, color, atlas, true);
+            }
+            pen += glyph.advance * size;
+        }
+        baseline -= size * font.LineHeight();
+        start = end + 1;
+    }
+}
+
+void UiSystem::DrawOverlay(glm::ivec2 size) {
+    Layout();
+    positions_.clear();
+    uvs_.clear();
+    colors_.clear();
+    indices_.clear();
+    batches_.clear();
+    for (SceneObject* object : order_) {
+        if (!object->ActiveInHierarchy()) continue;
+        for (const auto& component : object->Components()) {
+            if (!component->Enabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) AddImage(*image);
+            else if (const auto* text = dynamic_cast<const Text*>(component.get())) AddText(*text);
+        }
+    }
+    if (indices_.empty()) return;
+    mesh_.Clear();
+    mesh_.SetVertices(positions_);
+    mesh_.SetUVs(uvs_);
+    mesh_.SetColors(colors_);
+    mesh_.SetTriangles(indices_, 0, false);
+
+    Material& material = UiMaterial();
+    DrawState state;
+    state.viewProjection = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    ShaderProgram& program = material.Apply(0);
+    DrawState::ApplyPass(material.GetShader().Pass(0));
+    state.SetBuiltins(program, glm::mat4(1.0f));
+    const ShaderProgram::Uniform* mainTex = program.FindUniform("_MainTex");
+    const ShaderProgram::Uniform* alphaTexture = program.FindUniform("_AlphaTexture");
+    mesh_.Bind();
+    for (const Batch& batch : batches_) {
+        if (mainTex != nullptr) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(mainTex->textureUnit));
+            glBindTexture(batch.texture->GlTarget(), batch.texture->GlName());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        if (alphaTexture != nullptr) glUniform1f(alphaTexture->location, batch.alphaTexture ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+        RenderStats::CountDrawCall();
+    }
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Mesh.h"
+#include "game/geometry/PathVertex.h"
+
+/// Builds a closed tube of constant radius around a polyline into a mesh: the runner's tail, the
+/// vacuum hose and the ropes. Ring frames are carried from point to point by double reflection, so
+/// the tube does not twist about its axis as the line bends.
+///
+/// With n points and R corners per ring the mesh holds n·R vertices, ring-major (corner j of ring i is
+/// vertex i·R + j), and 6·R·(n − 1) indices in sub-mesh 0, with no end caps. Corner 0 of a ring lies at
+/// the point plus `thickness` along cross(normal, tangent); the corners turn by 2π/R about the tangent.
+/// Every triangle faces away from the polyline, so the outside is the front. Positions are in the
+/// space of the points; normals come from the mesh's recalculation.
+class CylinderGenerator {
+public:
+    /// Fills `mesh` (creating it when the slot is empty; clearing and refilling it otherwise).
+    /// A missing point array throws engine::MissingReferenceError and a single point std::out_of_range,
+    /// both before the mesh is touched. An empty array or resolutionU <= 0 leaves an empty mesh.
+    /// The working arrays are kept between calls, so a rebuild of the same size allocates nothing.
+    static void CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const std::vector<glm::vec3>* points,
+                           int resolutionU, float thickness);
+
+private:
+    /// One frame per point; fills `frames` (resized to the number of points).
+    static void CalcNormals(const std::vector<glm::vec3>& localPoints, std::vector<PathVertex>& frames);
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/GraphicsContext.h"
+
+namespace testing_support {
+
+/// A headless GL context on Mesa for every test of the suite. The tests' shaders and buffers are
+/// locals, so they are gone before the context.
+class GpuTest : public ::testing::Test {
+protected:
+    static constexpr int FrameWidth = 128;
+    static constexpr int FrameHeight = 128;
+
+    static void SetUpTestSuite() {
+        context = engine::GraphicsContext::CreateHeadless(FrameWidth, FrameHeight);
+    }
+    static void TearDownTestSuite() { context.reset(); }
+    void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+
+    template <class T>
+    static std::vector<T> Read(const engine::GpuBuffer& buffer) {
+        std::vector<T> values(buffer.SizeBytes() / sizeof(T));
+        buffer.GetData(values.data(), values.size() * sizeof(T));
+        return values;
+    }
+
+    static inline std::unique_ptr<engine::GraphicsContext> context;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,111 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Ref.h"
+#include "game/geometry/CylinderGenerator.h"
+
+namespace {
+
+using Points = std::vector<glm::vec3>;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+std::shared_ptr<engine::Mesh> Build(const Points& points, int corners, float thickness = 1.0f) {
+    std::shared_ptr<engine::Mesh> mesh;
+    CylinderGenerator::CreateMesh(mesh, &points, corners, thickness);
+    return mesh;
+}
+
+TEST(CylinderGenerator, TwoPointsGiveTheRingsAndIndicesOfAStraightTube) {
+    auto mesh = Build({{0, 0, 0}, {0, 0, 1}}, 4);
+    const auto& v = mesh->Vertices();
+    ASSERT_EQ(v.size(), 8u);
+    // Corner 0 lies along B = cross(N, T) = (0, -1, 0); corners turn by a quarter about +z.
+    Points ring = {{0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+    for (size_t j = 0; j < 4; ++j) {
+        ExpectNear(v[j], ring[j]);
+        ExpectNear(v[4 + j], ring[j] + glm::vec3(0, 0, 1));
+    }
+    std::vector<uint32_t> expected = {0, 1, 4, 1, 5, 4, 1, 2, 5, 2, 6, 5, 2, 3, 6, 3, 7, 6, 3, 0, 7, 0, 4, 7};
+    EXPECT_EQ(mesh->Triangles(0), expected);
+}
+
+struct FirstSegment {
+    const char* name;
+    glm::vec3 direction;
+    glm::vec3 corner0;  // thickness · B at the first point
+};
+
+class FirstFrame : public ::testing::TestWithParam<FirstSegment> {};
+
+TEST_P(FirstFrame, ChoosesItsReferenceByTheAngleToUp) {
+    auto mesh = Build({{0, 0, 0}, GetParam().direction}, 4);
+    ExpectNear(mesh->Vertices()[0], GetParam().corner0);
+}
+
+// Straight up takes r = -forward (normal +x, B +z); at exactly 60 degrees from up dot(t, up) is 0.5,
+// which is not above 0.5, so r stays up; straight down collapses the first ring onto its point.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstFrame,
+    ::testing::Values(FirstSegment{"Up", {0, 1, 0}, {0, 0, 1}},
+                      FirstSegment{"SixtyDegrees", {0, 1, std::sqrt(3.0f)}, {0, -std::sqrt(3.0f) / 2, 0.5f}},
+                      FirstSegment{"Down", {0, -1, 0}, {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<FirstSegment>& param) { return std::string(param.param.name); });
+
+TEST(CylinderGenerator, AHorizontalPolylineKeepsCorner0AtTheBottomWithoutTwist) {
+    Points zigzag = {{0, 0, 0}, {1, 0, 1}, {0, 0, 2}, {2, 0, 3}, {-1, 0, 5}, {-1, 0, 7}};
+    auto mesh = Build(zigzag, 8, 0.25f);
+    for (size_t i = 0; i < zigzag.size(); ++i) {
+        ExpectNear(mesh->Vertices()[i * 8], zigzag[i] + glm::vec3(0, -0.25f, 0));
+    }
+}
+
+TEST(CylinderGenerator, EveryTriangleFacesAwayFromTheLine) {
+    Points bent = {{0, 0, 0}, {0, 0.5f, 1}, {1, 1, 2}, {2, 1, 2.5f}};
+    auto mesh = Build(bent, 6, 0.3f);
+    const auto& v = mesh->Vertices();
+    const auto& t = mesh->Triangles(0);
+    for (size_t k = 0; k < t.size(); k += 3) {
+        glm::vec3 a = v[t[k]], b = v[t[k + 1]], c = v[t[k + 2]];
+        glm::vec3 face = glm::cross(b - a, c - a);
+        size_t ring = t[k] / 6;  // the first corner of both triangles of a quad is on the nearer ring
+        glm::vec3 centre = (bent[ring] + bent[ring + 1]) * 0.5f;
+        EXPECT_GT(glm::dot(face, (a + b + c) / 3.0f - centre), 0.0f) << "triangle " << k / 3;
+    }
+}
+
+TEST(CylinderGenerator, SizesFollowPointsAndCorners) {
+    for (int n : {0, 2, 3, 20}) {
+        for (int corners : {-1, 0, 1, 5, 10}) {
+            Points points;
+            for (int i = 0; i < n; ++i) points.push_back({0.1f * i, 0, static_cast<float>(i)});
+            auto mesh = Build(points, corners);
+            int r = std::max(corners, 0);
+            EXPECT_EQ(mesh->VertexCount(), n * r) << n << " points, " << corners << " corners";
+            EXPECT_EQ(mesh->IndexCount(), n > 0 ? 6 * r * (n - 1) : 0) << n << " points, " << corners << " corners";
+        }
+    }
+}
+
+TEST(CylinderGenerator, BadInputLeavesTheMeshAsItWas) {
+    auto mesh = Build({{0, 0, 0}, {0, 0, 1}}, 4);
+    engine::Mesh* same = mesh.get();
+    EXPECT_THROW(CylinderGenerator::CreateMesh(mesh, nullptr, 4, 1.0f), engine::MissingReferenceError);
+    Points single = {{0, 0, 0}};
+    EXPECT_THROW(CylinderGenerator::CreateMesh(mesh, &single, 4, 1.0f), std::out_of_range);
+    EXPECT_EQ(mesh.get(), same);
+    EXPECT_EQ(mesh->VertexCount(), 8);
+
+    Points longer = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}};
+    CylinderGenerator::CreateMesh(mesh, &longer, 4, 1.0f);
+    EXPECT_EQ(mesh.get(), same) << "a rebuild refills the mesh in the slot";
+    EXPECT_EQ(mesh->VertexCount(), 12);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Counts the program's heap allocations to check that a steady frame of rendering makes none.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+class CopyThroughTemporary : public Component {
+protected:
+    void OnRenderImage(RenderTexture& source, RenderTexture& target) override {
+        RenderTexture* middle = RenderTexture::GetTemporary(source.Descriptor());
+        Graphics::Blit(source, middle);
+        Graphics::Blit(*middle, &target);
+        RenderTexture::ReleaseTemporary(middle);
+    }
+};
+
+TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
+    auto context = GraphicsContext::CreateHeadless(128, 128);
+    Engine engine;
+    RenderSystem renderer(*context);
+    UiSystem ui(renderer);
+    engine.AddSystem(renderer);
+    engine.AddSystem(ui);
+    Scene& scene = engine.ActiveScene();
+
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 2, -6});
+    camera.GetTransform().LookAt({0, 0, 0});
+    camera.AddComponent<Camera>();
+    camera.AddComponent<CopyThroughTemporary>();
+    scene.CreateObject("Light").AddComponent<Light>();
+    for (int i = 0; i < 5; ++i) {
+        SceneObject& cube = Primitives::CreateObject(PrimitiveType::Cube);
+        cube.GetTransform().SetPosition({static_cast<float>(i) - 2.0f, 0, 0});
+        cube.GetComponent<MeshRenderer>()->GetMaterial().SetColor({0.2f * static_cast<float>(i), 0.5f, 0.5f, 1});
+    }
+    auto& line = scene.CreateObject("Line").AddComponent<LineRenderer>();
+    line.SetPositionCount(3);
+    line.SetPosition(1, {1, 1, 0});
+    line.SetPosition(2, {2, 0, 0});
+    SceneObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& label = scene.CreateObject("Label", &canvas.GetTransform());
+    label.AddComponent<RectTransform>();
+    label.AddComponent<Text>().text = "Gems 120";
+    SceneObject& bar = scene.CreateObject("Bar", &canvas.GetTransform());
+    bar.AddComponent<RectTransform>().sizeDelta = {300, 40};
+    bar.AddComponent<Image>().type = Image::Type::Filled;
+
+    renderer.SetGizmos(true);
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+    const long before = static_cast<long>(engine::AllocationCounter::Count());
+    int created = 0;
+    for (int i = 0; i < 10; ++i) {
+        bar.GetComponent<Image>()->fillAmount = 0.1f * static_cast<float>(i);
+        engine.Frame(1.0f / 60.0f);
+        created += RenderStats::GlObjectsCreated();
+    }
+    EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
+    EXPECT_EQ(created, 0);
+    EXPECT_GT(RenderStats::DrawCalls(), 8);
+    engine.RemoveSystem(ui);
+    engine.RemoveSystem(renderer);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/render/Shader.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/GraphicsError.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/services/ResourceStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> ShaderFiles() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(FUSE_SOURCE_DIR) / "assets" / "shaders")) {
+        if (entry.path().extension() == ".shader") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<uint32_t> Variants(const Shader& shader) {
+    std::vector<uint32_t> masks = {0};
+    for (size_t i = 0; i < shader.Keywords().size(); ++i) masks.push_back(1u << i);
+    if (shader.Keywords().size() > 1) masks.push_back((1u << shader.Keywords().size()) - 1);
+    return masks;
+}
+
+TEST(ShaderAssets, GlslangValidatorAcceptsEveryPassAndVariantAsGlslEs310) {
+    const fs::path directory = fs::temp_directory_path() / ("fuse-shaders-" + std::to_string(::getpid()));
+    fs::create_directories(directory);
+    const auto files = ShaderFiles();
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& file : files) {
+        const std::string name = file.stem().string();
+        const auto shader = Shader::Find(name);
+        for (int pass = 0; pass < shader->PassCount(); ++pass) {
+            for (uint32_t mask : Variants(*shader)) {
+                for (bool fragment : {false, true}) {
+                    const fs::path stage =
+                        directory / (name + "-" + std::to_string(pass) + "-" + std::to_string(mask) + (fragment ? ".frag" : ".vert"));
+                    std::ofstream(stage) << shader->StageSource(pass, mask, fragment);
+                    const fs::path log = stage.string() + ".log";
+                    const std::string command = std::string(GLSLANG_VALIDATOR) + " " + stage.string() + " > " + log.string() + " 2>&1";
+                    const int status = std::system(command.c_str());
+                    std::ifstream in(log);
+                    std::stringstream text;
+                    text << in.rdbuf();
+                    EXPECT_EQ(status, 0) << stage << ":\n" << text.str();
+                }
+            }
+        }
+    }
+    fs::remove_all(directory);
+}
+
+class ShaderCompileTest : public render_testing::RenderFixture {};
+
+TEST_F(ShaderCompileTest, EveryShaderAssetLinksOnTheDriverInEveryVariant) {
+    for (const fs::path& file : ShaderFiles()) {
+        const auto shader = Shader::Find(file.stem().string());
+        for (int pass = 0; pass < shader->PassCount(); ++pass) {
+            for (uint32_t mask : Variants(*shader)) {
+                EXPECT_NO_THROW(shader->Program(pass, mask)) << file;
+            }
+        }
+    }
+}
+
+TEST_F(ShaderCompileTest, TheInstancedShaderReadsPositionBufferAsAStorageBlock) {
+    ShaderProgram& program = Shader::Find("Instanced")->Program(0, 0);
+    EXPECT_NE(program.FindStorageBlock("positionBuffer"), nullptr);
+    EXPECT_GE(program.Builtin().matrixVP, 0);
+}
+
+TEST(ShaderParse, KeywordsSelectVariantsThatDefineThem) {
+    const char* text = "@shader K\n@keywords LOW_QUALITY GAMMA_BLENDING\n@pass P\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n";
+    const auto shader = Shader::Parse(text, "K.shader");
+    EXPECT_EQ(shader->KeywordBit("GAMMA_BLENDING"), 2u);
+    EXPECT_EQ(shader->KeywordBit("OTHER"), 0u);
+    const std::string source = shader->StageSource(0, 2, true);
+    EXPECT_EQ(source.rfind("#version 310 es\n", 0), 0u);
+    EXPECT_NE(source.find("#define GAMMA_BLENDING"), std::string::npos);
+    EXPECT_EQ(source.find("#define LOW_QUALITY"), std::string::npos);
+
+    Material material(shader);
+    material.EnableKeyword("GAMMA_BLENDING");
+    material.EnableKeyword("UNKNOWN");
+    EXPECT_EQ(material.KeywordMask(), 2u);
+    material.DisableKeyword("GAMMA_BLENDING");
+    EXPECT_EQ(material.KeywordMask(), 0u);
+}
+
+TEST(ShaderParse, BadFilesAreRefusedWithTheirLine) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"@shader A\n@pass P\n@cull sideways\n", "A.shader:3"},
+        {"@shader A\n@vertex\n", "before any @pass"},
+        {"@shader A\nvoid main() {}\n", "GLSL outside"},
+        {"@shader A\n@pass P\n@vertex\nvoid main() {}\n", "needs @vertex and @fragment"},
+        {"@pass P\n@vertex\nvoid main(){}\n@fragment\nvoid main(){}\n", "no @shader"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Shader::Parse(c.text, "A.shader");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const GraphicsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(MaterialCopy, ACopyKeepsItsOwnPropertiesAndKeywords) {
+    auto original = Material::Create("Diffuse");
+    EXPECT_EQ(original->GetColor(), Color::White());  // the shader's @default
+    original->SetColor({1, 0, 0, 1});
+    original->SetFloat("_Strength", 2.0f);
+    Material copy(*original);
+    copy.SetColor({0, 1, 0, 1});
+    copy.EnableKeyword("A");
+    EXPECT_EQ(original->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(copy.GetColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(copy.GetFloat("_Strength"), 2.0f);
+    EXPECT_FALSE(original->IsKeywordEnabled("A"));
+}
+
+class GpuBufferTest : public render_testing::RenderFixture {};
+
+TEST_F(GpuBufferTest, DataWrittenReadsBackAndWritesPastTheEndAreRefused) {
+    GpuBuffer buffer(4, 16);
+    EXPECT_EQ(buffer.SizeBytes(), 64u);
+    std::vector<float> zeros(16, 1.0f);
+    buffer.GetData(zeros.data(), 64);
+    EXPECT_EQ(zeros, std::vector<float>(16, 0.0f));
+    const glm::vec4 values[] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    buffer.SetData<glm::vec4>(values, 2);
+    glm::vec4 back[4];
+    buffer.GetData(back, sizeof(back));
+    EXPECT_EQ(back[2], values[0]);
+    EXPECT_EQ(back[3], values[1]);
+    EXPECT_EQ(back[0], glm::vec4(0.0f));
+    EXPECT_THROW(buffer.SetData<glm::vec4>(values, 3), GraphicsError);
+    EXPECT_THROW(GpuBuffer(0, 4), GraphicsError);
+    const uint32_t name = buffer.GlName();
+    GpuBuffer moved = std::move(buffer);
+    EXPECT_EQ(moved.GlName(), name);
+    EXPECT_FALSE(buffer.IsValid());
+    moved.Release();
+    EXPECT_FALSE(moved.IsValid());
+}
+
+}  // namespace
+}  // namespace engine
