@@ -55,6 +55,7 @@ std::string FrameStatistics::Summary() const {
         {"allocationsPerFrame", ::Summary(Column<uint64_t>(frames_, steady, &Frame::allocations))},
         {"glObjectsCreatedPerFrame", ::Summary(Column<int>(frames_, steady, &Frame::glObjectsCreated))},
         {"physicsStepsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::physicsSteps))},
+        {"physicsTimePerFrameMs", ::Summary(Column<double>(frames_, 0, &Frame::physicsMilliseconds))},
         {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},
         {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},

@@ -16,6 +16,7 @@ public:
         double milliseconds = 0.0;
         uint64_t allocations = 0;
         int physicsSteps = 0;
+        double physicsMilliseconds = 0.0;
         int drawCalls = 0;
         int dispatches = 0;
         int liveGlObjects = 0;

@@ -21,6 +21,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
@@ -61,7 +62,7 @@ private:
     std::vector<engine::EngineSystem*> systems_;
 };
 
-FrameStatistics::Frame MeasureFrame(engine::Engine& engine, float dt) {
+FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt) {
     FrameStatistics::Frame frame;
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
@@ -69,6 +70,7 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, float dt) {
     frame.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
     frame.physicsSteps = engine.PhysicsStepsLastFrame();
+    frame.physicsMilliseconds = physics.PhysicsTimeLastFrame() * 1000.0;
     frame.drawCalls = engine::RenderStats::DrawCalls();
     frame.dispatches = engine::RenderStats::ComputeDispatches();
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
@@ -115,6 +117,7 @@ int Run(const Options& options) {
     engine::RenderSystem renderer(*graphics);
     engine::UiSystem ui(renderer);
     engine::AnimationSystem animations;
+    engine::PhysicsSystem physics(engine);  // adds itself; outlives the shutdown's scene unload
     OrderlyShutdown shutdown(engine);
     shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
     shutdown.Add(ui);
@@ -148,7 +151,7 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
-        statistics.Record(MeasureFrame(engine, fixed ? fixedDt : dt));
+        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
         if (input.QuitRequested())
             break;
         platform.PaceFrame(engine::Time::TargetFrameRate());

@@ -1,7 +1,9 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/cloth/ClothTypes.h"
 #include "engine/path/PathTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -12,6 +14,8 @@ void RegisterEngineTypes() {
     RegisterUiTypes();
     RegisterAnimTypes();
     RegisterPathTypes();
+    RegisterPhysicsTypes();
+    RegisterClothTypes();
 }
 
 }  // namespace engine

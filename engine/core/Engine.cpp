@@ -238,22 +238,6 @@ void Engine::Run(Component& component, Step step) {
     }
 }
 
-void Engine::RunTriggerEntry(Component& component, Collider& other) {
-    try {
-        component.OnTriggerEntry(other);
-    } catch (const std::exception& error) {
-        ReportFault(component, "trigger entry", error.what());
-    }
-}
-
-void Engine::RunCollisionEntry(Component& component, const Collision& collision) {
-    try {
-        component.OnCollisionEntry(collision);
-    } catch (const std::exception& error) {
-        ReportFault(component, "collision entry", error.what());
-    }
-}
-
 void Engine::ReportFault(const Component& component, std::string_view step, std::string_view what) {
     std::string message = "in ";
     message.append(step).append(" of '").append(component.Owner().Path()).append("' (");

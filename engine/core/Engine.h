@@ -14,13 +14,11 @@
 
 namespace engine {
 
-class Collider;
 class Component;
 class EngineSystem;
 class Scene;
 class SceneObject;
 class Transform;
-struct Collision;
 
 /// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
 /// One engine exists at a time (the executable's, or a test's); game code reaches it through the
@@ -111,10 +109,6 @@ public:
     static void Run(Component& component, Step step);
     /// Logs a fault of a component's step or sequence; used by the pieces that call component hooks.
     static void ReportFault(const Component& component, std::string_view step, std::string_view what);
-    /// Runs a component's trigger entry or collision entry (for the physics system, after a physics step);
-    /// a thrown error is logged like a step's.
-    static void RunTriggerEntry(Component& component, Collider& other);
-    static void RunCollisionEntry(Component& component, const Collision& collision);
 
 private:
     friend class Component;

@@ -1,0 +1,107 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using namespace engine;
+
+/// 500 static colliders (a floor of 400 tiles, 100 posts) and 200 bodies of the three shapes above them.
+struct Arena {
+    Engine engine;
+    PhysicsSystem physics{engine};
+    std::vector<Rigidbody*> bodies;
+
+    Arena() {
+        Scene& scene = engine.ActiveScene();
+        for (int x = 0; x < 20; ++x) {
+            for (int z = 0; z < 20; ++z) {
+                SceneObject& tile = scene.CreateObject("Tile");
+                tile.GetTransform().SetPosition({x * 2.0f - 19.0f, -0.5f, z * 2.0f - 19.0f});
+                tile.AddComponent<BoxCollider>().size = {2.0f, 1.0f, 2.0f};
+            }
+        }
+        for (int i = 0; i < 100; ++i) {
+            SceneObject& post = scene.CreateObject("Post");
+            post.GetTransform().SetPosition({(i % 10) * 4.0f - 18.0f, 1.0f, (i / 10) * 4.0f - 18.0f});
+            post.AddComponent<BoxCollider>().size = {0.4f, 2.0f, 0.4f};
+        }
+        for (int i = 0; i < 200; ++i) {
+            SceneObject& object = scene.CreateObject("Body " + std::to_string(i));
+            object.GetTransform().SetPosition(
+                {(i % 20) * 1.9f - 18.0f, 1.0f + (i / 20) * 0.9f, (i % 7) * 4.0f - 12.0f});
+            switch (i % 3) {
+                case 0:
+                    object.AddComponent<SphereCollider>().radius = 0.4f;
+                    break;
+                case 1:
+                    object.AddComponent<BoxCollider>().size = {0.7f, 0.5f, 0.7f};
+                    break;
+                default:
+                    object.AddComponent<CapsuleCollider>().height = 1.2f;
+                    break;
+            }
+            bodies.push_back(&object.AddComponent<Rigidbody>());
+        }
+        for (int frame = 0; frame < 60; ++frame)
+            engine.Frame(1.0f / 60.0f);
+    }
+
+    // Keeps every body awake and moving: a hop every 50 steps.
+    void Kick(int step) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float side = static_cast<float>((static_cast<int>(i) + step) % 5) - 2.0f;
+            bodies[i]->AddForce({side, 2.0f, -side}, ForceMode::VelocityChange);
+        }
+    }
+};
+
+void BM_PhysicsStep200BodiesAmong500Statics(benchmark::State& state) {
+    Arena arena;
+    int step = 0;
+    for (auto _ : state) {
+        if (step % 50 == 0)
+            arena.Kick(step);
+        arena.physics.PhysicsStep(Engine::PhysicsStep);
+        ++step;
+    }
+    int awake = 0;
+    for (Rigidbody* body : arena.bodies)
+        awake += body->IsSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
+    state.counters["pairs"] = arena.physics.TouchingPairCount();
+}
+BENCHMARK(BM_PhysicsStep200BodiesAmong500Statics)->Unit(benchmark::kMicrosecond);
+
+void BM_100RaycastsAnd100SphereOverlaps(benchmark::State& state) {
+    Arena arena;
+    std::vector<Collider*> found;
+    found.reserve(256);
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            const float x = (i % 10) * 3.7f - 17.0f;
+            const float z = (i / 10) * 3.7f - 17.0f;
+            RaycastHit hit;
+            hits += Physics::Raycast({x, 10.0f, z}, {0.1f, -1.0f, 0.05f}, hit) ? 1 : 0;
+            hits += Physics::OverlapSphere({x, 0.5f, z}, 2.0f, found);
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 200);
+}
+BENCHMARK(BM_100RaycastsAnd100SphereOverlaps)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#include "engine/cloth/ClothTypes.h"
+
+#include "engine/cloth/Cloth.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterClothTypes() {
+    TypeRegistry::Register<Cloth>("Cloth");
+}
+
+}  // namespace engine

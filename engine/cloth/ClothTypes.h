@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Registers the Cloth component with its inspector fields.
+void RegisterClothTypes();
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+/// Lets the bodies turn about `axis` only, optionally between two angles.
+class HingeJoint final : public Joint {
+public:
+    bool useLimits = false;
+    /// Degrees from the rest pose.
+    float minAngle = -45.0f;
+    float maxAngle = 45.0f;
+
+    static void Describe(TypeBuilder<HingeJoint>& type);
+
+protected:
+    std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody& b,
+                                                       const btTransform& frameA,
+                                                       const btTransform& frameB) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/RigidbodyConstraints.h"
+
+class btCompoundShape;
+class btRigidBody;
+
+namespace engine {
+
+class Collider;
+class PhysicsSystem;
+template <class C>
+class TypeBuilder;
+
+/// Puts its scene object under the physics world's control. The colliders on the object and on its
+/// children (down to children with rigid bodies of their own) make its shape; their volumes place its
+/// centre of mass. After each physics step the scene object takes the body's pose; a scene object that
+/// something else moved is put where it now is at the start of the next step (a teleport).
+///
+/// A kinematic body is moved only by MovePosition / MoveRotation (driven over the next step, so that it
+/// pushes what it meets) or by its transform; forces do not act on it.
+///
+/// The settings are inspector fields and may be changed at any time: the body applies them before any
+/// operation below and at the start of each physics step.
+class Rigidbody final : public Component {
+public:
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1.0f;
+    /// Linear and angular damping per second: each step keeps 1 / (1 + drag × step) of the velocity.
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    /// Per-axis locks in world axes. Setting None releases them all at once.
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    glm::vec3 Velocity() const;
+    void SetVelocity(glm::vec3 velocity);
+    /// Radians per second about the world axes.
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(glm::vec3 angularVelocity);
+
+    /// The body's pose: its scene object's world position and rotation as the simulation has them.
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    /// Put the body there at once (and its scene object with it), keeping its velocity.
+    void SetPosition(glm::vec3 position);
+    void SetRotation(glm::quat rotation);
+    /// Move there during the next physics step: a kinematic body is driven (it reaches the target at the
+    /// end of the step, with the velocity that takes), a dynamic one is placed there at the step's start.
+    void MovePosition(glm::vec3 position);
+    void MoveRotation(glm::quat rotation);
+
+    void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+    /// Acts at a world point: a velocity change there changes the velocity by `force` and the angular
+    /// velocity by (point − centre of mass) × `force`; the other modes act as forces at that point do.
+    void AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);
+    /// A torque (Force, Impulse: through the inertia) or an angular acceleration / velocity change.
+    void AddTorque(glm::vec3 torque, ForceMode mode = ForceMode::Force);
+
+    glm::vec3 WorldCenterOfMass() const;
+    bool IsSleeping() const;
+    void WakeUp();
+
+    static void Describe(TypeBuilder<Rigidbody>& type);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+
+    struct Applied {
+        float mass = -1.0f;
+        float drag = -1.0f;
+        float angularDrag = -1.0f;
+        bool useGravity = true;
+        bool isKinematic = false;
+        RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    };
+
+    /// Gives the Bullet body the current settings; a change between kinematic and dynamic also marks the
+    /// body for entering the world anew.
+    void ApplySettings();
+    void ApplyMassProperties();
+    /// The Bullet body's frame (at the centre of mass, along its shape) from the scene object's pose, and
+    /// back.
+    glm::vec3 BodyPosition(glm::vec3 position, glm::quat rotation) const {
+        return position + rotation * frameOffset_;
+    }
+    glm::quat BodyRotation(glm::quat rotation) const { return glm::normalize(rotation * frameTurn_); }
+    glm::quat ObjectRotation(glm::quat bodyRotation) const {
+        return glm::normalize(bodyRotation * glm::inverse(frameTurn_));
+    }
+    glm::vec3 ObjectPosition(glm::vec3 bodyPosition, glm::quat objectRotation) const {
+        return bodyPosition - objectRotation * frameOffset_;
+    }
+
+    std::unique_ptr<btRigidBody> body_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::vector<Collider*> colliders_;  // attached colliders, in the world
+    // The body's frame relative to the scene object (unrotated by it, in world units): at the centre of
+    // mass of a shape of several colliders, or at the one collider's centre and turned with it.
+    glm::vec3 frameOffset_{0.0f};
+    glm::quat frameTurn_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localInertia_{1.0f};
+    Applied applied_;
+    bool registered_ = false;
+    bool inWorld_ = false;
+    bool shapeDirty_ = true;
+    bool reenter_ = false;
+    bool hasMovePosition_ = false;
+    bool hasMoveRotation_ = false;
+    glm::vec3 movePosition_{0.0f};
+    glm::quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 syncedPosition_{0.0f};  // the scene object's pose as the body last wrote or read it
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    int depth_ = 0;
+};
+
+}  // namespace engine
