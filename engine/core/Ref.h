@@ -49,4 +49,12 @@ private:
     ObjectId id_;
 };
 
+/// For a lookup the component requires (a GetComponent, a Find): the object, or MissingReferenceError.
+template <class T>
+T& Required(T* object, const char* what) {
+    if (object == nullptr)
+        throw MissingReferenceError(std::string("a required ") + what + " is missing");
+    return *object;
+}
+
 }  // namespace engine

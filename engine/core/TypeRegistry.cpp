@@ -42,6 +42,17 @@ TypeInfo& TypeRegistry::Slot(const std::type_info& type, const std::string& name
     return *slot;
 }
 
+void TypeRegistry::CheckFieldNames(const TypeInfo& info) {
+    if (!info.IsComponent())
+        return;
+    for (const FieldInfo& field : info.Fields()) {
+        if (field.name == "type" || field.name == "enabled") {
+            throw std::logic_error("component '" + info.Name() + "' has a field named '" + field.name +
+                                   "', which scene files use for the component itself");
+        }
+    }
+}
+
 void TypeRegistry::Index(TypeInfo& info) {
     auto [it, inserted] = TheTables().byName.emplace(info.Name(), &info);
     if (!inserted && it->second != &info) {

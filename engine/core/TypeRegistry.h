@@ -99,6 +99,7 @@ public:
             TypeBuilder<C> builder(info);
             C::Describe(builder);
         }
+        CheckFieldNames(info);
         Index(info);
         return info;
     }
@@ -121,6 +122,8 @@ public:
 
 private:
     static TypeInfo& Slot(const std::type_info& type, const std::string& name);
+    /// A component's entry in a scene file uses "type" and "enabled" itself: no field may take them.
+    static void CheckFieldNames(const TypeInfo& info);
     static void Index(TypeInfo& info);
 };
 

@@ -24,7 +24,7 @@ public:
     Color ambientColor{0.35f, 0.35f, 0.4f, 1.0f};
 
     static void Describe(TypeBuilder<Light>& type) {
-        type.Field("type", &Light::type)
+        type.Field("lightType", &Light::type)
             .Field("color", &Light::color)
             .Field("intensity", &Light::intensity)
             .Field("shadows", &Light::shadows)

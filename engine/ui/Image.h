@@ -23,7 +23,7 @@ public:
     static void Describe(TypeBuilder<Image>& type) {
         type.Field("color", &Image::color)
             .Field("texture", &Image::texture)
-            .Field("type", &Image::type)
+            .Field("imageType", &Image::type)
             .Field("fillAmount", &Image::fillAmount);
     }
 };
