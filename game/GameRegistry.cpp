@@ -1,6 +1,15 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/runner/character/Follow.h"
+#include "game/runner/character/Rope.h"
+#include "game/runner/character/Rope2.h"
+#include "game/runner/input/MovementCtrl.h"
+#include "game/runner/level/AnalyticsManager.h"
+#include "game/runner/level/Bonus.h"
+#include "game/runner/level/DataManager.h"
+#include "game/runner/level/GameManager.h"
+#include "game/runner/level/LevelEnd.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
 
@@ -10,6 +19,15 @@ void RegisterGameTypes() {
     using engine::TypeRegistry;
     TypeRegistry::Register<Spinner>("Spinner");
     TypeRegistry::Register<Spawner>("Spawner");
+    TypeRegistry::Register<Follow>("Follow");
+    TypeRegistry::Register<Rope>("Rope");
+    TypeRegistry::Register<Rope2>("Rope2");
+    TypeRegistry::Register<DataManager>("DataManager");
+    TypeRegistry::Register<GameManager>("GameManager");
+    TypeRegistry::Register<AnalyticsManager>("AnalyticsManager");
+    TypeRegistry::Register<Bonus>("Bonus");
+    TypeRegistry::Register<LevelEnd>("LevelEnd");
+    TypeRegistry::Register<MovementCtrl>("MovementCtrl");
 }
 
 }  // namespace game

@@ -14,7 +14,10 @@ namespace engine {
 
 namespace {
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
 }
 
 const nlohmann::json* Member(const nlohmann::json& json, const char* key) {

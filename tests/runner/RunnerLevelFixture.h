@@ -1,0 +1,102 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/AnalyticsCapture.h"
+#include "engine/services/ResourceStore.h"
+#include "engine/services/SavedSettings.h"
+#include "game/GameRegistry.h"
+#include "game/runner/level/DataManager.h"
+
+namespace testing_support {
+
+/// The runner level as the game loads it (build index 1, from the repository's assets), headless, with
+/// saved settings in a fresh folder, analytics captured, and input from scripts. GL resources are made
+/// in a headless context, but no frame is drawn, so that seconds of play stay cheap.
+class RunnerLevelFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameTime = 1.0f / 60.0f;
+
+    std::filesystem::path saveFolder;
+    engine::LogCapture log;
+    engine::AnalyticsCapture analytics;
+    std::unique_ptr<engine::GraphicsContext> graphics;
+    engine::Engine engine;
+    engine::InputSystem input;
+    engine::AnimationSystem animations;
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::SceneManager> scenes;
+
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            engine::RegisterEngineTypes();
+            game::RegisterGameTypes();
+            registered = true;
+        }
+        // A fresh process: the shared state starts from its initial values.
+        DataManager::isMouseDown = false;
+        DataManager::gemsInHand = 10;
+        DataManager::level = 0;
+        DataManager::playerBody = nullptr;
+        DataManager::bonusMultiplyValue = 0;
+        engine::Random::InitState(1234);
+
+        saveFolder = std::filesystem::path(::testing::TempDir()) /
+                     ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(saveFolder);
+        std::filesystem::create_directories(saveFolder);
+        engine::SavedSettings::Open(saveFolder);
+        engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+
+        graphics = engine::GraphicsContext::CreateHeadless(720, 1280);
+        engine.AddSystem(input);
+        engine.AddSystem(animations);
+        physics = std::make_unique<engine::PhysicsSystem>(engine);
+        scenes = std::make_unique<engine::SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+    }
+
+    void TearDown() override {
+        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
+        physics.reset();
+        engine.RemoveSystem(animations);
+        engine.RemoveSystem(input);
+        engine::SavedSettings::Close();
+    }
+
+    void LoadLevel() { scenes->LoadNow(1); }
+    void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "test.input")); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine.Frame(FrameTime);
+    }
+    /// Steps frames until the game clock has reached `seconds`.
+    void RunUntil(double seconds) {
+        while (engine::Time::GameClock() + 1e-6 < seconds)
+            engine.Frame(FrameTime);
+    }
+    engine::SceneObject& Object(const std::string& path) {
+        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
+        if (found == nullptr)
+            throw std::runtime_error("the level has no object '" + path + "'");
+        return *found;
+    }
+};
+
+}  // namespace testing_support

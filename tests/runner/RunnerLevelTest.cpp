@@ -1,0 +1,161 @@
+// The runner level loaded from its scene file and played through input scripts.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/runner/character/Rope.h"
+#include "game/runner/level/Bonus.h"
+#include "game/runner/level/GameManager.h"
+#include "tests/runner/RunnerLevelFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RunnerLevel : public testing_support::RunnerLevelFixture {
+protected:
+    std::string Label(const std::string& path) { return Required(Object(path).GetComponent<Text>(), "text").text; }
+    std::string GemLabel() { return Label("Canvas/Gem Counter/Gem Count"); }
+    std::string CurrentLevelLabel() { return Label("Canvas/Level Progress/Current Level Badge/Current Level"); }
+    std::string NextLevelLabel() { return Label("Canvas/Level Progress/Next Level Badge/Next Level"); }
+    float Fill() {
+        return Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
+            .fillAmount;
+    }
+    glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
+    GameManager& Manager() { return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager"); }
+    int Count(const std::string& name) {
+        int count = 0;
+        for (const auto& object : engine.ActiveScene().Objects())
+            count += object->Name() == name ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(RunnerLevel, AFirstLaunchShowsTenGemsAndLevelsOneAndTwoAndStoresTheGems) {
+    LoadLevel();
+    Frames(1);
+    EXPECT_EQ(GemLabel(), "10");
+    EXPECT_EQ(CurrentLevelLabel(), "1");
+    EXPECT_EQ(NextLevelLabel(), "2");
+    EXPECT_TRUE(SavedSettings::HasKey("gems"));
+    EXPECT_EQ(SavedSettings::GetInt("gems"), 10);
+    ASSERT_EQ(analytics.Events().size(), 1u);
+    EXPECT_EQ(analytics.Events()[0].type, AnalyticsEvent::Type::GameStarted);
+    EXPECT_EQ(analytics.Events()[0].level, 0);
+    EXPECT_TRUE(Object("Levels/Level 1").ActiveSelf());
+    EXPECT_TRUE(log.Contains("Travel distance = 78"));
+}
+
+TEST_F(RunnerLevel, AStoredLevelBeyondTheLevelObjectsShowsOneAtRandomAndIsReported) {
+    SavedSettings::SetInt("level", 7);
+    SavedSettings::SetInt("gems", 42);
+    LoadLevel();
+    Frames(1);
+    int active = 0;
+    for (int i = 1; i <= 5; ++i)
+        active += Object("Levels/Level " + std::to_string(i)).ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(CurrentLevelLabel(), "8");
+    EXPECT_EQ(NextLevelLabel(), "9");
+    EXPECT_EQ(GemLabel(), "42");
+    EXPECT_EQ(DataManager::level, 7);
+    ASSERT_EQ(analytics.Events().size(), 1u);
+    EXPECT_EQ(analytics.Events()[0].level, 7);
+}
+
+TEST_F(RunnerLevel, FiftyBonusBarsStandBeyondTheEndWithTheirValuesAndColours) {
+    LoadLevel();
+    Frames(1);
+    std::vector<Bonus*> bars;
+    for (const auto& object : engine.ActiveScene().Objects()) {
+        if (Bonus* bonus = object->GetComponent<Bonus>())
+            bars.push_back(bonus);
+    }
+    ASSERT_EQ(bars.size(), 50u);
+    std::sort(bars.begin(), bars.end(), [](Bonus* a, Bonus* b) { return a->value < b->value; });
+    const float levelEnd = Object("LevelEnd").GetTransform().Position().z;
+    const std::vector<Color>& colors = Manager().colors;
+    for (int k = 1; k <= 50; ++k) {
+        Bonus& bar = *bars[static_cast<size_t>(k - 1)];
+        EXPECT_EQ(bar.value, k);
+        EXPECT_NEAR(bar.GetTransform().Position().z, levelEnd + 6.0f + 2.75f * static_cast<float>(k - 1), 1e-3f);
+        Color expected = colors[static_cast<size_t>(k - 1) % colors.size()];
+        Color actual = Required(bar.bar->GetComponent<MeshRenderer>(), "bar").GetMaterial().GetColor();
+        EXPECT_EQ(actual, expected) << "bar " << k;
+        EXPECT_EQ(Required(bar.txtMsg.Get(), "label").text, std::to_string(k) + " x");
+    }
+}
+
+TEST_F(RunnerLevel, ThePressThatStartsTheLevelDoesNotStartTheRun) {
+    LoadLevel();
+    Play("at 0.5 press 360 900\nat 1.5 release\n");
+    RunUntil(1.4);
+    EXPECT_TRUE(Manager().isGameStarted);
+    EXPECT_FALSE(Object("Canvas/Tap To Start").ActiveSelf());
+    EXPECT_TRUE(Manager().rope->fuse->ActiveSelf());
+    EXPECT_NEAR(PlayerPosition().z, 0.0f, 1e-5f) << "the first press only starts the level";
+}
+
+TEST_F(RunnerLevel, HoldingRunsAtSpeedAndTheFingersTravelSteersWithinTheTrack) {
+    LoadLevel();
+    // Each step moves the character by a fraction of the finger's travel, so reaching the side takes
+    // several swipes to the right: press on the left, drag to the right, let go.
+    std::string script = "at 0.2 press 360 900\nat 0.3 release\nat 1.0 press 360 900\n";
+    for (int swipe = 0; swipe < 12; ++swipe) {
+        double t = 2.0 + swipe * 0.5;
+        script += "at " + std::to_string(t) + " release\nat " + std::to_string(t + 0.02) + " press 40 900\n";
+        for (int step = 1; step <= 20; ++step)
+            script += "at " + std::to_string(t + 0.02 + step * 0.02) + " move " + std::to_string(40 + step * 32) + " 900\n";
+    }
+    script += "at 8.2 release\n";
+    Play(script);
+    RunUntil(1.0);
+    const float startZ = PlayerPosition().z;
+    RunUntil(2.0);
+    EXPECT_NEAR(PlayerPosition().z - startZ, 6.0f, 6.0f * FrameTime * 1.5f) << "one second at speed 6";
+    EXPECT_NEAR(PlayerPosition().x, 0.0f, 1e-4f) << "a still finger steers nowhere";
+    float widest = 0.0f;
+    while (Time::GameClock() < 8.2) {
+        Frames(1);
+        widest = std::max(widest, PlayerPosition().x);
+    }
+    EXPECT_LE(widest, 1.8f + 1e-5f);
+    EXPECT_GT(widest, 1.7f) << "the character closes on the side limit";
+    const glm::vec3 stopped = PlayerPosition();
+    Frames(30);
+    EXPECT_EQ(PlayerPosition(), stopped) << "letting go stops the character";
+}
+
+TEST_F(RunnerLevel, TheProgressBarFillsAlongTheTrackAndJumpsToFullAtTheEnd) {
+    LoadLevel();
+    Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
+    const float levelEnd = Object("LevelEnd").GetTransform().Position().z;
+    const float target = levelEnd - 2.0f;
+    float lastBelowFull = 0.0f;
+    int framesFull = 0;
+    for (int frame = 0; frame < 60 * 20 && framesFull < 60; ++frame) {
+        // The frame step measures the character where the previous late step left it.
+        float measuredZ = PlayerPosition().z;
+        Frames(1);
+        float fill = Fill();
+        if (fill == 1.0f) {
+            ++framesFull;
+        } else {
+            lastBelowFull = fill;
+            ASSERT_NEAR(fill, measuredZ / target, 1e-4f);
+        }
+    }
+    ASSERT_EQ(framesFull, 60) << "the end was reached";
+    EXPECT_LE(lastBelowFull, 0.996f + 1e-6f);
+    EXPECT_GT(lastBelowFull, 0.98f);
+    EXPECT_TRUE(Object("Level Success VFX").ActiveSelf());
+    EXPECT_EQ(Count("Blast"), 5) << "one blast per blast point, played once";
+}
+
+}  // namespace
