@@ -11,11 +11,17 @@ struct Slot {
     uint32_t generation = 0;
 };
 
-// Slot 0 is never handed out, so a default ObjectId names nothing.
+// Slot 0 is never handed out, so a default ObjectId names nothing. Room for a few thousand objects is
+// made up front, so that making and destroying objects in a running level does not grow the table.
 struct SlotTable {
     std::vector<Slot> slots{1};
     std::vector<uint32_t> free;
     uint32_t live = 0;
+
+    SlotTable() {
+        slots.reserve(8192);
+        free.reserve(8192);
+    }
 };
 
 SlotTable& Table() {

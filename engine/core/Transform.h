@@ -16,7 +16,9 @@ class SceneObject;
 /// world placement derived from them. World values are computed on demand from the parent chain.
 class Transform final : public Object {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    /// Room for a few children is made with the object, so that re-parenting in a running game (a fuse
+    /// moving to the next segment) allocates nothing.
+    explicit Transform(SceneObject& owner) : owner_(&owner) { children_.reserve(4); }
 
     SceneObject& Owner() const { return *owner_; }
 

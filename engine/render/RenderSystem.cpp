@@ -183,6 +183,8 @@ void RenderSystem::Render() {
     if (gizmos)
         CollectGizmos();
     Collect();
+    for (RenderOverlay* overlay : overlays_)
+        overlay->PrepareCameras();
 
     glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
     glViewport(0, 0, size.x, size.y);
@@ -263,6 +265,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glFrontFace(GL_CW);
     DrawItems(state, false);
     DrawItems(state, true);
+    for (RenderOverlay* overlay : overlays_)
+        overlay->DrawInCamera(state);
     if (Gizmos::LineCount() > 0 && (gizmos_ || (Engine::Exists() && Engine::Current().EditMode()))) {
         DrawGizmoLines(state);
     }

@@ -25,15 +25,17 @@ class RenderTexture;
 /// Draws the active scene every frame into the context's window or headless framebuffer.
 ///
 /// Render(), once a frame after the late steps:
-///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs.
+///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs; then
+///     the overlays' PrepareCameras.
 ///  2. Every active and enabled camera, lowest depth first: the directional light's shadow map for
 ///     the camera's view, then the mesh renderers, line renderers and queued instanced draws (opaque
-///     front to back, then transparent back to front, by material queue), then the gizmo lines.
+///     front to back, then transparent back to front, by material queue), then the overlays'
+///     in-camera step (world-space interface), then the gizmo lines.
 ///     A camera whose object has other components renders into a temporary render texture and
 ///     those components' image hooks run in component order, each one's target the next one's
 ///     source; a hook that leaves its target untouched passes its source on. The last image is
 ///     copied to the frame.
-///  3. The overlays (the UI), then screenshots, then the frame is presented.
+///  3. The overlays (the screen-space UI), then screenshots, then the frame is presented.
 /// Draw calls and GL objects are counted in RenderStats; a steady frame makes no GL object and
 /// allocates nothing.
 class RenderSystem : public EngineSystem {

@@ -11,7 +11,8 @@ namespace engine {
 /// Calls a named operation when clicked or tapped: pressed inside its RectTransform and released
 /// inside it. `call` is "Type.Operation" ("GameManager.RestartGame"), run on the component of that
 /// type on `target` (an object path in scene files; empty: the button's own object). Operations are
-/// registered with UiOperations::Register.
+/// registered with UiOperations::Register. Only buttons of screen-space canvases take taps; one on a
+/// world-space canvas is drawn but never clicked.
 class Button : public Component {
 public:
     Ref<SceneObject> target;

@@ -15,10 +15,12 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec2 Canvas::Size() const {
+    if (IsWorldSpace()) return size;
     return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
 }
 
 void Canvas::Place() {
+    if (IsWorldSpace()) return;
     Transform& transform = GetTransform();
     const float scale = ScaleFactor();
     transform.SetPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});

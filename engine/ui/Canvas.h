@@ -7,31 +7,51 @@
 
 namespace engine {
 
-/// The root of a screen-space interface. Its object stands at the centre of the screen, scaled so
-/// that one canvas unit is `ScaleFactor()` screen pixels; its rectangle is the whole screen in
-/// canvas units. Elements below it (RectTransform) are therefore laid out in units of the reference
-/// resolution while their world positions are screen pixels (origin bottom-left, y up).
+/// The root of an interface; the RectTransforms below it are laid out in its canvas units.
 ///
-/// The scale follows the screen: ScaleFactor = (w / refW)^(1 - match) * (h / refH)^match, so a
-/// 720 x 1280 screen has scale 1 and twice its size has scale 2.
+/// ScreenSpaceOverlay (the default): the object stands at the centre of the screen, scaled so that
+/// one canvas unit is `ScaleFactor()` screen pixels; its rectangle is the whole screen in canvas
+/// units. Elements are therefore laid out in units of the reference resolution while their world
+/// positions are screen pixels (origin bottom-left, y up). The scale follows the screen:
+/// ScaleFactor = (w / refW)^(1 - match) * (h / refH)^match, so a 720 x 1280 screen has scale 1 and
+/// twice its size has scale 2. These canvases are drawn over the finished frame and take taps.
+///
+/// WorldSpace: the canvas never moves its object; it stands where its transform puts it, like any
+/// object. Its rectangle is `size` canvas units centred on the object, in the object's xy plane (x
+/// right, y up; the text reads correctly when seen looking along the object's +z), and the
+/// transform's scale turns canvas units into world units: 200 x 100 at scale 0.01 is 2 x 1 world
+/// units. Every camera draws these canvases in its own pass after the scene's geometry,
+/// depth-tested against it without writing depth, farthest canvas first. They take no taps: buttons
+/// on them are never clicked. A canvas added in screen-space mode places its object over the screen
+/// at once (at Awake), so set `renderMode` before the object's transform, not after.
 class Canvas : public Component {
 public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 1 };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     glm::vec2 referenceResolution{720.0f, 1280.0f};
     /// 0 follows the width, 1 the height, between them a blend.
     float matchWidthOrHeight = 0.5f;
-    /// Canvases draw in increasing order; the same order keeps scene order.
+    /// Screen-space canvases draw in increasing order; the same order keeps scene order.
     int sortingOrder = 0;
+    /// The rectangle of a world-space canvas in canvas units (unused on screen).
+    glm::vec2 size{100.0f, 100.0f};
 
     static void Describe(TypeBuilder<Canvas>& type) {
-        type.Field("referenceResolution", &Canvas::referenceResolution)
+        type.Field("renderMode", &Canvas::renderMode)
+            .Field("referenceResolution", &Canvas::referenceResolution)
             .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .Field("sortingOrder", &Canvas::sortingOrder);
+            .Field("sortingOrder", &Canvas::sortingOrder)
+            .Field("size", &Canvas::size);
     }
 
+    bool IsWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
+    /// Screen pixels per canvas unit of a screen-space canvas.
     float ScaleFactor() const;
-    /// The canvas's rectangle in canvas units: the screen divided by the scale.
+    /// The canvas's rectangle in canvas units: the screen divided by the scale, or `size` in the world.
     glm::vec2 Size() const;
-    /// Places the canvas's object over the screen for its current size.
+    /// Places a screen-space canvas's object over the screen for its current size; a world-space
+    /// canvas stays where it is.
     void Place();
 
 protected:

@@ -18,10 +18,10 @@ namespace engine {
 /// object's transform stands on, and that sits at `anchoredPosition` from the anchor point.
 ///
 /// The object's Transform stays the truth for where the element is, so that a value animation of its
-/// world position (in screen pixels, see Canvas) moves it: each layout (at Awake and before every UI
-/// frame) either writes the local position from the anchors, or, when someone else moved the
-/// transform since the last layout, keeps the new position and takes `anchoredPosition` from it. A
-/// change of screen size thus re-anchors an element that nobody moved.
+/// world position (screen pixels under a screen-space canvas, see Canvas) moves it: each layout (at
+/// Awake and before every UI frame) either writes the local position from the anchors, or, when
+/// someone else moved the transform since the last layout, keeps the new position and takes
+/// `anchoredPosition` from it. A change of screen size thus re-anchors an element that nobody moved.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -43,10 +43,11 @@ public:
     /// The rectangle in the object's own space: min and max corners relative to the pivot.
     glm::vec2 LocalMin() const { return -pivot * Size(); }
     glm::vec2 LocalMax() const { return (glm::vec2(1.0f) - pivot) * Size(); }
-    /// Corners in world space (screen pixels under a canvas): bottom-left, top-left, top-right,
-    /// bottom-right.
+    /// Corners in world space (screen pixels under a screen-space canvas): bottom-left, top-left,
+    /// top-right, bottom-right.
     std::array<glm::vec3, 4> WorldCorners() const;
-    /// Whether a screen point falls inside the rectangle (as drawn, with rotation and scale).
+    /// Whether a screen point falls inside the rectangle (as drawn, with rotation and scale) of an
+    /// element of a screen-space canvas.
     bool Contains(glm::vec2 screenPoint) const;
 
     /// Applies the anchors as described above. Parents are laid out before their children.

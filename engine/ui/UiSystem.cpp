@@ -34,6 +34,11 @@ Material& UiMaterial() {
     return *material;
 }
 
+Material& WorldUiMaterial() {
+    static std::shared_ptr<Material> material = Material::Create("UIWorld");
+    return *material;
+}
+
 glm::vec4 ToVec4(Color color) { return {color.r, color.g, color.b, color.a}; }
 
 }  // namespace
@@ -42,7 +47,10 @@ UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
     renderer_.AddOverlay(*this);
     canvases_.reserve(8);
     order_.reserve(256);
-    batches_.reserve(64);
+    worldCanvases_.reserve(64);
+    worldOrder_.reserve(256);
+    screen_.batches.reserve(64);
+    world_.batches.reserve(128);
 }
 
 UiSystem::~UiSystem() { renderer_.RemoveOverlay(*this); }
@@ -66,20 +74,27 @@ void UiSystem::CollectCanvases() {
 void UiSystem::Layout() {
     CollectCanvases();
     order_.clear();
+    worldOrder_.clear();
+    worldCanvases_.clear();
     for (Canvas* canvas : canvases_) {
-        canvas->Place();
-        Walk(canvas->Owner());
+        if (canvas->IsWorldSpace()) {
+            worldCanvases_.push_back({canvas, worldOrder_.size(), 0, 0, 0.0f});
+            Walk(canvas->Owner(), worldOrder_);
+        } else {
+            canvas->Place();
+            Walk(canvas->Owner(), order_);
+        }
     }
 }
 
-void UiSystem::Walk(SceneObject& object) {
+void UiSystem::Walk(SceneObject& object, std::vector<SceneObject*>& into) {
     Transform& transform = object.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         SceneObject& child = transform.Child(i).Owner();
         if (!child.ActiveSelf()) continue;
         if (auto* rect = child.GetComponent<RectTransform>()) rect->Layout();
-        order_.push_back(&child);
-        Walk(child);
+        into.push_back(&child);
+        Walk(child, into);
     }
 }
 
@@ -111,26 +126,54 @@ void UiSystem::BeginFrame() {
     }
 }
 
-void UiSystem::Quad(const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi,
-                    glm::vec4 color, Texture* texture, bool alphaTexture) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().alphaTexture != alphaTexture) {
-        batches_.push_back({texture, alphaTexture, static_cast<uint32_t>(indices_.size()), 0});
+void UiSystem::Geometry::Clear() {
+    positions.clear();
+    uvs.clear();
+    colors.clear();
+    indices.clear();
+    batches.clear();
+    sealed = 0;
+}
+
+void UiSystem::Geometry::Upload() {
+    mesh.Clear();
+    mesh.SetVertices(positions);
+    mesh.SetUVs(uvs);
+    mesh.SetColors(colors);
+    mesh.SetTriangles(indices, 0, false);
+}
+
+void UiSystem::Quad(Geometry& geometry, const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo,
+                    glm::vec2 uvHi, glm::vec4 color, Texture* texture, bool alphaTexture) {
+    std::vector<Batch>& batches = geometry.batches;
+    if (batches.size() == geometry.sealed || batches.back().texture != texture ||
+        batches.back().alphaTexture != alphaTexture) {
+        batches.push_back({texture, alphaTexture, static_cast<uint32_t>(geometry.indices.size()), 0});
     }
-    const auto base = static_cast<uint32_t>(positions_.size());
+    const auto base = static_cast<uint32_t>(geometry.positions.size());
     auto add = [&](float x, float y, float u, float v) {
-        positions_.push_back(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f)));
-        uvs_.push_back({u, v});
-        colors_.push_back(color);
+        geometry.positions.push_back(glm::vec3(toWorld * glm::vec4(x, y, 0.0f, 1.0f)));
+        geometry.uvs.push_back({u, v});
+        geometry.colors.push_back(color);
     };
     add(lo.x, lo.y, uvLo.x, uvLo.y);
     add(lo.x, hi.y, uvLo.x, uvHi.y);
     add(hi.x, hi.y, uvHi.x, uvHi.y);
     add(hi.x, lo.y, uvHi.x, uvLo.y);
-    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    batches_.back().indexCount += 6;
+    geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    batches.back().indexCount += 6;
 }
 
-void UiSystem::AddImage(const Image& image) {
+void UiSystem::AddElement(Geometry& geometry, const SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        if (!component->Enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) AddImage(geometry, *image);
+        else if (const auto* text = dynamic_cast<const Text*>(component.get())) AddText(geometry, *text);
+    }
+}
+
+void UiSystem::AddImage(Geometry& geometry, const Image& image) {
     const RectTransform* rect = image.Owner().GetComponent<RectTransform>();
     if (rect == nullptr) return;
     glm::vec2 lo = rect->LocalMin();
@@ -142,10 +185,11 @@ void UiSystem::AddImage(const Image& image) {
         hi.x = lo.x + (hi.x - lo.x) * u;
     }
     Texture* texture = image.texture ? image.texture.get() : Texture2D::White().get();
-    Quad(image.GetTransform().LocalToWorldMatrix(), lo, hi, {0, 0}, {u, 1}, ToVec4(image.color), texture, false);
+    Quad(geometry, image.GetTransform().LocalToWorldMatrix(), lo, hi, {0, 0}, {u, 1}, ToVec4(image.color),
+         texture, false);
 }
 
-void UiSystem::AddText(const Text& text) {
+void UiSystem::AddText(Geometry& geometry, const Text& text) {
     const RectTransform* rect = text.Owner().GetComponent<RectTransform>();
     if (rect == nullptr || text.text.empty()) return;
     const Font& font = Font::Default();
@@ -178,8 +222,8 @@ void UiSystem::AddText(const Text& text) {
         for (size_t i = 0; i < line.size();) {
             const Font::Glyph& glyph = font.GetGlyph(NextCodepoint(line, i));
             if (glyph.max.x > glyph.min.x) {
-                Quad(toWorld, glm::vec2(pen, baseline) + glyph.min * size, glm::vec2(pen, baseline) + glyph.max * size,
-                     glyph.uvMin, glyph.uvMax, color, atlas, true);
+                Quad(geometry, toWorld, glm::vec2(pen, baseline) + glyph.min * size,
+                     glm::vec2(pen, baseline) + glyph.max * size, glyph.uvMin, glyph.uvMax, color, atlas, true);
             }
             pen += glyph.advance * size;
         }
@@ -188,49 +232,80 @@ void UiSystem::AddText(const Text& text) {
     }
 }
 
-void UiSystem::DrawOverlay(glm::ivec2 size) {
-    Layout();
-    positions_.clear();
-    uvs_.clear();
-    colors_.clear();
-    indices_.clear();
-    batches_.clear();
-    for (SceneObject* object : order_) {
-        if (!object->ActiveInHierarchy()) continue;
-        for (const auto& component : object->Components()) {
-            if (!component->Enabled()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(component.get())) AddImage(*image);
-            else if (const auto* text = dynamic_cast<const Text*>(component.get())) AddText(*text);
-        }
-    }
-    if (indices_.empty()) return;
-    mesh_.Clear();
-    mesh_.SetVertices(positions_);
-    mesh_.SetUVs(uvs_);
-    mesh_.SetColors(colors_);
-    mesh_.SetTriangles(indices_, 0, false);
-
-    Material& material = UiMaterial();
-    DrawState state;
-    state.viewProjection = glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+UiSystem::Pass UiSystem::BeginDraw(Geometry& geometry, Material& material, const DrawState& state) {
     ShaderProgram& program = material.Apply(0);
     DrawState::ApplyPass(material.GetShader().Pass(0));
     state.SetBuiltins(program, glm::mat4(1.0f));
-    const ShaderProgram::Uniform* mainTex = program.FindUniform("_MainTex");
-    const ShaderProgram::Uniform* alphaTexture = program.FindUniform("_AlphaTexture");
-    mesh_.Bind();
-    for (const Batch& batch : batches_) {
-        if (mainTex != nullptr) {
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(mainTex->textureUnit));
+    geometry.mesh.Bind();
+    return {program.FindUniform("_MainTex"), program.FindUniform("_AlphaTexture")};
+}
+
+void UiSystem::DrawBatches(const Pass& pass, const Geometry& geometry, size_t firstBatch, size_t batchCount) {
+    for (size_t i = firstBatch; i < firstBatch + batchCount; ++i) {
+        const Batch& batch = geometry.batches[i];
+        if (pass.mainTex != nullptr) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(pass.mainTex->textureUnit));
             glBindTexture(batch.texture->GlTarget(), batch.texture->GlName());
             glActiveTexture(GL_TEXTURE0);
         }
-        if (alphaTexture != nullptr) glUniform1f(alphaTexture->location, batch.alphaTexture ? 1.0f : 0.0f);
+        if (pass.alphaTexture != nullptr)
+            glUniform1f(pass.alphaTexture->location, batch.alphaTexture ? 1.0f : 0.0f);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
         RenderStats::CountDrawCall();
     }
+}
+
+void UiSystem::EndDraw() {
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UiSystem::PrepareCameras() {
+    Layout();
+    prepared_ = true;
+    world_.Clear();
+    for (WorldCanvas& entry : worldCanvases_) {
+        world_.sealed = world_.batches.size();
+        entry.firstBatch = world_.batches.size();
+        const size_t end = &entry == &worldCanvases_.back() ? worldOrder_.size() : (&entry + 1)->firstElement;
+        for (size_t i = entry.firstElement; i < end; ++i) AddElement(world_, *worldOrder_[i]);
+        entry.batchCount = world_.batches.size() - entry.firstBatch;
+    }
+    if (!world_.indices.empty()) world_.Upload();
+}
+
+void UiSystem::DrawInCamera(const DrawState& state) {
+    if (world_.indices.empty()) return;
+    for (WorldCanvas& entry : worldCanvases_) {
+        const glm::vec3 offset = entry.canvas->GetTransform().Position() - state.cameraPosition;
+        entry.distance = glm::dot(offset, offset);
+    }
+    // Farthest first, so that nearer labels blend over farther ones; batches break exact ties the
+    // same way every frame.
+    std::sort(worldCanvases_.begin(), worldCanvases_.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.firstBatch < b.firstBatch;
+    });
+    const Pass pass = BeginDraw(world_, WorldUiMaterial(), state);
+    for (const WorldCanvas& entry : worldCanvases_)
+        DrawBatches(pass, world_, entry.firstBatch, entry.batchCount);
+    EndDraw();
+}
+
+void UiSystem::DrawOverlay(glm::ivec2 size) {
+    if (!prepared_) Layout();
+    prepared_ = false;
+    screen_.Clear();
+    for (const SceneObject* object : order_) AddElement(screen_, *object);
+    if (screen_.indices.empty()) return;
+    screen_.Upload();
+    DrawState state;
+    state.viewProjection =
+        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    const Pass pass = BeginDraw(screen_, UiMaterial(), state);
+    DrawBatches(pass, screen_, 0, screen_.batches.size());
+    EndDraw();
 }
 
 }  // namespace engine

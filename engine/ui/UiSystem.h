@@ -8,38 +8,46 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderOverlay.h"
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 class Button;
 class Canvas;
 class Image;
+class Material;
 class RenderSystem;
 class SceneObject;
 class Text;
 class Texture;
 
-/// Lays out, draws and clicks the screen-space interface: every active Canvas of the active scene
-/// with the RectTransforms below it, drawn over the finished frame in canvas order, each canvas's
-/// elements in tree order (children over their parents, later siblings over earlier ones).
+/// Lays out, draws and clicks the interface: every active Canvas of the active scene with the
+/// RectTransforms below it, each canvas's elements in tree order (children over their parents, later
+/// siblings over earlier ones).
+///
+/// Screen-space canvases are drawn over the finished frame in canvas order. World-space canvases are
+/// built once a frame, before the cameras, into one world-space mesh, and drawn inside every
+/// camera's pass after its geometry, farthest canvas (by its object's position) first.
 ///
 /// Add it to the engine after the InputSystem: in BeginFrame it lays the interface out and, on a
-/// press, finds the topmost interactable Button under the pointer; a release over the same button
-/// clicks it, before the frame's steps run.
+/// press, finds the topmost interactable Button of a screen-space canvas under the pointer; a release
+/// over the same button clicks it, before the frame's steps run.
 class UiSystem : public EngineSystem, public RenderOverlay {
 public:
-    /// Draws over `renderer`'s frames.
+    /// Draws in and over `renderer`'s frames.
     explicit UiSystem(RenderSystem& renderer);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     void BeginFrame() override;
+    void PrepareCameras() override;
+    void DrawInCamera(const DrawState& state) override;
     void DrawOverlay(glm::ivec2 size) override;
 
-    /// Applies every canvas's placement and every element's anchors (see RectTransform).
+    /// Applies every screen-space canvas's placement and every element's anchors (see RectTransform).
     void Layout();
-    /// The topmost interactable button under a screen point, or null.
+    /// The topmost interactable button of a screen-space canvas under a screen point, or null.
     Button* ButtonAt(glm::vec2 screenPoint);
 
 private:
@@ -49,25 +57,54 @@ private:
         uint32_t firstIndex;
         uint32_t indexCount;
     };
+    /// Quads in world coordinates (screen pixels for the screen-space interface), in draw order.
+    struct Geometry {
+        explicit Geometry(const char* name) : mesh(name) {}
+        Mesh mesh;
+        std::vector<glm::vec3> positions;
+        std::vector<glm::vec2> uvs;
+        std::vector<glm::vec4> colors;
+        std::vector<uint32_t> indices;
+        std::vector<Batch> batches;
+        size_t sealed = 0;  // batches before this one take no more quads
+        void Clear();
+        void Upload();
+    };
+    /// A world-space canvas: its elements in worldOrder_ and its batches in world_.
+    struct WorldCanvas {
+        Canvas* canvas;
+        size_t firstElement;
+        size_t firstBatch;
+        size_t batchCount;
+        float distance;  // squared, from the camera being drawn
+    };
 
     void CollectCanvases();
-    void Walk(SceneObject& object);
-    void AddImage(const Image& image);
-    void AddText(const Text& text);
-    void Quad(const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo, glm::vec2 uvHi, glm::vec4 color,
-              Texture* texture, bool alphaTexture);
+    void Walk(SceneObject& object, std::vector<SceneObject*>& into);
+    void AddElement(Geometry& geometry, const SceneObject& object);
+    void AddImage(Geometry& geometry, const Image& image);
+    void AddText(Geometry& geometry, const Text& text);
+    static void Quad(Geometry& geometry, const glm::mat4& toWorld, glm::vec2 lo, glm::vec2 hi, glm::vec2 uvLo,
+                     glm::vec2 uvHi, glm::vec4 color, Texture* texture, bool alphaTexture);
+    /// The material's uniforms that change between batches.
+    struct Pass {
+        const ShaderProgram::Uniform* mainTex;
+        const ShaderProgram::Uniform* alphaTexture;
+    };
+    static Pass BeginDraw(Geometry& geometry, Material& material, const DrawState& state);
+    static void DrawBatches(const Pass& pass, const Geometry& geometry, size_t firstBatch, size_t batchCount);
+    static void EndDraw();
 
     RenderSystem& renderer_;
-    std::vector<Canvas*> canvases_;
-    std::vector<SceneObject*> order_;  // elements in draw order, for hit tests
+    std::vector<Canvas*> canvases_;    // every canvas, in canvas order
+    std::vector<SceneObject*> order_;  // screen-space elements in draw order, for hit tests
+    std::vector<WorldCanvas> worldCanvases_;
+    std::vector<SceneObject*> worldOrder_;
+    bool prepared_ = false;  // laid out this frame before the cameras
     Ref<Button> pressed_;
 
-    Mesh mesh_{"UI"};
-    std::vector<glm::vec3> positions_;
-    std::vector<glm::vec2> uvs_;
-    std::vector<glm::vec4> colors_;
-    std::vector<uint32_t> indices_;
-    std::vector<Batch> batches_;
+    Geometry screen_{"UI"};
+    Geometry world_{"WorldUI"};
 };
 
 }  // namespace engine

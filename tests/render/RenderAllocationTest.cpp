@@ -70,6 +70,19 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     SceneObject& bar = scene.CreateObject("Bar", &canvas.GetTransform());
     bar.AddComponent<RectTransform>().sizeDelta = {300, 40};
     bar.AddComponent<Image>().type = Image::Type::Filled;
+    SceneObject& sign = scene.CreateObject("Sign");
+    Canvas& signCanvas = sign.AddComponent<Canvas>();
+    signCanvas.renderMode = Canvas::RenderMode::WorldSpace;
+    signCanvas.size = {200, 100};
+    sign.GetTransform().SetPosition({0, 1.5f, -1});
+    sign.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    sign.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    SceneObject& signLabel = scene.CreateObject("Value", &sign.GetTransform());
+    signLabel.AddComponent<RectTransform>().sizeDelta = {200, 100};
+    signLabel.AddComponent<Text>().text = "7 x";
+    SceneObject& signBar = scene.CreateObject("Bar", &sign.GetTransform());
+    signBar.AddComponent<RectTransform>().sizeDelta = {200, 20};
+    signBar.AddComponent<Image>().type = Image::Type::Filled;
 
     renderer.SetGizmos(true);
     for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
@@ -77,6 +90,7 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     int created = 0;
     for (int i = 0; i < 10; ++i) {
         bar.GetComponent<Image>()->fillAmount = 0.1f * static_cast<float>(i);
+        signBar.GetComponent<Image>()->fillAmount = 1.0f - 0.1f * static_cast<float>(i);
         engine.Frame(1.0f / 60.0f);
         created += RenderStats::GlObjectsCreated();
     }

@@ -208,6 +208,79 @@ TEST_F(RenderImageTest, UiPanelWithLabelAndHalfFilledBar) {
     engine.RemoveSystem(ui);
 }
 
+TEST_F(RenderImageTest, WorldSpaceLabelsStandInTheSceneAndHideBehindNearerGeometry) {
+    UiSystem ui(renderer);
+    engine.AddSystem(ui);
+    AddCamera({0, 1.2f, -5}, {0, 0.6f, 0});
+    AddLight({50.0f, 30.0f, 0.0f});
+    AddPrimitive(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, glm::vec3(0.6f));
+    AddPrimitive(PrimitiveType::Cube, {0, 0.5f, 0}, {0.9f, 0.25f, 0.2f, 1});
+    // A 200 x 100 canvas at scale 0.008 is 1.6 x 0.8 world units; the camera looks along its +z.
+    auto label = [&](const std::string& name, glm::vec3 position) -> SceneObject& {
+        SceneObject& object = Make(name);
+        Canvas& canvas = object.AddComponent<Canvas>();
+        canvas.renderMode = Canvas::RenderMode::WorldSpace;
+        canvas.size = {200, 100};
+        object.GetTransform().SetPosition(position);
+        object.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        object.GetTransform().SetLocalScale(glm::vec3(0.008f));
+        return object;
+    };
+    auto element = [&](const std::string& name, SceneObject& parent, glm::vec2 size,
+                       glm::vec2 position) -> SceneObject& {
+        SceneObject& object = engine.ActiveScene().CreateObject(name, &parent.GetTransform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.sizeDelta = size;
+        rect.SetAnchoredPosition(position);
+        return object;
+    };
+    auto text = [](SceneObject& object, const std::string& value, Color color) {
+        Text& added = object.AddComponent<Text>();
+        added.text = value;
+        added.fontSize = 60;
+        added.color = color;
+    };
+    // In front of the cube: a translucent panel with its value.
+    SceneObject& front = label("Front", {-0.9f, 1.1f, -1.0f});
+    element("Panel", front, {200, 100}, {0, 0}).AddComponent<Image>().color = {0.1f, 0.15f, 0.4f, 0.8f};
+    text(element("Value", front, {200, 100}, {0, 0}), "7 x", Color::White());
+    // Behind the cube, its left part hidden: a value over a half-filled bar.
+    SceneObject& back = label("Back", {1.1f, 0.55f, 1.5f});
+    text(element("Value", back, {200, 60}, {0, 20}), "10 x", {1.0f, 0.85f, 0.1f, 1});
+    SceneObject& bar = element("Bar", back, {200, 30}, {0, -35});
+    Image& fill = bar.AddComponent<Image>();
+    fill.type = Image::Type::Filled;
+    fill.fillAmount = 0.5f;
+    fill.color = {0.2f, 0.9f, 0.3f, 1};
+    Frames(2);
+    ExpectMatchesReference("world_labels");
+
+    // The bar is seen where its world corners project; where the cube stands in front of it, the
+    // cube hides it.
+    const std::vector<uint8_t> pixels = Pixels();
+    const Camera& camera = *Camera::Main();
+    const auto corners = bar.GetComponent<RectTransform>()->WorldCorners();
+    auto onBar = [&](float along) {
+        const glm::vec3 left = (corners[0] + corners[1]) * 0.5f;
+        const glm::vec3 world = glm::mix(left, (corners[3] + corners[2]) * 0.5f, along);
+        const glm::vec3 screen = camera.WorldToScreenPoint(world);
+        return At(pixels, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    };
+    const glm::ivec4 hidden = onBar(0.05f);
+    EXPECT_GT(hidden.r, hidden.g);  // the red cube
+    const glm::ivec4 shown = onBar(0.4f);
+    EXPECT_GT(shown.g, 180);
+    EXPECT_LT(shown.r, 120);
+    const glm::ivec4 unfilled = onBar(0.8f);
+    EXPECT_LT(unfilled.g, 180);
+    // The front panel stands before the top-left of the cube: the red face shows through it, tinted blue.
+    const glm::vec3 panel =
+        camera.WorldToScreenPoint(front.GetTransform().Position() + glm::vec3(0.6f, -0.3f, 0));
+    const glm::ivec4 tinted = At(pixels, static_cast<int>(panel.x), static_cast<int>(panel.y));
+    EXPECT_GT(tinted.b, tinted.r);
+    engine.RemoveSystem(ui);
+}
+
 TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {
     Camera& camera = AddCamera({2.5f, 3.0f, -4.0f}, {0.0f, 0.3f, 0.0f});
     AddLight({50.0f, 30.0f, 0.0f});

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiOperations.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 namespace {
@@ -94,6 +96,101 @@ TEST_F(UiTest, AnchoredRectanglesHaveTheirWorldCornersInScreenPixels) {
         EXPECT_NEAR(corners[2].x, c.topRight.x, 1e-3f);
         EXPECT_NEAR(corners[2].y, c.topRight.y, 1e-3f);
     }
+}
+
+TEST_F(UiTest, WorldSpaceCanvasElementsStandInTheWorldByTheCanvasTransform) {
+    struct Case {
+        glm::vec3 position, euler, scale;
+        glm::vec2 canvasSize;
+        glm::vec2 anchorMin, anchorMax, pivot, size, anchored;
+        glm::vec3 bottomLeft, topRight;  // world units
+    };
+    const Case cases[] = {
+        // Centred 100 x 50 on a 200 x 100 canvas at scale 0.01: 1 x 0.5 around the canvas's position.
+        {{1, 2, 3}, {0, 0, 0}, glm::vec3(0.01f), {200, 100},
+         {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {0.5f, 1.75f, 3}, {1.5f, 2.25f, 3}},
+        // Top-left corner 10 units in, canvas turned to face -z: its left is world +x. Local rectangle
+        // (-90, 20)..(-50, 40), mirrored in x by the turn.
+        {{1, 2, 3}, {0, 180, 0}, glm::vec3(0.01f), {200, 100},
+         {0, 1}, {0, 1}, {0, 1}, {40, 20}, {10, -10}, {1.9f, 2.2f, 3}, {1.5f, 2.4f, 3}},
+        // Stretched along the bottom of a 300 x 100 canvas, inset 10 on each side: (-140, -50)..(140, -20).
+        {{0, 0, 0}, {0, 0, 0}, glm::vec3(0.02f), {300, 100},
+         {0, 0}, {1, 0}, {0.5f, 0}, {-20, 30}, {0, 0}, {-2.8f, -1.0f, 0}, {2.8f, -0.4f, 0}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& world = Make("Label");
+        Canvas& label = world.AddComponent<Canvas>();
+        label.renderMode = Canvas::RenderMode::WorldSpace;
+        label.size = c.canvasSize;
+        world.GetTransform().SetPosition(c.position);
+        world.GetTransform().SetEulerAngles(c.euler);
+        world.GetTransform().SetLocalScale(c.scale);
+        SceneObject& object = engine.ActiveScene().CreateObject("E", &world.GetTransform());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = c.anchorMin;
+        rect.anchorMax = c.anchorMax;
+        rect.pivot = c.pivot;
+        rect.sizeDelta = c.size;
+        rect.SetAnchoredPosition(c.anchored);
+        Frames(1);  // a frame's layout must leave the canvas where its transform put it
+        const auto corners = rect.WorldCorners();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(corners[0][axis], c.bottomLeft[axis], 1e-4f) << "axis " << axis;
+            EXPECT_NEAR(corners[2][axis], c.topRight[axis], 1e-4f) << "axis " << axis;
+        }
+    }
+}
+
+class NoObjects : public FieldReader {
+public:
+    SceneObject& FindObject(std::string_view path) override { throw FieldError(std::string(path)); }
+    SceneObject& FindTemplate(std::string_view name) override { throw FieldError(std::string(name)); }
+};
+
+TEST_F(UiTest, ACanvasReadAsWorldSpaceLeavesItsTransformAlone) {
+    RegisterUiTypes();
+    const TypeInfo* type = TypeRegistry::Find("Canvas");
+    ASSERT_NE(type, nullptr);
+    SceneObject& object = Make("Label");
+    object.SetActive(false);  // as a scene file builds it: fields first, then the awake step
+    object.GetTransform().SetPosition({4, 5, 6});
+    object.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    Component& component = object.AddComponent(*type);
+    NoObjects reader;
+    type->FindField("renderMode")->read(FieldSelf(component), nlohmann::json(1), reader);
+    type->FindField("size")->read(FieldSelf(component), nlohmann::json::parse("[300, 80]"), reader);
+    object.SetActive(true);
+    Frames(1);
+    const auto& read = dynamic_cast<const Canvas&>(component);
+    EXPECT_TRUE(read.IsWorldSpace());
+    EXPECT_EQ(read.Size(), glm::vec2(300, 80));
+    EXPECT_EQ(object.GetTransform().Position(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(object.GetTransform().LocalScale(), glm::vec3(0.01f));
+}
+
+TEST_F(UiTest, ButtonsOnWorldSpaceCanvasesTakeNoTaps) {
+    TypeRegistry::Register<Counter>("Counter");
+    UiOperations::Register<Counter>("RestartGame", &Counter::RestartGame);
+    Counter& counter = Make("GameManager").AddComponent<Counter>();
+    SceneObject& world = Make("Sign");
+    Canvas& sign = world.AddComponent<Canvas>();
+    sign.renderMode = Canvas::RenderMode::WorldSpace;
+    // Laid over the whole screen in its pixels, as a screen-space canvas would be.
+    world.GetTransform().SetPosition({128, 128, 0});
+    world.GetTransform().SetLocalScale({1, 1, 1});
+    sign.size = {256, 256};
+    SceneObject& object = engine.ActiveScene().CreateObject("Restart", &world.GetTransform());
+    object.AddComponent<RectTransform>().sizeDelta = {200, 200};
+    Button& button = object.AddComponent<Button>();
+    button.target = &counter.Owner();
+    button.call = "Counter.RestartGame";
+    Frames(1);
+    Tap({128, 128});
+    EXPECT_EQ(counter.restarts, 0);
+    sign.renderMode = Canvas::RenderMode::ScreenSpaceOverlay;  // the same button on the screen is tapped
+    Frames(1);
+    Tap({128, 128});
+    EXPECT_EQ(counter.restarts, 1);
 }
 
 TEST_F(UiTest, AnElementMovedThroughItsTransformStaysWhereItWasPut) {
