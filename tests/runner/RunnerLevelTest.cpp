@@ -158,4 +158,26 @@ TEST_F(RunnerLevel, TheProgressBarFillsAlongTheTrackAndJumpsToFullAtTheEnd) {
     EXPECT_EQ(Count("Blast"), 5) << "one blast per blast point, played once";
 }
 
+TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
+    LoadLevel();
+    Frames(1);
+    Transform& rope = Object("Rope").GetTransform();
+    ASSERT_EQ(rope.ChildCount(), 7u) << "the start point and six segments";
+    EXPECT_NEAR(rope.Child(0).Position().y, 0.35f, 1e-5f);
+    const float heights[] = {0.25f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f};
+    for (size_t i = 1; i < 7; ++i) {
+        EXPECT_NEAR(rope.Child(i).Position().y, heights[i - 1], 1e-5f) << "segment " << i;
+        EXPECT_NEAR(rope.Child(i - 1).Position().z - rope.Child(i).Position().z, 0.1f, 1e-5f) << "segment " << i;
+    }
+
+    // The level starts at 0.3 s with the screen released; the burn's poll finds it started at 0.5 s
+    // (frame 31), then one entry burns every 0.45 s (27 frames): the last of the 7 in frame 220.
+    Play("at 0.3 press 360 900\nat 0.35 release\n");
+    for (uint64_t frame = 2; frame < 220; ++frame)
+        engine.Frame(FrameTime);
+    EXPECT_EQ(rope.ChildCount(), 1u) << "the start point burns last";
+    Frames(1);
+    EXPECT_EQ(rope.ChildCount(), 0u);
+}
+
 }  // namespace
