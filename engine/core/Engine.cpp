@@ -366,9 +366,9 @@ void Engine::FlushDestroyed() {
     }
 }
 
-void Engine::DestroyComponentNow(Component& component) {
+bool Engine::Retire(Component& component) {
     if (component.destroying_)
-        return;
+        return false;
     component.destroying_ = true;
     if (component.enabledCalled_) {
         component.enabledCalled_ = false;
@@ -376,6 +376,12 @@ void Engine::DestroyComponentNow(Component& component) {
     }
     if (component.awoken_)
         Run(component, Step::OnDestroy);
+    return true;
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (!Retire(component))
+        return;
     sequences_.StopAll(component);
     Forget(component);
     auto& owned = component.Owner().components_;
@@ -399,15 +405,8 @@ void Engine::DestroyTree(SceneObject& root) {
             continue;
         for (size_t c = 0; c < member->components_.size(); ++c) {
             Component& component = *member->components_[c];
-            if (component.destroying_)
+            if (!Retire(component))
                 continue;
-            component.destroying_ = true;
-            if (component.enabledCalled_) {
-                component.enabledCalled_ = false;
-                Run(component, Step::OnDisable);
-            }
-            if (component.awoken_)
-                Run(component, Step::OnDestroy);
             sequences_.StopAll(component);
             Forget(component);
         }
@@ -434,17 +433,8 @@ void Engine::UnloadScene() {
     for (EngineSystem* system : systems_)
         system->SceneUnloading(*scene_);
     for (const auto& object : scene_->Objects()) {
-        for (const auto& component : object->components_) {
-            if (component->destroying_)
-                continue;
-            component->destroying_ = true;
-            if (component->enabledCalled_) {
-                component->enabledCalled_ = false;
-                Run(*component, Step::OnDisable);
-            }
-            if (component->awoken_)
-                Run(*component, Step::OnDestroy);
-        }
+        for (size_t c = 0; c < object->components_.size(); ++c)
+            Retire(*object->components_[c]);
     }
     sequences_.Clear();
     for (Component* component : steps_) {

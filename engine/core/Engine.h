@@ -120,6 +120,8 @@ private:
     void FlushDestroyed();
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);
+    /// The disable and destroy steps of a component that goes; false when it is already going.
+    bool Retire(Component& component);
     void Enlist(Component& component);
     void UnloadScene();
     void CompactSteps();

@@ -11,17 +11,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "tests/anim/AnimationFixture.h"
+#include "tests/support/GlmExpect.h"
 
 using namespace engine;
 using anim_testing::AnimationFixture;
 
 namespace {
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 /// Angle from a to b the short way, in degrees: negative when the short way turns backwards.
 float ShortTurn(glm::quat from, glm::quat to) {

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Mathf.h"
+#include "tests/support/GlmExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 TEST(Mathf, NormalizeGivesZeroAtLength1e5OrLess) {
     struct Case {

@@ -1,17 +1,14 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlmExpect.h"
 
 using namespace engine;
 using testing_support::EngineFixture;
 
 namespace {
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class TransformTest : public EngineFixture {};
 

@@ -5,16 +5,13 @@
 
 #include "engine/core/Ref.h"
 #include "game/geometry/CylinderGenerator.h"
+#include "tests/support/GlmExpect.h"
 
 namespace {
 
 using Points = std::vector<glm::vec3>;
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 std::shared_ptr<engine::Mesh> Build(const Points& points, int corners, float thickness = 1.0f) {
     std::shared_ptr<engine::Mesh> mesh;

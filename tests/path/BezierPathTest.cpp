@@ -6,16 +6,13 @@
 
 #include "engine/path/BezierPath.h"
 #include "engine/path/VertexPath.h"
+#include "tests/support/GlmExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 VertexPath Sampled(const BezierPath& path, int samples = VertexPath::DefaultSamplesPerSegment) {
     VertexPath vertices;

@@ -7,16 +7,13 @@
 #include "engine/path/PathObject.h"
 #include "engine/path/PathTypes.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlmExpect.h"
 
 using namespace engine;
 
 namespace {
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance, const std::string& what = "") {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 class PathObjectTest : public testing_support::EngineFixture {
 protected:

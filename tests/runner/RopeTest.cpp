@@ -30,6 +30,7 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlmExpect.h"
 
 /// Reads the chain of a rope.
 class RopeProbe {
@@ -43,19 +44,13 @@ namespace {
 
 using namespace engine;
 
-constexpr float Tolerance = 1e-5f;
-
 /// Names a table row after its case.
 template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& row) {
     return row.param.name;
 }
 
-void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = Tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 /// A rope in an empty level: its first segment follows a fixed anchor, its level controller sits on an
 /// inactive object (so that only its flags matter), and input and value animations run.
