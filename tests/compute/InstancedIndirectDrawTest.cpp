@@ -1,0 +1,123 @@
+// The engine's instanced indirect draw takes its instances' positions and their number from buffers
+// that a kernel wrote, the way the GPU particle systems draw: the count never comes back to the CPU.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/compute/ComputeShader.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
+#include "tests/render/RenderFixture.h"
+
+namespace engine {
+namespace {
+
+constexpr int Capacity = 64;
+constexpr int Columns = 8;
+constexpr int Rows = Capacity / Columns;
+constexpr float Spacing = 1.2f;
+constexpr float Scale = 0.6f;
+const glm::vec2 FirstCell = -0.5f * Spacing * glm::vec2(Columns - 1, Rows - 1);
+
+glm::vec3 CellCentre(int cell) {
+    return {FirstCell +
+                Spacing * glm::vec2(static_cast<float>(cell % Columns), static_cast<float>(cell / Columns)),
+            0.0f};
+}
+
+/// Every frame a kernel lays out the whole pool and writes the arguments that draw `count` of it;
+/// the engine's indirect draw shows them as flat-coloured quads.
+class InstanceGrid : public Component {
+public:
+    int count = 0;
+
+protected:
+    void Awake() override {
+        shader = ComputeShader::Load("test/InstanceGrid");
+        kernel = shader.FindKernel("Layout");
+        positions.Create(Capacity, sizeof(glm::vec4));
+        arguments.Create(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+        shader.SetBuffer(kernel, "positionBuffer", positions);
+        shader.SetBuffer(kernel, "drawArgs", arguments);
+        shader.SetInt("capacity", Capacity);
+        shader.SetInt("columns", Columns);
+        shader.SetVector("grid", {FirstCell, Spacing, Scale});
+        shader.SetInt("subMeshIndexCount", mesh->SubMeshIndexCount(0));
+        shader.SetInt("subMeshFirstIndex",
+                      static_cast<int>(mesh->SubMeshOffsetBytes(0) / sizeof(std::uint32_t)));
+        material = Material::Create("Instanced");
+        material->SetBuffer("positionBuffer", &positions);
+        material->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    }
+    void Update() override {
+        shader.SetInt("count", count);
+        shader.Dispatch(kernel, (Capacity + 63) / 64, 1, 1);
+        Graphics::DrawMeshInstancedIndirect(*mesh, 0, *material, bounds, arguments);
+    }
+    void OnDestroy() override {
+        positions.Release();
+        arguments.Release();
+    }
+
+private:
+    std::shared_ptr<Mesh> mesh = Primitives::Get(PrimitiveType::Quad);
+    Bounds bounds =
+        Bounds::FromMinMax(CellCentre(0) - glm::vec3(Scale), CellCentre(Capacity - 1) + glm::vec3(Scale));
+    ComputeShader shader;
+    int kernel = -1;
+    GpuBuffer positions;
+    GpuBuffer arguments;
+    std::shared_ptr<Material> material;
+};
+
+class InstancedIndirectDrawTest : public render_testing::RenderFixture {
+protected:
+    InstancedIndirectDrawTest() {
+        SceneObject& eye = Make("Main Camera");
+        eye.SetTag("MainCamera");
+        eye.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        camera = &eye.AddComponent<Camera>();
+        camera->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        grid = &Make("Grid").AddComponent<InstanceGrid>();
+    }
+
+    /// Whether the centre pixel of a cell of the pool is lit in the frame drawn last.
+    bool Shows(const std::vector<uint8_t>& pixels, int cell) const {
+        const glm::vec3 screen = camera->WorldToScreenPoint(CellCentre(cell));
+        const int x = static_cast<int>(std::lround(screen.x));
+        const int y = static_cast<int>(std::lround(screen.y));
+        return x >= 0 && x < Size && y >= 0 && y < Size && At(pixels, x, y).r > 64;
+    }
+
+    Camera* camera = nullptr;
+    InstanceGrid* grid = nullptr;
+};
+
+TEST_F(InstancedIndirectDrawTest, DrawsTheCountTheKernelWroteNotThePoolFrameAfterFrame) {
+    for (const int count : {37, 12}) {
+        grid->count = count;
+        Frames(1);
+        const std::vector<uint8_t> pixels = Pixels();
+        int shown = 0;
+        for (int cell = 0; cell < Capacity; ++cell) {
+            const bool shows = Shows(pixels, cell);
+            EXPECT_EQ(shows, cell < count) << "cell " << cell << " of a draw of " << count;
+            shown += shows ? 1 : 0;
+        }
+        EXPECT_EQ(shown, count);
+    }
+}
+
+}  // namespace
+}  // namespace engine
