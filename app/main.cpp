@@ -118,6 +118,7 @@ int Run(const Options& options) {
     engine::UiSystem ui(renderer);
     engine::AnimationSystem animations;
     engine::PhysicsSystem physics(engine);  // adds itself; outlives the shutdown's scene unload
+    std::unique_ptr<engine::SceneManager> scenes;  // outlives it too: destroy steps may ask for a load
     OrderlyShutdown shutdown(engine);
     shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
     shutdown.Add(ui);
@@ -132,7 +133,6 @@ int Run(const Options& options) {
     if (!options.screenshot.empty() && !headless)
         renderer.KeepLastFrame(true);
 
-    std::unique_ptr<engine::SceneManager> scenes;
     try {
         scenes = std::make_unique<engine::SceneManager>(engine, assets);
         int index = options.scene.empty() ? RunnerLevel : scenes->ResolveScene(options.scene);

@@ -101,7 +101,11 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::Frame(float frameTime) {
+    if (stepping_ > 0)
+        throw std::logic_error("a frame was started from inside a frame");
     inFrame_ = true;
+    ++stepping_;
+    startsDue_ = pendingStart_.size();
     detail::Clock& clock = detail::TheClock();
     clock.Advance(frameTime);
     sequences_.SetFrame(clock.frameCount, clock.gameClock);
@@ -118,6 +122,7 @@ void Engine::Frame(float frameTime) {
     for (EngineSystem* system : systems_)
         system->Render();
     FlushDestroyed();
+    --stepping_;
     if (pendingLoad_) {
         std::function<void()> load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
@@ -153,7 +158,9 @@ bool Engine::Steps(const Component& component) const {
 }
 
 void Engine::RunStarts() {
-    size_t count = pendingStart_.size();
+    // Only components made before this frame began start now: a copy made in this frame's physics
+    // step starts in the next frame, like one made in a frame step.
+    size_t count = std::min(startsDue_, pendingStart_.size());
     bool removed = false;
     for (size_t i = 0; i < count; ++i) {
         Component* component = pendingStart_[i].Get();
@@ -329,7 +336,15 @@ void Engine::ComponentEnabledChanged(Component& component) {
     }
 }
 
+namespace {
+void RefuseTemplate(const SceneObject& object) {
+    if (object.IsTemplate())
+        throw std::logic_error("'" + object.Path() + "' belongs to a template, which is never destroyed");
+}
+}  // namespace
+
 void Engine::Destroy(SceneObject& object) {
+    RefuseTemplate(object);
     if (object.destroyQueued_)
         return;
     object.destroyQueued_ = true;
@@ -343,6 +358,7 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
+    RefuseTemplate(object);
     DestroyTree(object);
 }
 
@@ -430,12 +446,21 @@ void Engine::DestroyTree(SceneObject& root) {
 void Engine::UnloadScene() {
     if (!scene_)
         return;
+    unloading_ = true;
     for (EngineSystem* system : systems_)
         system->SceneUnloading(*scene_);
-    for (const auto& object : scene_->Objects()) {
+    // Destroy steps may make or destroy objects: walk a list of references, not the scene's own.
+    size_t begin = doomed_.size();
+    for (const auto& object : scene_->Objects())
+        doomed_.emplace_back(object.get());
+    for (size_t i = begin; i < doomed_.size(); ++i) {
+        SceneObject* object = doomed_[i].Get();
+        if (object == nullptr)
+            continue;
         for (size_t c = 0; c < object->components_.size(); ++c)
             Retire(*object->components_[c]);
     }
+    doomed_.resize(begin);
     sequences_.Clear();
     for (Component* component : steps_) {
         if (component != nullptr)
@@ -451,23 +476,43 @@ void Engine::UnloadScene() {
             system->ObjectDestroyed(*object);
     }
     scene_.reset();
+    unloading_ = false;
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
+    if (stepping_ > 0 || unloading_)
+        throw std::logic_error("a scene is replaced only between frames: use RequestSceneLoad inside one");
     UnloadScene();
     scene_ = std::move(scene);
-    std::vector<SceneObject*> roots;
-    scene_->RootObjects(roots);
+    // Awake steps may destroy later roots at once: hold them by reference.
+    size_t begin = doomed_.size();
+    for (const auto& object : scene_->Objects()) {
+        if (object->GetTransform().Parent() == nullptr)
+            doomed_.emplace_back(object.get());
+    }
+    size_t end = doomed_.size();
     if (editMode_) {
-        for (const auto& object : scene_->Objects()) {
-            for (const auto& component : object->Components())
-                Run(*component, Step::OnValidate);
+        for (size_t i = begin; i < end; ++i) {
+            if (SceneObject* root = doomed_[i].Get())
+                ValidateTree(*root);
         }
     }
-    for (SceneObject* root : roots) {
-        if (root->GetTransform().Parent() == nullptr)
+    for (size_t i = begin; i < end; ++i) {
+        SceneObject* root = doomed_[i].Get();
+        if (root != nullptr && root->GetTransform().Parent() == nullptr)
             ActivateTree(*root);
     }
+    doomed_.resize(begin);
+}
+
+void Engine::ValidateTree(SceneObject& root) {
+    size_t begin = scratch_.size();
+    CollectComponents(root, scratch_, false);
+    for (size_t i = begin; i < scratch_.size(); ++i) {
+        if (Component* component = scratch_[i].Get())
+            Run(*component, Step::OnValidate);
+    }
+    scratch_.resize(begin);
 }
 
 void Engine::RequestSceneLoad(std::function<void()> load) {

@@ -124,6 +124,7 @@ private:
     bool Retire(Component& component);
     void Enlist(Component& component);
     void UnloadScene();
+    void ValidateTree(SceneObject& root);
     void CompactSteps();
 
     std::unique_ptr<Scene> scene_;
@@ -138,7 +139,10 @@ private:
     SequenceScheduler sequences_;
     bool inFrame_ = false;
     bool editMode_ = false;
-    int walking_ = 0;  // >0 while steps_ is being walked
+    int walking_ = 0;       // >0 while steps_ is being walked
+    int stepping_ = 0;      // >0 while a frame runs its steps (not its scene load)
+    bool unloading_ = false;
+    size_t startsDue_ = 0;  // the pending starts that were made before the frame began
     size_t holes_ = 0;
     int physicsStepsLastFrame_ = 0;
     double physicsTime_ = 0.0;

@@ -19,7 +19,10 @@ SceneObject& ObjectCopier::Copy(const SceneObject& original, Scene& scene, Trans
     copies_.clear();
     components_.clear();
     objects_.clear();
-    SceneObject& root = CopyTree(original, scene, parent);
+    // The copy joins its parent only when complete: copying an object under itself must not copy the copy.
+    SceneObject& root = CopyTree(original, scene, nullptr);
+    if (parent != nullptr)
+        root.GetTransform().SetParent(parent, false);
     for (auto [from, to] : components_) {
         to->enabled_ = from->enabled_;
         for (const FieldInfo& field : from->Type().Fields()) {

@@ -35,10 +35,12 @@ SceneManager& SceneManager::Current() {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    SceneManager& manager = Current();
-    manager.engine_.RequestSceneLoad([&manager, buildIndex] {
+    Current().engine_.RequestSceneLoad([buildIndex] {
+        // The manager is looked up when the load runs, not kept from the request.
+        if (current == nullptr)
+            return;
         try {
-            manager.LoadNow(buildIndex);
+            current->LoadNow(buildIndex);
         } catch (const SceneError& error) {
             Log::Error(std::string("the scene could not be loaded, the current one stays: ") + error.what());
         }

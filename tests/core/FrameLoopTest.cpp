@@ -221,3 +221,99 @@ TEST_F(CoreFrameTest, AnAwakeStepThatDestroysASiblingAtOnceIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Changes the scene from its destroy step, as an effect spawned on death or a linked object would.
+class Mourner : public Component {
+public:
+    Ref<SceneObject> alsoGoes;
+    bool spawn = false;
+
+protected:
+    void OnDestroy() override {
+        if (spawn)
+            SceneObject::Create("Spawned while unloading");
+        if (SceneObject* other = alsoGoes.Get())
+            DestroyImmediate(*other);
+    }
+};
+
+TEST_F(CoreFrameTest, AnUnloadWhoseDestroyStepsMakeAndDestroyObjectsIsSafe) {
+    Mourner& first = Make("First").AddComponent<Mourner>();
+    first.spawn = true;
+    SceneObject& victim = Make("Victim");
+    AddRecorder<Recorder>(victim, "victim");
+    first.alsoGoes = &victim;
+    Frames(1);
+    journal.clear();
+    engine.ReplaceScene(std::make_unique<Scene>("Next"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "victim:OnDestroy"), 1);
+    EXPECT_TRUE(engine.ActiveScene().Objects().empty());
+}
+
+TEST_F(CoreFrameTest, ReplacingTheSceneFromInsideAStepIsRefusedAndLogged) {
+    struct Replacer : Component {
+        void Update() override { Engine::Current().ReplaceScene(std::make_unique<Scene>("Other")); }
+    };
+    SceneObject& object = Make("Replacer");
+    object.AddComponent<Replacer>();
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(log.Contains("use RequestSceneLoad inside one"));
+    EXPECT_EQ(scene().Find("Replacer"), &object);
+}
+
+TEST_F(CoreFrameTest, AnAwakeStepThatDestroysALaterRootOfANewSceneIsSafe) {
+    auto next = std::make_unique<Scene>("Next");
+    SceneObject& first = next->CreateObject("First");
+    SceneObject& second = next->CreateObject("Second");
+    first.AddComponent<Destroyer>().victim = &second;
+    second.AddComponent<Recorder>().journal = &journal;
+    engine.ReplaceScene(std::move(next));
+    EXPECT_EQ(scene().Find("Second"), nullptr);
+    EXPECT_TRUE(journal.empty()) << "the destroyed root never woke";
+}
+
+TEST_F(CoreFrameTest, ACopyMadeUnderItsOriginalCopiesTheOriginalOnly) {
+    SceneObject& original = Make("Original");
+    scene().CreateObject("Child", &original.GetTransform());
+    SceneObject& copy = Instantiate(original, &original.GetTransform());
+    EXPECT_EQ(original.GetTransform().ChildCount(), 2u);
+    EXPECT_EQ(copy.GetTransform().ChildCount(), 1u);
+}
+
+TEST_F(CoreFrameTest, ACopyMadeInAPhysicsStepStartsInTheNextFrame) {
+    struct PhysicsSpawner : Component {
+        Ref<SceneObject> prototype;
+        void PhysicsStep() override {
+            if (prototype)
+                Instantiate(*prototype);
+            prototype = nullptr;
+        }
+    };
+    TypeRegistry::Register<Recorder>("Recorder");
+    Scene templates("Templates", -1, Scene::Kind::Templates);
+    SceneObject& prototype = templates.CreateObject("Prototype");
+    prototype.AddComponent<Recorder>().label = "copy";
+    Make("Spawner").AddComponent<PhysicsSpawner>().prototype = &prototype;
+    Recorder::sharedJournal = &journal;
+    frameTime = 0.02f;  // one physics step a frame
+    Frames(2);          // the spawner starts in frame 1 and steps physics in frame 2
+    Recorder::sharedJournal = nullptr;
+    std::erase(journal, "copy:PhysicsStep");
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy:Awake", "copy:OnEnable"})) << "no start in the frame it was made";
+    Recorder::sharedJournal = &journal;
+    Frames(1);
+    Recorder::sharedJournal = nullptr;
+    EXPECT_EQ(journal[2], "copy:Start");
+}
+
+TEST_F(CoreFrameTest, DestroyingATemplatesObjectIsRefused) {
+    Scene templates("Templates", -1, Scene::Kind::Templates);
+    SceneObject& prototype = templates.CreateObject("Prototype");
+    EXPECT_THROW(Destroy(prototype), std::logic_error);
+    EXPECT_THROW(DestroyImmediate(prototype), std::logic_error);
+}
+
+}  // namespace
