@@ -8,6 +8,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -71,6 +72,10 @@ void Graphics::Blit(Texture& source, RenderTexture* target, Material* material, 
 void Graphics::DrawMeshInstancedIndirect(Mesh& mesh, int subMesh, Material& material, const Bounds& bounds,
                                          const GpuBuffer& arguments, int argumentsOffset, bool castShadows,
                                          bool receiveShadows) {
+    // The render system draws and then clears the queue; with none (a headless simulation) there is
+    // nobody to draw, and keeping the draw would grow the queue every frame.
+    if (RenderSystem::Current() == nullptr)
+        return;
     queued_.push_back({&mesh, subMesh, &material, bounds, &arguments, argumentsOffset, castShadows, receiveShadows});
 }
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 bool Button::Click() {
-    SceneObject* object = target ? target.Get() : &Owner();
+    // An empty target means the button's own object; a target that was destroyed means nothing.
+    SceneObject* object = target.Id().slot == 0 ? &Owner() : target.Get();
     if (object == nullptr || !UiOperations::Invoke(*object, call)) {
         Log::Error("Button '" + Owner().Path() + "': no operation '" + call + "' on '" +
                    (object != nullptr ? object->Path() : std::string("(destroyed)")) + "'");

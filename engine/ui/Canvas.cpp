@@ -8,6 +8,9 @@
 namespace engine {
 
 float Canvas::ScaleFactor() const {
+    // A phone reports no drawable while the game is in the background: keep the last layout's units.
+    if (Screen::Width() <= 0 || Screen::Height() <= 0)
+        return 1.0f;
     const float w = static_cast<float>(Screen::Width()) / std::max(referenceResolution.x, 1.0f);
     const float h = static_cast<float>(Screen::Height()) / std::max(referenceResolution.y, 1.0f);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -47,8 +47,20 @@ Font::Font(std::vector<unsigned char> ttf) {
         throw std::runtime_error("cannot pack the font atlas");
     }
     stbtt_PackSetOversampling(&pack, 2, 2);
-    stbtt_PackFontRange(&pack, ttf.data(), 0, BakedSize, static_cast<int>(First), static_cast<int>(Count), packed.data());
+    // Printable ASCII and the printable half of Latin-1; the control codes between take no room.
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = BakedSize;
+    ranges[0].first_unicode_codepoint_in_range = 32;
+    ranges[0].num_chars = 95;
+    ranges[0].chardata_for_range = packed.data();
+    ranges[1].font_size = BakedSize;
+    ranges[1].first_unicode_codepoint_in_range = 160;
+    ranges[1].num_chars = 96;
+    ranges[1].chardata_for_range = packed.data() + (160 - First);
+    const int fitted = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
     stbtt_PackEnd(&pack);
+    if (fitted == 0)
+        throw std::runtime_error("the font's glyphs do not fit its atlas");
 
     const float scale = stbtt_ScaleForPixelHeight(&info, BakedSize);
     int ascent = 0, descent = 0, gap = 0;

@@ -15,7 +15,7 @@ class Texture2D;
 class Font {
 public:
     static constexpr float BakedSize = 64.0f;
-    static constexpr int AtlasSize = 1024;
+    static constexpr int AtlasSize = 2048;
 
     /// The font file's bytes; throws std::runtime_error when it has no usable font.
     explicit Font(std::vector<unsigned char> ttf);

@@ -10,6 +10,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -237,3 +238,22 @@ TEST_F(UiTest, ButtonsCallTheirNamedOperationWhenTappedInside) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(FontAtlas, EveryPrintableLatin1LetterHasItsGlyph) {
+    // The accented letters (é, ö, ñ) come last in the atlas: a full atlas used to leave them out.
+    auto context = engine::GraphicsContext::CreateHeadless(16, 16);
+    const engine::Font& font = engine::Font::Default();
+    for (unsigned codepoint = 33; codepoint <= 255; ++codepoint) {
+        if (codepoint >= 127 && codepoint <= 160)
+            continue;  // control codes and the no-break space have nothing to draw
+        const engine::Font::Glyph& glyph = font.GetGlyph(codepoint);
+        if (codepoint == 173)
+            continue;  // the soft hyphen may be drawn empty
+        EXPECT_GT(glyph.max.x - glyph.min.x, 0.0f) << "code point " << codepoint;
+        EXPECT_GT(glyph.advance, 0.0f) << "code point " << codepoint;
+    }
+}
+
+}  // namespace
