@@ -35,7 +35,7 @@ const char* Options::Usage() {
            "  --gizmos                draw the components' gizmos\n"
            "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos)\n"
            "  --help                  this text\n"
-           "Exit status: 0 success, 2 bad options, 3 bad data.\n";
+           "Exit status: 0 success, 1 another failure (no graphics context, say), 2 bad options, 3 bad data.\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {

@@ -26,12 +26,11 @@ bool Platform::HasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-Platform::Platform(engine::InputSystem& input, bool headless) : state_(new State(input, headless)) {}
+Platform::Platform(engine::InputSystem& input, bool headless) : state_(std::make_unique<State>(input, headless)) {}
 
 Platform::~Platform() {
     if (state_->sdlStarted)
         SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
-    delete state_;
 }
 
 void Platform::StartEvents() {

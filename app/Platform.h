@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 
 namespace engine {
 class InputSystem;
@@ -29,5 +31,5 @@ public:
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };

@@ -264,8 +264,7 @@ void Engine::Forget(Component& component) {
         return;
     steps_[static_cast<size_t>(component.stepIndex_)] = nullptr;
     component.stepIndex_ = -1;
-    ++holes_;
-    CompactSteps();
+    ++holes_;  // the next walk compacts the list once, however many went
 }
 
 void Engine::ActivateTree(SceneObject& root) {
@@ -284,14 +283,7 @@ void Engine::ActivateTree(SceneObject& root) {
             continue;
         if (editMode_ && !component.RunsInEditMode())
             continue;
-        if (!component.awoken_) {
-            Enlist(component);
-            Run(component, Step::Awake);
-        }
-        if (component.IsActiveAndEnabled() && !component.enabledCalled_) {
-            component.enabledCalled_ = true;
-            Run(component, Step::OnEnable);
-        }
+        Wake(component);
     }
     scratch_.resize(begin);
 }
@@ -312,17 +304,18 @@ void Engine::DeactivateTree(SceneObject& root) {
     scratch_.resize(begin);
 }
 
-void Engine::ComponentAdded(Component& component) {
-    if (component.Owner().ActiveInHierarchy()) {
-        if (editMode_ && !component.RunsInEditMode())
-            return;
+void Engine::Wake(Component& component) {
+    if (!component.awoken_) {
         Enlist(component);
         Run(component, Step::Awake);
-        if (component.IsActiveAndEnabled() && !component.enabledCalled_) {
-            component.enabledCalled_ = true;
-            Run(component, Step::OnEnable);
-        }
     }
+    ComponentEnabledChanged(component);
+}
+
+void Engine::ComponentAdded(Component& component) {
+    if (!component.Owner().ActiveInHierarchy() || (editMode_ && !component.RunsInEditMode()))
+        return;
+    Wake(component);
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
@@ -435,7 +428,7 @@ void Engine::DestroyTree(SceneObject& root) {
     }
     if (SceneObject* top = doomed_[begin].Get(); top != nullptr && top->GetTransform().Parent() != nullptr)
         top->GetTransform().SetParent(nullptr, false);
-    // Children go first so that no transform outlives the objects it points at.
+    // Nothing walks the tree while it is freed, so the order only has to reach every object once.
     for (size_t i = end; i-- > begin;) {
         if (SceneObject* member = doomed_[i].Get())
             std::unique_ptr<SceneObject> removed = member->GetScene().Remove(*member);

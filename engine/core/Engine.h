@@ -122,6 +122,8 @@ private:
     void DestroyComponentNow(Component& component);
     /// The disable and destroy steps of a component that goes; false when it is already going.
     bool Retire(Component& component);
+    /// The awake step if it has not run, then the enable step if the component is now active.
+    void Wake(Component& component);
     void Enlist(Component& component);
     void UnloadScene();
     void ValidateTree(SceneObject& root);

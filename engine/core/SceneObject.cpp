@@ -77,20 +77,17 @@ std::string SceneObject::Path() const {
 Component& SceneObject::AddComponent(const TypeInfo& type) {
     if (!type.IsComponent())
         throw std::logic_error("'" + type.Name() + "' is not a component type");
-    std::unique_ptr<Component> component = type.Create();
-    component->owner_ = this;
-    component->type_ = &type;
-    components_.push_back(std::move(component));
-    Component& added = *components_.back();
-    if (!building_ && IsLive(*this))
-        Engine::Current().ComponentAdded(added);
-    return added;
+    return Attach(type.Create(), type);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
     const TypeInfo* info = TypeRegistry::Find(type);
+    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type));
+}
+
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
     component->owner_ = this;
-    component->type_ = info != nullptr ? info : &TypeRegistry::Unregistered(type);
+    component->type_ = &type;
     components_.push_back(std::move(component));
     Component& added = *components_.back();
     if (!building_ && IsLive(*this))

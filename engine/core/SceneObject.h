@@ -83,6 +83,7 @@ private:
     static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
 
     Component& Attach(std::unique_ptr<Component> component, const std::type_info& type);
+    Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     Scene* scene_;
     std::string name_;

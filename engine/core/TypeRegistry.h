@@ -15,7 +15,8 @@ namespace engine {
 
 /// Describes the fields of a type C to the registry. A type lists them in a static member
 ///     static void Describe(TypeBuilder<C>& type) { type.Field("speed", &C::speed); ... }
-/// in declaration order; a derived type calls its base's Describe first.
+/// in declaration order. Fields a base class declares are listed by the derived type's own Describe
+/// (through a helper templated on the builder's type), since a builder describes one type.
 template <class C>
 class TypeBuilder {
 public:

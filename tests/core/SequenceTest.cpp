@@ -133,7 +133,6 @@ TEST_F(SequenceTest, AnAwaitedSequenceRunsToItsEndBeforeTheCallerGoesOn) {
 
 class SelfDestroyer : public Component {
 public:
-    Ref<SceneObject> missing;
     void Begin() { StartSequence(Run()); }
 
 private:

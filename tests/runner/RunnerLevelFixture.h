@@ -44,12 +44,8 @@ protected:
     std::unique_ptr<engine::SceneManager> scenes;
 
     void SetUp() override {
-        static bool registered = false;
-        if (!registered) {
-            engine::RegisterEngineTypes();
-            game::RegisterGameTypes();
-            registered = true;
-        }
+        engine::RegisterEngineTypes();  // registering again changes nothing
+        game::RegisterGameTypes();
         // A fresh process: the shared state starts from its initial values.
         DataManager::isMouseDown = false;
         DataManager::gemsInHand = 10;

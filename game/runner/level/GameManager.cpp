@@ -153,7 +153,7 @@ void GameManager::ShowFPS() {
     if (now <= _timer)
         return;
     float frameTime = Time::UnscaledDeltaTime();
-    // A frame of no measurable length (the very first one) shows 0 rather than dividing by zero.
+    // A frame of no length (a frame time of 0) shows 0 rather than dividing by zero.
     int framesPerSecond = frameTime > 0.0f ? static_cast<int>(1.0f / frameTime) : 0;
     _fpsText->SetText("FPS: " + std::to_string(framesPerSecond));
     _timer = now + _hudRefreshRate;

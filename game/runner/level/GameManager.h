@@ -67,8 +67,6 @@ protected:
     void Update() override;
 
 private:
-    friend class GameManagerProbe;  // tests read the private state
-
     void ShowFPS();
     void LoadLevel();
     void UpdateCoinAndShow();
