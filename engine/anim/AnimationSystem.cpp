@@ -24,10 +24,6 @@ AnimationSystem* currentSystem = nullptr;
 // later one.
 uint64_t nextSerial = 1;
 
-// The same rounding allowance as the timed sequences' waits, so that an animation and a wait of the
-// same length end in the same frame.
-constexpr double ClockTolerance = 1e-6;
-
 }  // namespace
 
 AnimationSystem::AnimationSystem(size_t capacity) {
@@ -176,7 +172,7 @@ void AnimationSystem::Begin(uint32_t index, Transform& target, double clock) {
         const Record& previous = records_[old];
         if (previous.serial != 0 && previous.begun && previous.target.Id() == target.Id() &&
             KindOf(previous.property) == kind) {
-            if (clock - previous.startClock - previous.delay + ClockTolerance >= previous.duration) {
+            if (clock - previous.startClock - previous.delay + Time::ClockTolerance >= previous.duration) {
                 Finish(old, target);
             } else {
                 Free(old);
@@ -259,7 +255,7 @@ void AnimationSystem::Animate() {
             Free(entry.index);
             continue;
         }
-        if (clock - record.startClock + ClockTolerance < record.delay) {
+        if (clock - record.startClock + Time::ClockTolerance < record.delay) {
             pending_[kept++] = entry;
             continue;
         }
@@ -280,7 +276,7 @@ void AnimationSystem::Animate() {
             continue;
         }
         const double active = clock - record.startClock - static_cast<double>(record.delay);
-        if (active + ClockTolerance >= record.duration) {
+        if (active + Time::ClockTolerance >= record.duration) {
             Finish(i, *target);
             continue;
         }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/detail/Clock.h"
 
@@ -139,8 +140,7 @@ void Engine::RunPhysicsSteps() {
         return;
     physicsTime_ += detail::TheClock().deltaTime;
     // A step is due when the accumulated time has reached it, within rounding of the frame time.
-    constexpr double tolerance = 1e-6;
-    while (physicsTime_ + tolerance >= PhysicsStep) {
+    while (physicsTime_ + Time::ClockTolerance >= PhysicsStep) {
         if (physicsStepsLastFrame_ == MaxPhysicsStepsPerFrame) {
             physicsTime_ = std::fmod(physicsTime_, static_cast<double>(PhysicsStep));
             break;

@@ -5,14 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 SequenceScheduler* current = nullptr;
 
-// Rounding of a fixed frame time must not cost a frame: 21 frames of 1/60 s end a wait of 0.35 s.
-constexpr double ClockTolerance = 1e-6;
 
 Sequence::Handle Innermost(Sequence::Handle handle) {
     while (handle.promise().child)
@@ -100,7 +99,7 @@ void SequenceScheduler::End(size_t index) {
 
 bool SequenceScheduler::Due(const Entry& entry) const {
     const Sequence::promise_type& promise = Innermost(entry.root).promise();
-    return frameIndex_ >= promise.wakeFrame && gameClock_ + ClockTolerance >= promise.wakeTime;
+    return frameIndex_ >= promise.wakeFrame && gameClock_ + Time::ClockTolerance >= promise.wakeTime;
 }
 
 void SequenceScheduler::ResumeDue() {

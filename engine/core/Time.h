@@ -8,6 +8,11 @@ namespace engine {
 /// advances these values once per frame from the frame time it is given.
 class Time {
 public:
+    /// How far short of a moment the game clock may be and still count as having reached it: rounding
+    /// of a fixed frame time must not cost a frame (21 frames of 1/60 s end a wait of 0.35 s). Timed
+    /// sequences, value animations and the physics step all use it.
+    static constexpr double ClockTolerance = 1e-6;
+
     /// Seconds of game time since the previous frame (scaled by the time scale).
     static float DeltaTime();
     /// The fixed physics step, 0.02 s.

@@ -274,7 +274,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     if (image != nullptr)
-        RunImageHooks(camera, image);
+        RunImageHooks(image);
 }
 
 void RenderSystem::DrawItems(DrawState& state, bool transparent) {
@@ -457,8 +457,7 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     state.shadowMap = shadowMap_;
 }
 
-void RenderSystem::RunImageHooks(Camera& camera, RenderTexture* image) {
-    (void)camera;
+void RenderSystem::RunImageHooks(RenderTexture* image) {
     RenderTexture* source = image;
     for (Component* hook : hooks_) {
         RenderTexture* target =

@@ -92,7 +92,7 @@ private:
     void DrawItems(DrawState& state, bool transparent);
     void DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass);
     void DrawGizmoLines(const DrawState& state);
-    void RunImageHooks(Camera& camera, RenderTexture* image);
+    void RunImageHooks(RenderTexture* image);
     void EnsureShadowMap();
     void ReleaseShadowMap();
 
@@ -103,7 +103,6 @@ private:
     bool keepLastFrame_ = false;
     uint64_t frameNumber_ = 0;
     std::vector<uint8_t> pixels_;
-    std::string pathScratch_;
 
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> items_;

@@ -43,7 +43,6 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
 std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fileName) {
     auto shader = std::make_shared<Shader>();
     shader->fileName_ = std::string(fileName);
-    enum class Target { None, Common, Vertex, Fragment } target = Target::None;
     ShaderPass* pass = nullptr;
     std::string* code = nullptr;
     int lineNumber = 0;
@@ -92,7 +91,6 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             shader->defaults_.push_back(value);
         } else if (directive == "common") {
             code = &shader->common_;
-            target = Target::Common;
         } else if (directive == "pass") {
             pass = &shader->passes_.emplace_back();
             pass->name = words.size() > 1 ? words[1] : "Pass" + std::to_string(shader->passes_.size() - 1);
@@ -126,17 +124,14 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
         } else if (directive == "vertex") {
             code = &needPass().vertex;
             pass->vertexLine = lineNumber + 1;
-            target = Target::Vertex;
         } else if (directive == "fragment") {
             code = &needPass().fragment;
             pass->fragmentLine = lineNumber + 1;
-            target = Target::Fragment;
         } else {
             Fail(fileName, lineNumber, "unknown directive @" + directive);
         }
         if (end == text.size()) break;
     }
-    (void)target;
     if (shader->name_.empty()) throw GraphicsError(std::string(fileName) + ": no @shader name");
     if (shader->passes_.empty()) throw GraphicsError(std::string(fileName) + ": no @pass");
     for (const ShaderPass& p : shader->passes_) {

@@ -67,10 +67,20 @@ protected:
 };
 
 TEST_F(UiTest, CanvasScalesTheReferenceResolutionToTheScreen) {
-    const float expected = std::sqrt((256.0f / 720.0f) * (256.0f / 1280.0f));
-    EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), expected, 1e-5f);
-    canvas->GetComponent<Canvas>()->matchWidthOrHeight = 0.0f;
-    EXPECT_NEAR(canvas->GetComponent<Canvas>()->ScaleFactor(), 256.0f / 720.0f, 1e-5f);
+    Canvas& scaler = *canvas->GetComponent<Canvas>();
+    struct Case {
+        int width, height;
+        float match, scale;
+    };
+    // The reference resolution is scale 1; twice its size is 2; a screen twice as wide only is 2 when
+    // following the width, 1 when following the height, and their geometric mean between.
+    for (Case c : {Case{720, 1280, 0.5f, 1.0f}, Case{1440, 2560, 0.5f, 2.0f}, Case{1440, 1280, 0.0f, 2.0f},
+                   Case{1440, 1280, 1.0f, 1.0f}, Case{1440, 1280, 0.5f, 1.41421356f}}) {
+        Screen::SetSize(c.width, c.height);
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+    }
+    Screen::SetSize(Size, Size);
 }
 
 TEST_F(UiTest, AnchoredRectanglesHaveTheirWorldCornersInScreenPixels) {
