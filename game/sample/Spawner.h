@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// Drops a copy of a template every `interval` seconds along a line, `count` times, each copy living
 /// `lifetime` seconds: exercises templates, timed sequences and deferred destruction.

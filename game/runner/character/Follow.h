@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// One segment of a fuse rope: keeps the offset it had from the segment before it when it started,
 /// closing the gap quickly while the screen is held and at a third of that rate while it is not, and

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// Decoration: shows one of several rope pieces, chosen at random, and rolls their container by a
 /// random whole number of degrees, so that placed copies do not all look alike.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/runner/level/DataManager.h"
 
@@ -20,12 +21,15 @@ void Bonus::Describe(TypeBuilder<Bonus>& type) {
         .State("isReached", &Bonus::isReached);
 }
 
-void Bonus::ShowValue() { txtMsg->SetText(std::to_string(value) + " x"); }
+void Bonus::ShowValue() {
+    txtMsg->SetText(std::to_string(value) + " x");
+}
 
 void Bonus::Update() {
     if (isReached)
         return;
-    float distance = std::abs(DataManager::playerBody->GetTransform().Position().z - GetTransform().Position().z);
+    float distance =
+        std::abs(DataManager::playerBody->GetTransform().Position().z - GetTransform().Position().z);
     if (!(distance < ReachDistance))
         return;
     for (const Ref<SceneObject>& effect : magicVFX) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// The values the runner's components share without holding references to one another. Static for
 /// the whole process: a reload of the level scene keeps every value. The level number and the gem
@@ -25,12 +25,5 @@ public:
     /// First-load flag; nothing reads it.
     static inline bool isLoadingFistTime = true;
 
-    static void Describe(engine::TypeBuilder<DataManager>& type) {
-        type.Static("isMouseDown", &isMouseDown)
-            .Static("gemsInHand", &gemsInHand)
-            .Static("level", &level)
-            .Static("playerBody", &playerBody)
-            .Static("bonusMultiplyValue", &bonusMultiplyValue)
-            .Static("isLoadingFistTime", &isLoadingFistTime);
-    }
+    static void Describe(engine::TypeBuilder<DataManager>& type);
 };

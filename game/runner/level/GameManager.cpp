@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -29,7 +30,9 @@ constexpr float FirstBarBeyondLevelEnd = 6.0f;
 constexpr float BarSpacing = 2.75f;
 constexpr double EndThresholdPercent = 99.6;
 
-float Z(const Ref<SceneObject>& object) { return object->GetTransform().Position().z; }
+float Z(const Ref<SceneObject>& object) {
+    return object->GetTransform().Position().z;
+}
 }  // namespace
 
 void GameManager::Describe(TypeBuilder<GameManager>& type) {
@@ -125,7 +128,8 @@ void GameManager::LoadBonusBars() {
         bonus.value = bonusCount;
         bonusCount = bonusCount + 1;
         bonus.ShowValue();
-        MeshRenderer& renderer = Required(bonus.bar->GetComponent<MeshRenderer>(), "mesh renderer on the bar");
+        MeshRenderer& renderer =
+            Required(bonus.bar->GetComponent<MeshRenderer>(), "mesh renderer on the bar");
         renderer.GetMaterial().SetColor(colors.at(c));
         c = c + 1 < colors.size() ? c + 1 : 0;
         glm::vec3 position = copy.GetTransform().Position();
@@ -164,7 +168,8 @@ void GameManager::UpdateProgressBar() {
         return;
     float remaining = std::abs(Z(player) - (Z(levelEnd) - TargetBeforeLevelEnd));
     // A character that starts on the target point has no track to cover: it has reached the end.
-    float percent = travalDistance > 0.0f ? std::abs(travalDistance - remaining) * 100.0f / travalDistance : 100.0f;
+    float percent =
+        travalDistance > 0.0f ? std::abs(travalDistance - remaining) * 100.0f / travalDistance : 100.0f;
     fillAmount = percent / 100.0f;
     Image& image = Required(progressBar->GetComponent<Image>(), "progress bar image");
     image.fillAmount = fillAmount;
