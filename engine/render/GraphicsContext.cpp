@@ -36,6 +36,9 @@ void GraphicsContext::Initialise(glm::ivec2 size) {
     if (epoxy_gl_version() < 31 || epoxy_is_desktop_gl()) {
         throw GraphicsError("an OpenGL ES 3.1 context is needed; got " + Description());
     }
+    // A triangle (a, b, c) faces along cross(b - a, c - a): clockwise seen from its front in our
+    // left-handed frame. Set once: every pass, the shadow pass included, keeps it.
+    glFrontFace(GL_CW);
     SetSize(size);
 }
 

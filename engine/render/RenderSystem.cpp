@@ -262,7 +262,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
             position = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds.center;
         item.distance = glm::dot(position - state.cameraPosition, forward);
     }
-    glFrontFace(GL_CW);
     DrawItems(state, false);
     DrawItems(state, true);
     for (RenderOverlay* overlay : overlays_)
@@ -475,10 +474,8 @@ void RenderSystem::RunImageHooks(RenderTexture* image) {
             RenderTexture::ReleaseTemporary(target);
         }
     }
-    glFrontFace(GL_CCW);
     Graphics::Blit(*source, nullptr);
     RenderTexture::ReleaseTemporary(source);
-    glFrontFace(GL_CW);
 }
 
 void RenderSystem::SaveScreenshot(const std::string& path) {
