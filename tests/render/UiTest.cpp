@@ -4,15 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "RenderFixture.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiOperations.h"
 #include "engine/ui/UiSystem.h"
@@ -78,7 +79,8 @@ TEST_F(UiTest, CanvasScalesTheReferenceResolutionToTheScreen) {
                    Case{1440, 1280, 1.0f, 1.0f}, Case{1440, 1280, 0.5f, 1.41421356f}}) {
         Screen::SetSize(c.width, c.height);
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(), c.scale, 1e-5f)
+            << c.width << "x" << c.height << " match " << c.match;
     }
     Screen::SetSize(Size, Size);
 }
@@ -95,7 +97,13 @@ TEST_F(UiTest, AnchoredRectanglesHaveTheirWorldCornersInScreenPixels) {
         // Top-right corner, 10 units in.
         {{1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -10}, {W - 110 * s, H - 60 * s}, {W - 10 * s, H - 10 * s}},
         // Centred.
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {W / 2 - 100 * s, H / 2 - 50 * s}, {W / 2 + 100 * s, H / 2 + 50 * s}},
+        {{0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
+         {W / 2 - 100 * s, H / 2 - 50 * s},
+         {W / 2 + 100 * s, H / 2 + 50 * s}},
         // Stretched along the bottom, 20 units high, inset by 5 on each side.
         {{0, 0}, {1, 0}, {0.5f, 0}, {-10, 20}, {0, 0}, {5 * s, 0}, {W - 5 * s, 20 * s}},
     };
@@ -118,15 +126,42 @@ TEST_F(UiTest, WorldSpaceCanvasElementsStandInTheWorldByTheCanvasTransform) {
     };
     const Case cases[] = {
         // Centred 100 x 50 on a 200 x 100 canvas at scale 0.01: 1 x 0.5 around the canvas's position.
-        {{1, 2, 3}, {0, 0, 0}, glm::vec3(0.01f), {200, 100},
-         {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {0.5f, 1.75f, 3}, {1.5f, 2.25f, 3}},
+        {{1, 2, 3},
+         {0, 0, 0},
+         glm::vec3(0.01f),
+         {200, 100},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {0, 0},
+         {0.5f, 1.75f, 3},
+         {1.5f, 2.25f, 3}},
         // Top-left corner 10 units in, canvas turned to face -z: its left is world +x. Local rectangle
         // (-90, 20)..(-50, 40), mirrored in x by the turn.
-        {{1, 2, 3}, {0, 180, 0}, glm::vec3(0.01f), {200, 100},
-         {0, 1}, {0, 1}, {0, 1}, {40, 20}, {10, -10}, {1.9f, 2.2f, 3}, {1.5f, 2.4f, 3}},
+        {{1, 2, 3},
+         {0, 180, 0},
+         glm::vec3(0.01f),
+         {200, 100},
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {40, 20},
+         {10, -10},
+         {1.9f, 2.2f, 3},
+         {1.5f, 2.4f, 3}},
         // Stretched along the bottom of a 300 x 100 canvas, inset 10 on each side: (-140, -50)..(140, -20).
-        {{0, 0, 0}, {0, 0, 0}, glm::vec3(0.02f), {300, 100},
-         {0, 0}, {1, 0}, {0.5f, 0}, {-20, 30}, {0, 0}, {-2.8f, -1.0f, 0}, {2.8f, -0.4f, 0}},
+        {{0, 0, 0},
+         {0, 0, 0},
+         glm::vec3(0.02f),
+         {300, 100},
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {-20, 30},
+         {0, 0},
+         {-2.8f, -1.0f, 0},
+         {2.8f, -0.4f, 0}},
     };
     for (const Case& c : cases) {
         SceneObject& world = Make("Label");
@@ -244,6 +279,15 @@ TEST_F(UiTest, ButtonsCallTheirNamedOperationWhenTappedInside) {
     Tap({128, 128});
     EXPECT_EQ(counter.restarts, 1);
     EXPECT_TRUE(log.Contains("Counter.Missing"));
+
+    // A target that was destroyed is not replaced by the button's own object.
+    rect.Owner().AddComponent<Counter>();
+    button.call = "Counter.RestartGame";
+    DestroyImmediate(manager);
+    log.Clear();
+    Tap({128, 128});
+    EXPECT_EQ(rect.Owner().GetComponent<Counter>()->restarts, 0);
+    EXPECT_TRUE(log.Contains("(destroyed)"));
 }
 
 }  // namespace
