@@ -29,6 +29,16 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(glm::vec3 scale) const
     return std::make_unique<btBoxShape>(detail::ToBt(glm::abs(size * scale) * 0.5f));
 }
 
+bool BoxCollider::ResizeShape(btCollisionShape& shape, glm::vec3 scale) const {
+    // As btBoxShape's constructor sizes it, so that a resized box equals a new one.
+    auto& box = static_cast<btBoxShape&>(shape);
+    const btVector3 half = detail::ToBt(glm::abs(size * scale) * 0.5f);
+    box.setMargin(CONVEX_DISTANCE_MARGIN);
+    box.setImplicitShapeDimensions(half - btVector3(box.getMargin(), box.getMargin(), box.getMargin()));
+    box.setSafeMargin(half);
+    return true;
+}
+
 float BoxCollider::Volume(glm::vec3 scale) const {
     const glm::vec3 extent = glm::abs(size * scale);
     return extent.x * extent.y * extent.z;

@@ -16,6 +16,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 scale) const override;
     glm::vec4 ShapeParameters() const override { return {size, 0.0f}; }
+    bool ResizeShape(btCollisionShape& shape, glm::vec3 scale) const override;
     float Volume(glm::vec3 scale) const override;
 };
 

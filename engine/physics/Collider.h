@@ -47,6 +47,9 @@ protected:
     virtual std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 scale) const = 0;
     /// The values that decide the shape beside the centre and the scale; a change rebuilds it.
     virtual glm::vec4 ShapeParameters() const = 0;
+    /// Gives `shape`, built by BuildShape, the size it would have at world scale `scale`, when the kind of
+    /// shape allows it; false when it must be built anew.
+    virtual bool ResizeShape(btCollisionShape& /*shape*/, glm::vec3 /*scale*/) const { return false; }
     /// Volume at world scale `scale`, which weights the centre of mass of a body of several colliders.
     virtual float Volume(glm::vec3 scale) const = 0;
     /// Whether a rigid body may carry this shape (a triangle mesh is static only).

@@ -714,6 +714,30 @@ void PhysicsSystem::ApplySettingsVersion() {
     }
 }
 
+bool PhysicsSystem::ResizeInPlace(Collider& collider) {
+    // Only a new world scale: a collider of its own keeps its place in the world (and allocates nothing)
+    // when its kind of shape can be resized.
+    if (collider.ShapeParameters() != collider.builtParameters_ || collider.center != collider.builtCenter_)
+        return false;
+    const glm::vec3 scale = collider.WorldScale();
+    if (!collider.ResizeShape(*collider.shape_, scale))
+        return false;
+    collider.builtScale_ = scale;
+    btCollisionObject* object = collider.object_.get();
+    if (!collider.isTrigger)
+        WakeTouching(object);
+    // Points kept from the old size would be wrong; the step finds them anew.
+    btCollisionDispatcher& dispatcher = world_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getBody0() == object || manifold->getBody1() == object)
+            manifold->clearManifold();
+    }
+    object->setUserIndex2(static_cast<int>(stepCount_));
+    world_->world.updateSingleAabb(object);
+    return true;
+}
+
 void PhysicsSystem::SyncStructure() {
     structureChanged_ = false;
     ApplySettingsVersion();
@@ -726,7 +750,12 @@ void PhysicsSystem::SyncStructure() {
                                   collider.WorldScale() != collider.builtScale_;
         if (!membershipChanged && !shapeChanged)
             continue;
-        ForgetPairs(collider);
+        if (!membershipChanged && collider.ownInWorld_ && ResizeInPlace(collider))
+            continue;
+        // A pair is keyed by the collider, which a new shape leaves as it is: only a new trigger flag or
+        // layer can end what it touches (and an entry of the same pair must not fire again).
+        if (membershipChanged)
+            ForgetPairs(collider);
         Rigidbody* body = collider.body_;
         Detach(collider);
         if (shapeChanged)
@@ -815,6 +844,10 @@ void PhysicsSystem::SyncPoses() {
         collider->syncedPosition_ = position;
         collider->syncedRotation_ = rotation;
         btCollisionObject& object = *collider->object_;
+        // A body asleep on it would not notice it is gone: once moved away, no contact is left to wake it.
+        // A trigger holds nothing up, and waking what it sweeps over would keep it from resting.
+        if (!collider->isTrigger)
+            WakeTouching(&object);
         object.setWorldTransform(ToBt(position, rotation));
         object.setInterpolationWorldTransform(object.getWorldTransform());
         object.setUserIndex2(step);
@@ -925,17 +958,26 @@ void PhysicsSystem::DispatchEntries() {
             // An earlier entry may have destroyed or deactivated either of them.
             if (self == nullptr || other == nullptr || !self->registered_ || !other->registered_)
                 break;
+            const ObjectId selfId = self->Id();
             const ObjectId otherId = other->Id();
+            // A receiver may destroy either collider or a rigid body: each one is handed the pair as it is
+            // now, and none once a side is gone.
+            auto live = [&](Collider*& liveSelf, Collider*& liveOther) {
+                liveSelf = ResolveCollider(selfId);
+                liveOther = ResolveCollider(otherId);
+                return liveSelf != nullptr && liveOther != nullptr && liveSelf->registered_ &&
+                       liveOther->registered_;
+            };
             if (entry.trigger) {
                 ForEachReceiverOf(*self, [&](Component& component) {
-                    if (Collider* live = ResolveCollider(otherId))
-                        ComponentHooks::TriggerEntry(component, *live);
+                    Collider* liveSelf = nullptr;
+                    Collider* liveOther = nullptr;
+                    if (live(liveSelf, liveOther))
+                        ComponentHooks::TriggerEntry(component, *liveOther);
                 });
                 continue;
             }
             Collision collision;
-            collision.collider = other;
-            collision.rigidbody = other->AttachedRigidbody();
             collision.contactCount = entry.contactCount;
             const float sign = side == 0 ? 1.0f : -1.0f;
             for (int p = 0; p < entry.contactCount; ++p) {
@@ -943,12 +985,20 @@ void PhysicsSystem::DispatchEntries() {
                 contact.point = (entry.contacts[p].pointOnA + entry.contacts[p].pointOnB) * 0.5f;
                 contact.normal = entry.contacts[p].normalOnB * sign;
                 contact.separation = entry.contacts[p].distance;
-                contact.thisCollider = self;
-                contact.otherCollider = other;
             }
             ForEachReceiverOf(*self, [&](Component& component) {
-                if (ResolveCollider(otherId) != nullptr)
-                    ComponentHooks::CollisionEntry(component, collision);
+                Collider* liveSelf = nullptr;
+                Collider* liveOther = nullptr;
+                if (!live(liveSelf, liveOther))
+                    return;
+                collision.collider = liveOther;
+                collision.rigidbody = liveOther->AttachedRigidbody();
+                for (int p = 0; p < entry.contactCount; ++p) {
+                    ContactPoint& contact = collision.contacts[static_cast<size_t>(p)];
+                    contact.thisCollider = liveSelf;
+                    contact.otherCollider = liveOther;
+                }
+                ComponentHooks::CollisionEntry(component, collision);
             });
         }
     }

@@ -98,6 +98,7 @@ private:
     /// Brings the world up to date with the components before a step (and before a query when components
     /// came or went since).
     void SyncStructure();
+    bool ResizeInPlace(Collider& collider);
     void SyncStructureForQuery() {
         if (structureChanged_)
             SyncStructure();

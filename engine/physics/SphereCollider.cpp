@@ -36,6 +36,11 @@ std::unique_ptr<btCollisionShape> SphereCollider::BuildShape(glm::vec3 scale) co
     return std::make_unique<btSphereShape>(glm::abs(radius) * MaxAbs(scale));
 }
 
+bool SphereCollider::ResizeShape(btCollisionShape& shape, glm::vec3 scale) const {
+    static_cast<btSphereShape&>(shape).setUnscaledRadius(glm::abs(radius) * MaxAbs(scale));
+    return true;
+}
+
 float SphereCollider::Volume(glm::vec3 scale) const {
     const float r = glm::abs(radius) * MaxAbs(scale);
     return 4.18879020f * r * r * r;

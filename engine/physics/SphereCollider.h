@@ -19,6 +19,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 scale) const override;
     glm::vec4 ShapeParameters() const override { return {radius, 0.0f, 0.0f, 0.0f}; }
+    bool ResizeShape(btCollisionShape& shape, glm::vec3 scale) const override;
     float Volume(glm::vec3 scale) const override;
 };
 

@@ -86,6 +86,17 @@ TEST_P(TriggerEntryTest, DeactivatingTheVisitorEndsItsPairs) {
     EXPECT_EQ(inVolume->triggers.size(), 2u) << "back inside counts as a new entry";
 }
 
+TEST_P(TriggerEntryTest, AVolumeWhoseScaleChangesEveryStepFiresItsEntryOnce) {
+    Place({0.5f, 0.0f, 0.0f});
+    Transform& volume = engine.ActiveScene().Find("Volume")->GetTransform();
+    for (int i = 0; i < 60; ++i) {
+        volume.SetLocalScale(glm::vec3(1.0f + 0.02f * static_cast<float>(i % 10)));
+        Frames(1);
+    }
+    EXPECT_EQ(inVolume->triggers.size(), 1u);
+    EXPECT_EQ(onShape->triggers.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Visitors, TriggerEntryTest,
                          ::testing::Values(Visitor::KinematicBody, Visitor::DynamicBodyWithoutGravity,
                                            Visitor::StaticCollider, Visitor::ChildOfABody));
@@ -136,6 +147,81 @@ TEST_F(CollisionEntryTest, ABounceIsANewEntryAndLayersThatIgnoreEachOtherNeverMe
     EXPECT_TRUE(onGhost.collisions.empty());
     EXPECT_LT(ghost.GetTransform().Position().y, -1.0f) << "it fell through the floor";
 }
+
+TEST_F(CollisionEntryTest, ABodyWhoseScaleChangesEveryStepWhileItRestsReportsOneEntry) {
+    Floor();
+    BoxCollider& crate = Box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    crate.Owner().AddComponent<Rigidbody>();
+    EntryRecorder& onCrate = crate.Owner().AddComponent<EntryRecorder>();
+    Simulate(1.0f);
+    ASSERT_EQ(onCrate.collisions.size(), 1u);
+    for (int i = 0; i < 60; ++i) {
+        // Wider and narrower, never taller: it keeps lying on the floor.
+        const float width = 1.0f + 0.05f * static_cast<float>(i % 10);
+        crate.GetTransform().SetLocalScale({width, 1.0f, width});
+        Frames(1);
+    }
+    EXPECT_EQ(onCrate.collisions.size(), 1u);
+}
+
+// What the first receiver of a child collider's entry destroys before the receivers on its body's object.
+enum class Vandal { TheOtherBody, ItsOwnObject };
+
+class DestroyingReceiverTest : public PhysicsFixture, public ::testing::WithParamInterface<Vandal> {};
+
+TEST_P(DestroyingReceiverTest, LaterReceiversSeeOnlyWhatIsStillThere) {
+    struct Destroyer : Component {
+        Vandal what = Vandal::TheOtherBody;
+
+    protected:
+        void OnCollisionEntry(const Collision& collision) override {
+            if (what == Vandal::ItsOwnObject)
+                DestroyImmediate(Owner());
+            else if (collision.rigidbody != nullptr)
+                Engine::Current().DestroyImmediate(*collision.rigidbody);
+        }
+    };
+    struct Probe : Component {
+        int calls = 0;
+        std::string self;
+        std::string other;
+        std::string otherBody;
+
+    protected:
+        void OnCollisionEntry(const Collision& collision) override {
+            if (calls++ > 0)
+                return;  // the first one is the entry whose other body was just destroyed
+            self = collision.GetContact(0).thisCollider->Owner().Name();
+            other = collision.GetContact(0).otherCollider->Owner().Name();
+            otherBody = collision.rigidbody != nullptr ? collision.rigidbody->Owner().Name() : "";
+        }
+    };
+    SceneObject& cart = Make("Cart", {-1.0f, 0.0f, 0.0f});
+    Rigidbody& cartBody = cart.AddComponent<Rigidbody>();
+    cartBody.useGravity = false;
+    SceneObject& bumper = Make("Bumper", {-1.0f, 0.0f, 0.0f}, &cart.GetTransform());
+    bumper.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    bumper.AddComponent<Destroyer>().what = GetParam();
+    Probe& probe = cart.AddComponent<Probe>();
+    SphereCollider& target = Sphere("Target", {1.1f, 0.0f, 0.0f}, 0.25f);
+    target.Owner().AddComponent<Rigidbody>().useGravity = false;
+
+    Frames(1);
+    cartBody.SetVelocity({3.0f, 0.0f, 0.0f});
+    Simulate(1.0f);
+    if (GetParam() == Vandal::ItsOwnObject) {
+        EXPECT_EQ(engine.ActiveScene().Find("Bumper"), nullptr);
+        EXPECT_EQ(probe.calls, 0) << "its collider is gone: there is no entry left to hear of";
+    } else {
+        ASSERT_GE(probe.calls, 1);
+        EXPECT_EQ(probe.self, "Bumper");
+        EXPECT_EQ(probe.other, "Target");
+        EXPECT_EQ(probe.otherBody, "") << "the target's body is gone, its collider is static now";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vandals, DestroyingReceiverTest,
+                         ::testing::Values(Vandal::TheOtherBody, Vandal::ItsOwnObject));
 
 class FaultyEntry : public Component {
 public:

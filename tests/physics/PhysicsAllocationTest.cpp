@@ -96,5 +96,30 @@ TEST_F(PhysicsAllocationTest, ASteadyPhysicsStepAllocatesNothing) {
     EXPECT_GT(entries(), entriesBefore) << "pairs kept beginning and ending during the count";
 }
 
+TEST_F(PhysicsAllocationTest, ScalingABoxAndASphereOfTheirOwnEveryStepAllocatesNothing) {
+    Floor();
+    BoxCollider& volume = Box("Volume", {0.0f, 0.5f, 0.0f}, {3.0f, 1.0f, 3.0f});
+    volume.isTrigger = true;
+    SphereCollider& ball = Sphere("Ball", {0.0f, 0.4f, 0.0f}, 0.4f);
+    ball.Owner().AddComponent<Rigidbody>();
+    EntryCounter& counter = ball.Owner().AddComponent<EntryCounter>();
+    SphereCollider& post = Sphere("Post", {4.0f, 0.5f, 0.0f}, 0.5f);
+    auto frame = [&](int i) {
+        const float grow = 1.0f + 0.1f * std::sin(static_cast<float>(i) * 0.1f);
+        volume.GetTransform().SetLocalScale(glm::vec3(grow));
+        post.GetTransform().SetLocalScale(glm::vec3(grow));
+        engine.Frame(frameTime);
+    };
+    for (int i = 0; i < 120; ++i)
+        frame(i);
+    const int entriesBefore = counter.entries;
+    const long before = AllocationCount();
+    for (int i = 120; i < 420; ++i)
+        frame(i);
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(entriesBefore, 2) << "the floor and the volume";
+    EXPECT_EQ(counter.entries, entriesBefore) << "a new size is not a new entry";
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -214,6 +215,48 @@ TEST(PhysicsDeterminism, TheSameSceneSteppedTwiceGivesBitIdenticalPosesAfter600S
     }
     EXPECT_TRUE(moved) << "the pile fell";
 }
+
+TEST_F(RigidbodyTest, ABodyAsleepOnAPlatformFallsWhenThePlatformMovesAway) {
+    BoxCollider& platform = Box("Platform", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
+    BoxCollider& crate = Box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    Rigidbody& body = crate.Owner().AddComponent<Rigidbody>();
+    Simulate(3.0f);
+    ASSERT_TRUE(body.IsSleeping());
+
+    platform.GetTransform().SetPosition({0.0f, -1.5f, 0.0f});
+    Simulate(2.0f);
+    EXPECT_NEAR(crate.GetTransform().Position().y, -0.5f, 0.05f) << "it fell onto the platform again";
+}
+
+// A hinge driven hard past its limits stops at the one on the side it is turned to.
+struct HingePush {
+    float angularSpeed;  // about the hinge axis, radians per second
+    float stopsAt;       // degrees about the axis
+};
+
+class HingeLimitTest : public PhysicsFixture, public ::testing::WithParamInterface<HingePush> {};
+
+TEST_P(HingeLimitTest, StopsAtTheLimitOnTheSideItTurnsTo) {
+    const glm::vec3 axis = glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+    SceneObject& door = Make("Door", {0.0f, 2.0f, 0.0f});
+    door.AddComponent<BoxCollider>().size = {0.2f, 1.0f, 0.6f};
+    Rigidbody& body = door.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    HingeJoint& hinge = door.AddComponent<HingeJoint>();
+    hinge.axis = axis;
+    hinge.useLimits = true;
+    hinge.minAngle = 0.0f;
+    hinge.maxAngle = 60.0f;
+    Frames(1);
+    for (int i = 0; i < 120; ++i) {
+        body.SetAngularVelocity(axis * GetParam().angularSpeed);
+        Frames(1);
+    }
+    EXPECT_LT(Mathf::Angle(body.Rotation(), Mathf::AngleAxis(GetParam().stopsAt, axis)), 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, HingeLimitTest,
+                         ::testing::Values(HingePush{3.0f, 60.0f}, HingePush{-3.0f, 0.0f}));
 
 // ---------------------------------------------------------------------------------------------------
 // A ragdoll of capsules held by joints, as scene data would build it.
