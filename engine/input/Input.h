@@ -26,7 +26,8 @@ public:
     static glm::vec2 PointerPosition();
 
     /// Fingers on the screen in this frame, including those that lifted in it. The primary button
-    /// held with a mouse counts as finger 0.
+    /// held with a mouse counts as finger 0. A finger other than 0 that goes down and lifts within
+    /// one frame is reported as Began in that frame and as Ended (or Cancelled) in the next one.
     static int TouchCount();
     /// The touch at `index`, in the order the fingers went down; throws std::out_of_range unless
     /// 0 <= index < TouchCount().

@@ -84,13 +84,21 @@ void InputSystem::StartFrame() {
     for (std::uint8_t& flags : keys_)
         flags &= HeldFlag;
 
-    // A touch that ended was reported for one frame; the rest stand still until an event says otherwise.
+    // A touch that ended was reported for one frame; one whose end was held back ends now; the rest
+    // stand still until an event says otherwise.
     int kept = 0;
     for (int i = 0; i < touchCount_; ++i) {
-        Touch& touch = touches_[static_cast<std::size_t>(i)];
+        Touch touch = touches_[static_cast<std::size_t>(i)];
+        PendingEnd end = pendingEnds_[static_cast<std::size_t>(i)];
+        pendingEnds_[static_cast<std::size_t>(i)] = {};
         if (IsGone(touch.phase))
             continue;
-        touch.phase = TouchPhase::Stationary;
+        if (end.pending) {
+            touch.phase = end.phase;
+            touch.position = end.position;
+        } else {
+            touch.phase = TouchPhase::Stationary;
+        }
         touches_[static_cast<std::size_t>(kept++)] = touch;
     }
     touchCount_ = kept;
@@ -181,18 +189,27 @@ void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
 
     if (phase == TouchPhase::Began) {
         // A finger that lifted and came down again within one frame is reported as the new touch.
-        if (found != end) {
-            *found = {fingerId, position, TouchPhase::Began};
-        } else if (touchCount_ < MaxTouches) {
-            touches_[static_cast<std::size_t>(touchCount_++)] = {fingerId, position, TouchPhase::Began};
+        if (found == end) {
+            if (touchCount_ == MaxTouches)
+                return;
+            found = begin + touchCount_++;
         }
+        *found = {fingerId, position, TouchPhase::Began};
+        pendingEnds_[static_cast<std::size_t>(found - begin)] = {};
         return;
     }
-    if (found == end || IsGone(found->phase))
+    PendingEnd* pendingEnd = found == end ? nullptr : &pendingEnds_[static_cast<std::size_t>(found - begin)];
+    if (found == end || IsGone(found->phase) || pendingEnd->pending)
         return;
-    found->position = position;
     // Began and Ended outrank Moved within one frame, so that code reading phases sees every start and
-    // every end; a touch that begins and ends in one frame is reported as ended.
+    // every end. A touch that begins and ends in one frame reports Began now and its end in the next
+    // frame; finger 0 is the exception, as it is the primary pointer, whose press and release in
+    // one frame are both reported at once.
+    if (found->phase == TouchPhase::Began && IsGone(phase) && fingerId != 0) {
+        *pendingEnd = {true, phase, position};
+        return;
+    }
+    found->position = position;
     if (phase == TouchPhase::Moved && found->phase == TouchPhase::Began)
         return;
     if (phase == TouchPhase::Stationary)

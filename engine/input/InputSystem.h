@@ -92,6 +92,14 @@ private:
     bool primaryHeld_ = false;
     glm::vec2 pointer_{0.0f, 0.0f};
     std::array<Touch, MaxTouches> touches_{};
+    /// Beside touches_, slot for slot: how a touch that began and ended in the same frame ends, held
+    /// back to the next frame so that its Began is seen first.
+    struct PendingEnd {
+        bool pending = false;
+        TouchPhase phase = TouchPhase::Ended;
+        glm::vec2 position{0.0f, 0.0f};
+    };
+    std::array<PendingEnd, MaxTouches> pendingEnds_{};
     int touchCount_ = 0;
     std::array<std::uint8_t, KeyCodeCount> keys_{};
     std::array<float, InputAxisCount> scriptedAxes_{};

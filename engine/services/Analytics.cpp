@@ -1,5 +1,6 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/services/AnalyticsCapture.h"
 #include "engine/services/AnalyticsFileSink.h"
 
 namespace engine {

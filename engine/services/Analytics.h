@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class AnalyticsCapture;
+
 /// The publisher's analytics service. The game tells its shared instance when a game starts and
 /// how it finished; nothing comes back. The instance always exists: before the app opens the data
 /// folder, and with no sink installed, reports are dropped.
@@ -29,7 +31,7 @@ private:
     void Send(const AnalyticsEvent& event);
 
     std::unique_ptr<AnalyticsSink> sink_;
-    AnalyticsSink* capture_ = nullptr;  // the innermost live AnalyticsCapture, which takes precedence
+    AnalyticsCapture* capture_ = nullptr;  // the innermost live AnalyticsCapture, which takes precedence
 };
 
 }  // namespace engine

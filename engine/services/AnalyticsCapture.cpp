@@ -9,7 +9,15 @@ AnalyticsCapture::AnalyticsCapture() : outer_(Analytics::Shared().capture_) {
 }
 
 AnalyticsCapture::~AnalyticsCapture() {
-    Analytics::Shared().capture_ = outer_;
+    // Captures usually end innermost first, but one kept in an optional or a member can end while
+    // a later one lives on; it is unlinked where it stands so that no link, and no report, is left
+    // pointing at it.
+    for (AnalyticsCapture** link = &Analytics::Shared().capture_; *link != nullptr; link = &(*link)->outer_) {
+        if (*link == this) {
+            *link = outer_;
+            return;
+        }
+    }
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@
 namespace engine {
 
 /// For tests: while it lives, every report to Analytics::Shared() is recorded here, in order,
-/// instead of reaching the installed sink. Captures nest; the innermost one records.
+/// instead of reaching the installed sink. Captures nest; the innermost one records. A capture
+/// may end before one made after it: it leaves the chain, and reports go to the innermost one
+/// still alive.
 class AnalyticsCapture : public AnalyticsSink {
 public:
     AnalyticsCapture();
@@ -21,7 +23,7 @@ public:
 
 private:
     std::vector<AnalyticsEvent> events_;
-    AnalyticsSink* outer_ = nullptr;
+    AnalyticsCapture* outer_ = nullptr;  // the capture that was innermost when this one began
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/services/SettingsStore.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,11 +44,21 @@ bool WriteAll(int fd, const std::string& text) {
 /// Replaces `file` with `text` so that readers, and the disk after a power cut, see the old
 /// contents or the new ones and nothing in between. Returns an empty text or the fault.
 std::string ReplaceDurably(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh, exclusively created name per write: two writers (a second game instance, a tool)
+    // cannot truncate each other's file before its rename, and nothing standing at a name chosen in
+    // advance, such as a symbolic link, is ever followed.
+    std::string pattern = file.string() + ".XXXXXX";
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    std::filesystem::path temporary = pattern;
     if (fd < 0)
         return "cannot create " + temporary.string() + ": " + ErrnoText();
+    // mkostemp creates the file readable by its owner only; settings files have always been 0644.
+    if (::fchmod(fd, 0644) != 0) {
+        std::string fault = "cannot set the mode of " + temporary.string() + ": " + ErrnoText();
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fault;
+    }
     // fsync before the rename: otherwise the file system may commit the rename first and a power
     // cut would leave an empty file under the real name.
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
@@ -115,10 +127,14 @@ void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
     if (found == values_.end()) {
         values_.emplace(std::string(key), value);
     } else {
+        // Game code sets values every frame or on every event; the write costs two flushes to
+        // disk on the main thread, so it is only paid when the file would change.
+        if (found->second == value && !unsaved_)
+            return;
         found->second = value;
     }
     if (!file_.empty())
-        Save();
+        unsaved_ = !Save();
 }
 
 void SettingsStore::Load() {
@@ -177,13 +193,15 @@ void SettingsStore::SetAside(const std::string& fault) {
     }
 }
 
-void SettingsStore::Save() const {
+bool SettingsStore::Save() const {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : values_)
         document[key] = value;
     std::string fault = ReplaceDurably(file_, document.dump(2) + "\n");
-    if (!fault.empty())
-        Log::Error("saved settings " + file_.string() + " not written: " + fault);
+    if (fault.empty())
+        return true;
+    Log::Error("saved settings " + file_.string() + " not written: " + fault);
+    return false;
 }
 
 }  // namespace engine

@@ -12,10 +12,11 @@ namespace engine {
 /// Integer values by key, kept in settings.json in a folder. Game code goes through the
 /// SavedSettings facade; use a store of your own only for tools and tests that need a second one.
 ///
-/// Every SetInt rewrites the whole file through a temporary file that is flushed to disk and
-/// renamed over the old one, so a crash or a power cut at any moment leaves either the old
-/// contents or the new ones. A file that cannot be read is never deleted: it is set aside as
-/// settings.json.corrupt-<n> and the store starts empty.
+/// Every SetInt that changes the contents rewrites the whole file through a temporary file
+/// (settings.json.<random>, in the same folder) that is flushed to disk and renamed over the old
+/// one, so a crash or a power cut at any moment leaves either the old contents or the new ones.
+/// Setting a key to the value it already holds writes nothing. A file that cannot be read is
+/// never deleted: it is set aside as settings.json.corrupt-<n> and the store starts empty.
 class SettingsStore {
 public:
     /// A store that lives in memory only, for code that runs before the app opens the real one.
@@ -37,10 +38,14 @@ public:
 private:
     void Load();
     void SetAside(const std::string& fault);
-    void Save() const;
+    /// False when the file could not be written; the fault is logged.
+    bool Save() const;
 
     std::filesystem::path file_;
     std::map<std::string, std::int32_t, std::less<>> values_;
+    // The last write failed, so the file may lag values_: the next SetInt writes even when it
+    // changes nothing in memory.
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

@@ -167,12 +167,24 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       {{0, FromTopLeft(30, 40), TouchPhase::Began}},
                       {{0, FromTopLeft(30, 40), TouchPhase::Stationary}}},
+        SameFrameCase{{"touch 0 began 1 2", "touch 0 ended 3 4"},
+                      true,
+                      true,
+                      false,
+                      {{0, FromTopLeft(3, 4), TouchPhase::Ended}},
+                      {}},
         SameFrameCase{{"touch 3 began 1 2", "touch 3 moved 5 6", "touch 3 ended 7 8"},
                       false,
                       false,
                       false,
-                      {{3, FromTopLeft(7, 8), TouchPhase::Ended}},
-                      {}},
+                      {{3, FromTopLeft(5, 6), TouchPhase::Began}},
+                      {{3, FromTopLeft(7, 8), TouchPhase::Ended}}},
+        SameFrameCase{{"touch 3 began 1 2", "touch 3 cancelled 3 4"},
+                      false,
+                      false,
+                      false,
+                      {{3, FromTopLeft(1, 2), TouchPhase::Began}},
+                      {{3, FromTopLeft(3, 4), TouchPhase::Cancelled}}},
         SameFrameCase{{"touch 3 began 1 2", "touch 3 ended 1 2", "touch 3 began 5 6"},
                       false,
                       false,
@@ -183,14 +195,42 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       false,
                       false,
-                      {{3, FromTopLeft(3, 4), TouchPhase::Ended}},
-                      {}},
+                      {{3, FromTopLeft(1, 2), TouchPhase::Began}},
+                      {{3, FromTopLeft(3, 4), TouchPhase::Ended}}},
         SameFrameCase{{"touch 3 began 1 2", "touch 3 stationary 1 2"},
                       false,
                       false,
                       false,
                       {{3, FromTopLeft(1, 2), TouchPhase::Began}},
                       {{3, FromTopLeft(1, 2), TouchPhase::Stationary}}}));
+
+// A touch that began and ended in one frame ends in the next: once, unless the finger comes down again.
+TEST_F(InputPlayback, HeldBackEndIsReportedOnceUnlessTheFingerComesDownAgain) {
+    Play(
+        "at 0.5 touch 3 began 1 2\n"
+        "at 0.5 touch 3 ended 3 4\n"
+        "at 0.5 touch 4 began 5 6\n"
+        "at 0.5 touch 4 ended 5 6\n"
+        "at 0.51 touch 3 moved 9 9\n"
+        "at 0.51 touch 4 began 7 8\n");
+    struct Checkpoint {
+        double time;
+        std::vector<ExpectedTouch> touches;
+    };
+    const std::vector<Checkpoint> checkpoints = {
+        {0.5, {{3, FromTopLeft(1, 2), TouchPhase::Began}, {4, FromTopLeft(5, 6), TouchPhase::Began}}},
+        {0.5 + FrameTime,
+         {{3, FromTopLeft(3, 4), TouchPhase::Ended}, {4, FromTopLeft(7, 8), TouchPhase::Began}}},
+        {0.5 + 2 * FrameTime, {{4, FromTopLeft(7, 8), TouchPhase::Stationary}}},
+        {0.5 + 3 * FrameTime, {{4, FromTopLeft(7, 8), TouchPhase::Stationary}}},
+    };
+    for (const Checkpoint& checkpoint : checkpoints) {
+        SCOPED_TRACE("at " + std::to_string(checkpoint.time));
+        RunUntil(checkpoint.time);
+        ExpectTouches(checkpoint.touches);
+        ExpectPrimary(false, false, false);
+    }
+}
 
 TEST_F(InputPlayback, FingerZeroEventsPressMoveAndReleaseThePrimaryPointer) {
     Play(

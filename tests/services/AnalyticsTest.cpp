@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,39 @@ TEST_F(AnalyticsTest, InnermostCaptureRecordsAndTheOuterOneResumes) {
     }
     Analytics::Shared().GameStarted(2);
     EXPECT_EQ(outer.Events(), std::vector<AnalyticsEvent>{AnalyticsEvent::Started(2)});
+}
+
+TEST_F(AnalyticsTest, CapturesEndingInAnyOrderLeaveReportsToTheInnermostOneAlive) {
+    Analytics::Shared().Open(temp.Path());
+    std::vector<nlohmann::json> reachedSink;
+    int level = 0;
+    std::array<std::size_t, 3> order{0, 1, 2};
+    do {
+        SCOPED_TRACE("ending order " + std::to_string(order[0]) + std::to_string(order[1]) +
+                     std::to_string(order[2]));
+        std::array<std::optional<AnalyticsCapture>, 3> captures;
+        std::array<std::vector<AnalyticsEvent>, 3> expected;
+        for (std::optional<AnalyticsCapture>& capture : captures)
+            capture.emplace();
+        auto report = [&] {
+            AnalyticsEvent event = AnalyticsEvent::Started(++level);
+            Analytics::Shared().GameStarted(level);
+            auto innermost = std::find_if(captures.rbegin(), captures.rend(),
+                                          [](const auto& capture) { return capture.has_value(); });
+            if (innermost == captures.rend()) {
+                reachedSink.push_back(nlohmann::json::parse(engine::AnalyticsFileSink::ToJsonLine(event)));
+            } else {
+                expected[static_cast<std::size_t>(captures.rend() - innermost - 1)].push_back(event);
+            }
+        };
+        report();
+        for (std::size_t ending : order) {
+            EXPECT_EQ(captures[ending]->Events(), expected[ending]) << "capture " << ending;
+            captures[ending].reset();
+            report();
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(ReadLines(temp.Path() / "analytics.jsonl"), reachedSink);
 }
 
 TEST_F(AnalyticsTest, DefaultSinkAppendsOneJsonLinePerEvent) {

@@ -1,11 +1,14 @@
 #include "engine/services/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -45,7 +48,56 @@ TEST(SettingsStore, ValuesSurviveReopeningAsAJsonObjectOfIntegers) {
     EXPECT_EQ(reopened.GetInt("gems"), -2147483647 - 1);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(temp.Path() / "settings.json")),
               nlohmann::json({{"gems", -2147483647 - 1}, {"level", 8}}));
-    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "settings.json.tmp"));
+    // Every temporary file was renamed into place: nothing else is left in the folder.
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<std::filesystem::path>{"settings.json"});
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(temp.Path() / "settings.json").permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+}
+
+TEST(SettingsStore, WriteDoesNotFollowALinkStandingAtATemporaryName) {
+    TempFolder temp;
+    WriteFile(temp.Path() / "elsewhere", "untouched");
+    std::filesystem::create_symlink(temp.Path() / "elsewhere", temp.Path() / "settings.json.tmp");
+
+    SettingsStore(temp.Path()).SetInt("level", 2);
+
+    EXPECT_EQ(ReadFile(temp.Path() / "elsewhere"), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() / "settings.json.tmp"));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(temp.Path() / "settings.json")));
+    EXPECT_EQ(SettingsStore(temp.Path()).GetInt("level"), 2);
+}
+
+/// The file's identity: each write renames a new file into place, so the inode changes with it.
+ino_t FileInode(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw std::runtime_error("cannot stat " + path.string());
+    return info.st_ino;
+}
+
+TEST(SettingsStore, SettingAValueItAlreadyHoldsWritesNothing) {
+    TempFolder temp;
+    std::filesystem::path file = temp.Path() / "settings.json";
+    SettingsStore store(temp.Path());
+    store.SetInt("level", 7);
+    store.SetInt("gems", 0);
+    ino_t written = FileInode(file);
+
+    // Checked after each call: a new file never gets the inode of the one it replaces, but two
+    // writes in a row can bring the first inode back.
+    store.SetInt("level", 7);
+    EXPECT_EQ(FileInode(file), written);
+    store.SetInt("gems", 0);
+    EXPECT_EQ(FileInode(file), written);
+
+    store.SetInt("level", 8);
+    EXPECT_NE(FileInode(file), written);
+    EXPECT_EQ(SettingsStore(temp.Path()).GetInt("level"), 8);
 }
 
 struct CorruptCase {
@@ -129,6 +181,11 @@ TEST(SettingsStore, FailedWriteIsReportedAndTheValueStillChanges) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(
         log.Contains("Error: saved settings " + (folder / "settings.json").string() + " not written"));
+
+    // The file lags the value, so setting the same value again writes it.
+    std::filesystem::create_directory(folder);
+    store.SetInt("level", 4);
+    EXPECT_EQ(SettingsStore(folder).GetInt("level"), 4);
 }
 
 }  // namespace
