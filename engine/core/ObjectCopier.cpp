@@ -19,20 +19,29 @@ SceneObject& ObjectCopier::Copy(const SceneObject& original, Scene& scene, Trans
     copies_.clear();
     components_.clear();
     objects_.clear();
-    // The copy joins its parent only when complete: copying an object under itself must not copy the copy.
-    SceneObject& root = CopyTree(original, scene, nullptr);
-    if (parent != nullptr)
-        root.GetTransform().SetParent(parent, false);
-    for (auto [from, to] : components_) {
-        to->enabled_ = from->enabled_;
-        for (const FieldInfo& field : from->Type().Fields()) {
-            if (!field.isStatic)
-                field.copy(FieldSelf(*to), FieldSelf(*from), *this);
+    try {
+        // The copy joins its parent only when complete: copying an object under itself must not copy
+        // the copy.
+        SceneObject& root = CopyTree(original, scene, nullptr);
+        for (auto [from, to] : components_) {
+            to->enabled_ = from->enabled_;
+            for (const FieldInfo& field : from->Type().Fields()) {
+                if (!field.isStatic)
+                    field.copy(FieldSelf(*to), FieldSelf(*from), *this);
+            }
         }
+        if (parent != nullptr)
+            root.GetTransform().SetParent(parent, false);
+        for (SceneObject* object : objects_)
+            object->building_ = false;
+        return root;
+    } catch (...) {
+        // Nothing of a copy that could not be completed stays: none of its steps has run.
+        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+            std::unique_ptr<SceneObject> removed = scene.Remove(**it);
+        objects_.clear();
+        throw;
     }
-    for (SceneObject* object : objects_)
-        object->building_ = false;
-    return root;
 }
 
 SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, Transform* parent) {

@@ -40,6 +40,8 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectCopier;
+    friend class TemplateStore;
 
     std::unique_ptr<SceneObject> Remove(SceneObject& object);
 

@@ -25,6 +25,7 @@ SceneObject& TemplateStore::Get(std::string_view name) {
     if (loading_.contains(name))
         throw SceneError(file.string() + ": the template contains itself");
     loading_.emplace(name);
+    const size_t before = scene_.Objects().size();
     try {
         nlohmann::json json = SceneJson::Parse(file);
         SceneBuilder builder(settings_, *this, file, scene_);
@@ -36,7 +37,21 @@ SceneObject& TemplateStore::Get(std::string_view name) {
         return root;
     } catch (...) {
         loading_.erase(loading_.find(name));
+        DiscardSince(before);
         throw;
+    }
+}
+
+void TemplateStore::DiscardSince(size_t count) {
+    // Templates that this one loaded on the way and that were complete stay; the rest goes.
+    const auto& objects = scene_.Objects();
+    for (size_t i = objects.size(); i-- > count;) {
+        SceneObject& object = *objects[i];
+        bool complete = false;
+        for (const auto& [templateName, root] : loaded_)
+            complete = complete || &object.GetTransform().Root() == &root->GetTransform();
+        if (!complete)
+            std::unique_ptr<SceneObject> removed = scene_.Remove(object);
     }
 }
 

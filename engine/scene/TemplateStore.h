@@ -25,6 +25,9 @@ public:
     Scene& Objects() { return scene_; }
 
 private:
+    /// Removes the objects made after the first `count` that belong to no complete template.
+    void DiscardSince(size_t count);
+
     std::filesystem::path folder_;
     const ProjectSettings& settings_;
     Scene scene_{"Templates", -1, Scene::Kind::Templates};

@@ -302,7 +302,8 @@ TEST_F(CoreFrameTest, ACopyMadeInAPhysicsStepStartsInTheNextFrame) {
     Frames(2);          // the spawner starts in frame 1 and steps physics in frame 2
     Recorder::sharedJournal = nullptr;
     std::erase(journal, "copy:PhysicsStep");
-    EXPECT_EQ(journal, (std::vector<std::string>{"copy:Awake", "copy:OnEnable"})) << "no start in the frame it was made";
+    EXPECT_EQ(journal, (std::vector<std::string>{"copy:Awake", "copy:OnEnable"}))
+        << "no start in the frame it was made";
     Recorder::sharedJournal = &journal;
     Frames(1);
     Recorder::sharedJournal = nullptr;
@@ -314,6 +315,20 @@ TEST_F(CoreFrameTest, DestroyingATemplatesObjectIsRefused) {
     SceneObject& prototype = templates.CreateObject("Prototype");
     EXPECT_THROW(Destroy(prototype), std::logic_error);
     EXPECT_THROW(DestroyImmediate(prototype), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreFrameTest, ACopyThatCannotBeCompletedLeavesNothingBehind) {
+    struct Unregistered : Component {};
+    Scene templates("Templates", -1, Scene::Kind::Templates);
+    SceneObject& prototype = templates.CreateObject("Prototype");
+    templates.CreateObject("Child", &prototype.GetTransform()).AddComponent<Unregistered>();
+    const size_t before = scene().Objects().size();
+    EXPECT_THROW(Instantiate(prototype), std::logic_error);
+    EXPECT_EQ(scene().Objects().size(), before);
 }
 
 }  // namespace

@@ -224,3 +224,19 @@ TEST_F(SceneLoading, ScenesResolveByNumberOrName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoading, ATemplateThatFailsToLoadLeavesNoObjectsButKeepsTheTemplatesItLoaded) {
+    Write("templates/Broken.json", R"({"name": "Broken", "children": [{"name": "Inner"}],
+        "components": [{"type": "Probe", "spawn": {"template": "Ball"}, "speed": "fast"}]})");
+    Write("scenes/bad.json", R"({"objects": [{"template": "Broken"}]})");
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_THROW(scenes->LoadNow(1), SceneError) << "attempt " << attempt;
+    std::vector<std::string> names;
+    for (const auto& object : scenes->Templates().Objects().Objects())
+        names.push_back(object->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Ball", "Core"}));
+}
+
+}  // namespace
