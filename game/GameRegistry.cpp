@@ -30,4 +30,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
 }
 
+void ResetGameState() {
+    DataManager::isMouseDown = false;
+    DataManager::gemsInHand = 10;
+    DataManager::level = 0;
+    DataManager::playerBody = nullptr;
+    DataManager::bonusMultiplyValue = 0;
+    DataManager::isLoadingFistTime = true;
+}
+
 }  // namespace game

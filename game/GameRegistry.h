@@ -6,4 +6,9 @@ namespace game {
 /// files, the state dump and tools read. Call once at start-up, after the engine's own table.
 void RegisterGameTypes();
 
+/// Puts every piece of the game's process-wide state (the runner's shared values and any other static
+/// of a game class) back to its initial value, as a fresh process would find it. Tests and tools call it
+/// before loading a scene; a class that adds static state resets it here.
+void ResetGameState();
+
 }  // namespace game

@@ -47,11 +47,7 @@ protected:
         engine::RegisterEngineTypes();  // registering again changes nothing
         game::RegisterGameTypes();
         // A fresh process: the shared state starts from its initial values.
-        DataManager::isMouseDown = false;
-        DataManager::gemsInHand = 10;
-        DataManager::level = 0;
-        DataManager::playerBody = nullptr;
-        DataManager::bonusMultiplyValue = 0;
+        game::ResetGameState();
         engine::Random::InitState(1234);
 
         saveFolder = std::filesystem::path(::testing::TempDir()) /
