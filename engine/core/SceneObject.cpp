@@ -72,6 +72,18 @@ void SceneObject::SetActive(bool active) {
     }
 }
 
+void SceneObject::ParentChanged(bool wasActive) {
+    HierarchyChanged();
+    if (building_ || !IsLive(*this))
+        return;
+    bool active = ActiveInHierarchy();
+    if (active && !wasActive) {
+        Engine::Current().ActivateTree(*this);
+    } else if (!active && wasActive) {
+        Engine::Current().DeactivateTree(*this);
+    }
+}
+
 bool SceneObject::IsTemplate() const {
     return scene_->IsTemplates();
 }
@@ -90,9 +102,10 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
     return Attach(type.Create(), type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type,
+                               uint8_t steps) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type));
+    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type, steps));
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {

@@ -178,6 +178,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 position = Position();
     glm::quat rotation = Rotation();
     glm::vec3 scale = LossyScale();
+    bool wasActive = owner_->ActiveInHierarchy();
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -186,13 +187,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_ != nullptr)
         parent_->children_.push_back(this);
     WorldChanged();
-    owner_->HierarchyChanged();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : glm::vec3(1.0f);
         SetLocalScale(scale / parentScale);
     }
+    owner_->ParentChanged(wasActive);
 }
 
 Transform* Transform::Find(std::string_view path) const {
