@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
@@ -125,6 +126,7 @@ void Engine::Frame(float frameTime) {
         system->Render();
     FlushDestroyed();
     --stepping_;
+    ENGINE_ASSERT(stepping_ == 0 && walking_ == 0, "a frame ends outside every step walk");
     if (pendingLoad_) {
         std::function<void()> load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
@@ -221,23 +223,28 @@ void Engine::RunSteps(Step step) {
             Run(*component, step);
     }
     --walking_;
+    ENGINE_ASSERT(walking_ >= 0, "step walks end as often as they begin");
     CompactSteps();
 }
 
 void Engine::CompactSteps() {
     if (walking_ > 0 || holes_ == 0)
         return;
+    [[maybe_unused]] size_t removedHoles = 0;
     for (size_t k = 0; k < StepListCount; ++k) {
         std::vector<Component*>& list = stepLists_[k];
         size_t kept = 0;
         for (Component* component : list) {
-            if (component == nullptr)
+            if (component == nullptr) {
+                ++removedHoles;
                 continue;
+            }
             component->stepIndex_[k] = static_cast<int>(kept);
             list[kept++] = component;
         }
         list.resize(kept);
     }
+    ENGINE_ASSERT(removedHoles == holes_, "every hole of the step lists was counted once");
     holes_ = 0;
 }
 
@@ -285,6 +292,7 @@ void Engine::ReportFault(const Component& component, std::string_view step, std:
 }
 
 void Engine::Enlist(Component& component) {
+    ENGINE_ASSERT(!component.awoken_ && !component.listed_, "a component wakes once");
     component.awoken_ = true;
     uint8_t steps = component.Type().Steps();
     if (steps == 0) {
@@ -309,6 +317,9 @@ void Engine::Forget(Component& component) {
         int& index = component.stepIndex_[k];
         if (index < 0)
             continue;
+        ENGINE_ASSERT(static_cast<size_t>(index) < stepLists_[k].size() &&
+                          stepLists_[k][static_cast<size_t>(index)] == &component,
+                      "a listed component is where its index says");
         stepLists_[k][static_cast<size_t>(index)] = nullptr;
         index = -1;
         ++holes_;  // the next walk compacts the lists once, however many went
@@ -475,6 +486,7 @@ void Engine::DestroyTree(SceneObject& root) {
                 system->ObjectDestroyed(*member);
         }
     }
+    ENGINE_ASSERT(end > begin, "a destroyed tree has at least its root");
     if (SceneObject* top = doomed_[begin].Get(); top != nullptr && top->GetTransform().Parent() != nullptr)
         top->GetTransform().SetParent(nullptr, false);
     // Nothing walks the tree while it is freed, so the order only has to reach every object once.

@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -50,8 +51,15 @@ bool SceneObject::ActiveInHierarchy() const {
 }
 
 void SceneObject::HierarchyChanged() {
-    if (activeInHierarchy_ < 0)
+    if (activeInHierarchy_ < 0) {
+#if ENGINE_ASSERTS_ENABLED
+        for (size_t i = 0; i < transform_.ChildCount(); ++i) {
+            ENGINE_ASSERT(transform_.Child(i).Owner().activeInHierarchy_ < 0,
+                          "an object whose activity is unknown has no child whose activity is known");
+        }
+#endif
         return;
+    }
     activeInHierarchy_ = -1;
     for (size_t i = 0; i < transform_.ChildCount(); ++i)
         transform_.Child(i).Owner().HierarchyChanged();
