@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,16 @@ using namespace engine;
 #endif
 
 namespace {
+
+// The component loop alone: the context with no system.
+EngineContext::Options NoSystems() {
+    EngineContext::Options options;
+    options.graphics = EngineContext::Graphics::None;
+    options.input = false;
+    options.animations = false;
+    options.physics = false;
+    return options;
+}
 
 class Ticker : public Component {
 public:
@@ -51,7 +62,8 @@ private:
 };
 
 void FrameOf10kComponentsAnd10kSequences(benchmark::State& state) {
-    Engine engine;
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
     for (int i = 0; i < 10000; ++i) {
         SceneObject& object = engine.ActiveScene().CreateObject("Object");
         object.AddComponent<Ticker>();
@@ -85,7 +97,8 @@ void MakeOneInTen(Engine& engine, std::vector<Ticker*>& tickers) {
 }
 
 void FrameOf10kComponentsOneInTenStepping(benchmark::State& state) {
-    Engine engine;
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
     std::vector<Ticker*> tickers;
     MakeOneInTen(engine, tickers);
     engine.Frame(1.0f / 60);
@@ -97,7 +110,8 @@ BENCHMARK(FrameOf10kComponentsOneInTenStepping)->Unit(benchmark::kMicrosecond);
 // The least the frame step of those 1,000 can cost: a plain loop of virtual calls over the same
 // components, where they lie in memory, without the engine.
 BENCH_VIRTUAL_CALLS void PlainVirtualLoopOverTheSame1000(benchmark::State& state) {
-    Engine engine;
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
     std::vector<Ticker*> tickers;
     MakeOneInTen(engine, tickers);
     for (auto _ : state) {
