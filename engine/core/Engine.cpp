@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectCopier.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,7 @@ Engine::Engine() {
     current = this;
     detail::TheClock() = {};
     scene_ = std::make_unique<Scene>("Untitled");
+    copier_ = std::make_unique<ObjectCopier>();
     for (auto& list : stepLists_)
         list.reserve(1024);
     pendingStart_.reserve(1024);

@@ -17,6 +17,7 @@ namespace engine {
 
 class Component;
 class EngineSystem;
+class ObjectCopier;
 class Scene;
 class SceneObject;
 class Transform;
@@ -87,6 +88,8 @@ public:
     void ComponentAdded(Component& component);
 
     SequenceScheduler& Sequences() { return sequences_; }
+    /// The copier behind Instantiate, made once.
+    ObjectCopier& Copier() { return *copier_; }
 
     /// In edit mode only components that run in edit mode get their steps, and physics does not run.
     void SetEditMode(bool editMode) { editMode_ = editMode; }
@@ -151,6 +154,7 @@ private:
     std::vector<Ref<SceneObject>> doomed_;  // objects of a tree being destroyed
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
+    std::unique_ptr<ObjectCopier> copier_;
     bool inFrame_ = false;
     bool editMode_ = false;
     int walking_ = 0;   // >0 while a step list is being walked
