@@ -530,7 +530,7 @@ void Engine::DestroyTree(SceneObject& root) {
     // Nothing walks the tree while it is freed, so the order only has to reach every object once.
     for (size_t i = end; i-- > begin;) {
         if (SceneObject* member = doomed_[i].Get())
-            std::unique_ptr<SceneObject> removed = member->GetScene().Remove(*member);
+            member->GetScene().Discard(*member);
     }
     doomed_.resize(begin);
 }
