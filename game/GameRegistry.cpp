@@ -1,6 +1,10 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/arena/MeshRope.h"
+#include "game/arena/PathAutoEndPoints.h"
+#include "game/arena/VacuumWire.h"
+#include "game/gpu/FloorSpawner.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
@@ -28,6 +32,10 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<PathAutoEndPoints>("PathAutoEndPoints");
+    TypeRegistry::Register<VacuumWire>("VacuumWire");
+    TypeRegistry::Register<MeshRope>("MeshRope");
+    TypeRegistry::Register<FloorSpawner>("FloorSpawner");
 }
 
 void ResetGameState() {
