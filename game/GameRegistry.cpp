@@ -1,8 +1,14 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/arena/CameraFollow.h"
+#include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
 #include "game/arena/PathAutoEndPoints.h"
+#include "game/arena/PlayerController.h"
+#include "game/arena/SuckLine.h"
+#include "game/arena/Vacuum.h"
+#include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
 #include "game/gpu/FloorSpawner.h"
 #include "game/runner/character/Follow.h"
@@ -36,6 +42,12 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VacuumWire>("VacuumWire");
     TypeRegistry::Register<MeshRope>("MeshRope");
     TypeRegistry::Register<FloorSpawner>("FloorSpawner");
+    TypeRegistry::Register<PlayerController>("PlayerController");
+    TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<CapeHelper>("CapeHelper");
+    TypeRegistry::Register<Vacuum>("Vacuum");
+    TypeRegistry::Register<VacuumHead>("VacuumHead");
+    TypeRegistry::Register<SuckLine>("SuckLine");
 }
 
 void ResetGameState() {
