@@ -62,6 +62,9 @@ void Vacuum::Start() {
         object.GetTransform().SetParent(&holder, true);
         SphereCollider& sphere = object.AddComponent<SphereCollider>();
         sphere.radius = hoseThickness * ColliderRadiusShare;
+        // They are there for the cape, which reads them whatever their flag; as trigger volumes they push
+        // neither the character they ride along nor the loose objects the hose sweeps over.
+        sphere.isTrigger = true;
         hoseCapeColliders[static_cast<size_t>(i)] = sphere;
     }
     CapeHelper& cape = Required(SceneObject::FindComponentOfType<CapeHelper>(), "CapeHelper in the scene");

@@ -25,7 +25,8 @@
 /// away it is pulled and turned towards it as well.
 ///
 /// Point 0 is the head end, point 39 the body end. The hose's rest shape is `hosePath`, sampled once at
-/// the start step (the path runs from the body to the head).
+/// the start step (the path runs from the body to the head). The cape colliders are trigger volumes, so
+/// that only the cloth feels them.
 class Vacuum : public engine::Component {
 public:
     static constexpr int numHosePoints = 40;

@@ -81,6 +81,7 @@ TEST_F(VacuumTest, TenCollidersRideOnEveryFourthHosePointAndNineCapsulesJoinTheC
         EXPECT_EQ(sphere.Owner().Name(), "Collider " + std::to_string(m));
         EXPECT_EQ(sphere.Owner().Layer(), 5);
         EXPECT_FLOAT_EQ(sphere.radius, 0.15f);
+        EXPECT_TRUE(sphere.isTrigger);
         ExpectNear(sphere.GetTransform().Position(), vacuum->HosePointsWorld()[static_cast<size_t>(4 * m)],
                    1e-5f);
     }
