@@ -1,6 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/arena/ArenaHud.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Vacuum>("Vacuum");
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
+    TypeRegistry::Register<ArenaHud>("ArenaHud");
 }
 
 void ResetGameState() {

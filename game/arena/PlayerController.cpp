@@ -93,7 +93,7 @@ void PlayerController::PhysicsStep() {
 
 void PlayerController::OnCollisionEntry(const Collision& collision) {
     Rigidbody* other = collision.rigidbody;
-    if (other == nullptr || other->Owner().CompareTag("IgnoreForce"))
+    if (other == nullptr || collision.collider->Owner().CompareTag("IgnoreForce"))
         return;
     const glm::vec3 forward = GetTransform().Forward();
     other->AddForce(collisionForce * (forward + PushLift * glm::vec3(0.0f, 1.0f, 0.0f)),

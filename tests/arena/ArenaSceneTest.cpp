@@ -22,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/arena/PlayerController.h"
@@ -122,6 +123,17 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
     EXPECT_LT(after, 1.2f) << "drawn into the mouth from " << before;
     EXPECT_LT(after, before * 0.6f);
     EXPECT_EQ(player.LivesRemaining(), 3);
+}
+
+TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
+    RunUntil(0.2);
+    const Text& lives = *Object("Canvas/Lives").GetComponent<Text>();
+    EXPECT_EQ(lives.text, "Lives: 3");
+    PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    player.GhostHit({2.0f, 0.0f, 0.0f});
+    RunUntil(0.3);
+    EXPECT_EQ(lives.text, "Lives: 2");
+    EXPECT_GT(player.red, 0.0f) << "the flash the colour effect will show";
 }
 
 }  // namespace

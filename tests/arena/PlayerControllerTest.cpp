@@ -170,3 +170,51 @@ TEST_F(PlayerControllerTest, RunningIntoBodiesPushesThemUnlessTheyIgnoreForce) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+class PlayerDash : public testing_support::ArenaFixture {
+protected:
+    PlayerDash() {
+        SceneObject& character = Make("Player", {0.0f, 1.0f, 0.0f});
+        body = &character.AddComponent<Rigidbody>();
+        body->useGravity = false;
+        character.AddComponent<CapsuleCollider>();
+        SceneObject& capeObject = Make("Cape", {0.0f, 1.8f, -0.4f}, &character.GetTransform());
+        player = &character.AddComponent<PlayerController>();
+        player->cape = capeObject.AddComponent<Cloth>();
+        player->capeCollidersHolder = Make("CapeColliders", glm::vec3(0.0f), &character.GetTransform());
+        player->dashDuration = 0.2f;
+        player->dashSpeed = 12.0f;
+        player->dashCooldown = 0.5f;
+        frameTime = 0.02f;
+        Frames(1);
+        Axes(1.0f, 0.0f);
+        Frames(5);  // walking along +x: the facing follows
+    }
+    Rigidbody* body = nullptr;
+    PlayerController* player = nullptr;
+};
+
+TEST_F(PlayerDash, TheDashKeyDrivesTheFacingAtDashSpeedThenCoolsDown) {
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f) << "a dash drives its own frame";
+    Key(PlayerController::DashKey, false);
+    Frames(9);  // 0.2 s of dash in all
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f);
+    Frames(2);
+    EXPECT_LT(PlayerControllerProbe::Velocity(*player).x, 12.0f) << "the dash has ended";
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    Key(PlayerController::DashKey, false);
+    EXPECT_LT(PlayerControllerProbe::Velocity(*player).x, 12.0f) << "still cooling down";
+    Frames(30);  // past the cooldown
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f);
+}
+
+}  // namespace
