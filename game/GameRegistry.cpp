@@ -1,6 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/DataAssets.h"
 #include "game/arena/ArenaHud.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
@@ -11,7 +12,10 @@
 #include "game/arena/Vacuum.h"
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
+#include "game/gpu/FXAAEffect.h"
 #include "game/gpu/FloorSpawner.h"
+#include "game/gpu/PostProcessingManager.h"
+#include "game/gpu/ScreenCol.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
@@ -50,6 +54,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
+    engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
 
 void ResetGameState() {
