@@ -133,7 +133,7 @@ TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
     player.GhostHit({2.0f, 0.0f, 0.0f});
     RunUntil(0.3);
     EXPECT_EQ(lives.text, "Lives: 2");
-    EXPECT_GT(player.red, 0.0f) << "the flash the colour effect will show";
+    EXPECT_GT(player.colEffect->red, 0.0f) << "the screen flashes red";
 }
 
 }  // namespace
