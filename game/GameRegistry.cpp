@@ -12,6 +12,7 @@
 #include "game/arena/Vacuum.h"
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
+#include "game/arena/VirtualStick.h"
 #include "game/gpu/FXAAEffect.h"
 #include "game/gpu/FloorSpawner.h"
 #include "game/gpu/PostProcessingManager.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
+    TypeRegistry::Register<VirtualStick>("VirtualStick");
     TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
