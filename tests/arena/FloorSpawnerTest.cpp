@@ -136,6 +136,12 @@ TEST_F(FloorSpawnerTest, RegeneratingInTheFrameStepKeepsTheGamesRandomSequence) 
     ASSERT_TRUE(spawner.holder);
     EXPECT_GT(spawner.holder->ChildCount(), 0u);
     EXPECT_EQ(Random::GetState(), before);
+
+    spawner.needsUpdate = true;  // again, with the first floor in place
+    Frames(1);
+    ASSERT_EQ(spawner.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(spawner.GetTransform().Child(0).Owner().Name(), "Holder");
+    EXPECT_EQ(&spawner.GetTransform().Child(0), spawner.holder.Get());
 }
 
 }  // namespace
