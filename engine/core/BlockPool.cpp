@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ void* BlockPool::Allocate(size_t size) {
     size_t index = ClassOf(size);
     SizeClass& sizeClass = ThePools().classes[index];
     if (sizeClass.free == nullptr) {
-        if (sizeClass.reserved && !sizeClass.grewPastReserve) {
+        if (sizeClass.reserved && !sizeClass.grewPastReserve && !Engine::InSceneStartUp()) {
             sizeClass.grewPastReserve = true;
             Log::Write("Engine: the pool of " + std::to_string((index + 1) * Granularity) +
                        "-byte blocks grew past its reserve");

@@ -7,8 +7,10 @@ namespace engine {
 /// Recycled storage for components and timed sequences: blocks in size classes of 16 bytes, handed out from
 /// free lists and returned to them when a component is destroyed, so that copies of templates made in a
 /// running game reuse the memory of those that went. Scene loads reserve blocks for the copies their
-/// templates may make; a size class that runs out of its reserve grows by a chunk (one allocation) and says
-/// so in the log, once. Blocks larger than the largest class come from the heap. Main thread only.
+/// templates may make; a size class that runs out of its reserve grows by a chunk (one allocation), and
+/// says so in the log, once, when that happens in a running scene (not while it loads or runs its first
+/// frame, whose start steps may make what they like). Blocks larger than the largest class come from the
+/// heap. Main thread only.
 class BlockPool {
 public:
     static constexpr size_t Granularity = 16;

@@ -97,6 +97,10 @@ bool Engine::Exists() {
     return current != nullptr;
 }
 
+bool Engine::InSceneStartUp() {
+    return current == nullptr || !current->inFrame_ || current->sceneFrames_ == 0;
+}
+
 void Engine::AddSystem(EngineSystem& system) {
     systems_.push_back(&system);
 }
@@ -137,6 +141,7 @@ void Engine::Frame(float frameTime) {
     for (EngineSystem* system : systems_)
         system->EndFrame();
     inFrame_ = false;
+    ++sceneFrames_;
 }
 
 void Engine::RunPhysicsSteps() {
@@ -581,6 +586,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
         throw std::logic_error("a scene is replaced only between frames: use RequestSceneLoad inside one");
     UnloadScene();
     scene_ = std::move(scene);
+    sceneFrames_ = 0;
     // Awake steps may destroy later roots at once: hold them by reference.
     size_t begin = doomed_.size();
     for (const auto& object : scene_->Objects()) {

@@ -96,6 +96,9 @@ public:
     bool EditMode() const { return editMode_; }
 
     int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    /// True while the active scene is loading or running its first frame (its start steps): what is
+    /// made then is start-up, and pools that grow for it do so quietly.
+    static bool InSceneStartUp();
     bool InFrame() const { return inFrame_; }
 
     enum class Step {
@@ -163,6 +166,7 @@ private:
     size_t startsDue_ = 0;  // the pending starts that were made before the frame began
     size_t holes_ = 0;
     int physicsStepsLastFrame_ = 0;
+    int sceneFrames_ = 0;  // frames the active scene has completed
     double physicsTime_ = 0.0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/PathSegment.h"
 #include "engine/core/SceneObject.h"
@@ -19,7 +20,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
         spare_.pop_back();
         objects_.back()->Reuse(std::move(name));
     } else {
-        if (reserved_ && !ranOut_) {
+        if (reserved_ && !ranOut_ && !Engine::InSceneStartUp()) {
             ranOut_ = true;
             Log::Write("Engine: scene '" + name_ + "' made more objects than it had room reserved for");
         }

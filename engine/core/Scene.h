@@ -41,7 +41,8 @@ public:
 
     /// Makes `count` spare objects, with room for a few components and children each: objects made
     /// later (copies of templates) take them, and destroyed ones return to them, so that a running
-    /// game makes and destroys objects without allocating. Running out says so in the log, once.
+    /// game makes and destroys objects without allocating. Running out in a running scene (past its
+    /// load and first frame) says so in the log, once.
     void ReserveObjects(size_t count);
     size_t SpareObjects() const { return spare_.size(); }
 

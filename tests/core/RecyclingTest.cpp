@@ -99,12 +99,34 @@ TEST_F(RecyclingTest, CopiesMadeAndDestroyedInARunningSceneAllocateNothingOnceRe
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(RecyclingTest, RunningOutOfTheReserveGrowsAndSaysSoOnce) {
-    scene().ReserveObjects(2);
+/// Makes copies of a template in its frame steps, from the frame it is armed.
+struct Copier : Component {
+    Ref<SceneObject> original;
+    int copies = 0;
+
+protected:
+    void Update() override {
+        for (; copies > 0; --copies)
+            Instantiate(*original);
+    }
+};
+
+TEST_F(RecyclingTest, RunningOutOfTheReserveGrowsAndSaysSoOnceWhenTheSceneRuns) {
+    scene().ReserveObjects(7);
+    Copier& copier = Make("Copier").AddComponent<Copier>();
+    copier.original = blast;
+    copier.copies = 3;  // the first frame's start-up may use more than was reserved
     LogCapture log;
-    for (int i = 0; i < 3; ++i)
-        Instantiate(*blast);
-    EXPECT_EQ(scene().Objects().size(), 9u);
+    Frames(1);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(scene().Objects().size(), 1u + 9u);
+
+    scene().ReserveObjects(3);
+    copier.copies = 3;
+    Frames(2);
+    EXPECT_EQ(scene().Objects().size(), 1u + 18u);
+    copier.copies = 2;
+    Frames(1);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0], "Engine: scene 'Untitled' made more objects than it had room reserved for");
 }
