@@ -26,20 +26,17 @@ struct SizeClass {
     bool grewPastReserve = false;
 };
 
-// Chunks are never returned: the pool keeps what the busiest moment of the run needed.
+// Chunks are never returned: the pool keeps what the busiest moment of the run needed. It is never
+// destroyed either, so that a component freed during static destruction still has its pool.
 struct Pools {
     SizeClass classes[ClassCount];
     std::vector<void*> chunks;
     Pools() { chunks.reserve(256); }
-    ~Pools() {
-        for (void* chunk : chunks)
-            ::operator delete(chunk);
-    }
 };
 
 Pools& ThePools() {
-    static Pools pools;
-    return pools;
+    static Pools* pools = new Pools();
+    return *pools;
 }
 
 size_t ClassOf(size_t size) {
