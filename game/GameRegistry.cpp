@@ -11,6 +11,10 @@
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
 #include "game/gpu/FloorSpawner.h"
+#include "engine/scene/DataAssets.h"
+#include "game/gpu/FXAAEffect.h"
+#include "game/gpu/PostProcessingManager.h"
+#include "game/gpu/ScreenCol.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
@@ -48,6 +52,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Vacuum>("Vacuum");
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
+    engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
 
 void ResetGameState() {
