@@ -1,6 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/DataAssets.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
@@ -10,9 +11,11 @@
 #include "game/arena/Vacuum.h"
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
-#include "game/gpu/FloorSpawner.h"
-#include "engine/scene/DataAssets.h"
+#include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
+#include "game/gpu/FloorSpawner.h"
+#include "game/gpu/Ghost.h"
+#include "game/gpu/GhostSpawner.h"
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 #include "game/runner/character/Follow.h"
@@ -53,6 +56,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
     TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    TypeRegistry::Register<DustManager>("DustManager");
+    TypeRegistry::Register<Ghost>("Ghost");
+    TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
