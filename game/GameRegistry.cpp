@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/DataAssets.h"
+#include "game/arena/ArenaHud.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
@@ -11,6 +12,7 @@
 #include "game/arena/Vacuum.h"
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
+#include "game/arena/VirtualStick.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
 #include "game/gpu/FloorSpawner.h"
@@ -59,6 +61,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<DustManager>("DustManager");
     TypeRegistry::Register<Ghost>("Ghost");
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
+    TypeRegistry::Register<ArenaHud>("ArenaHud");
+    TypeRegistry::Register<VirtualStick>("VirtualStick");
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/DataAssetFieldTraits.h"
 
 using namespace engine;
 
@@ -33,8 +34,7 @@ void PlayerController::Describe(TypeBuilder<PlayerController>& type) {
         .Field("dashSpeed", &PlayerController::dashSpeed)
         .Field("dashCooldown", &PlayerController::dashCooldown)
         .Field("capeCollidersHolder", &PlayerController::capeCollidersHolder)
-        .State("red", &PlayerController::red)
-        .State("greyScale", &PlayerController::greyScale)
+        .Field("colEffect", &PlayerController::colEffect)
         .State("velocity", &PlayerController::velocity)
         .State("faceDir", &PlayerController::faceDir)
         .State("externalForce", &PlayerController::externalForce)
@@ -46,14 +46,14 @@ void PlayerController::Start() {
     faceDir = GetTransform().Forward();
     rb = Owner().GetComponent<Rigidbody>();
     dashTimeRemaining = -dashCooldown;
-    red = 0.0f;
-    greyScale = 0.0f;
+    Effect().red = 0.0f;
+    Effect().greyScale = 0.0f;
 }
 
 void PlayerController::Update() {
     const float dt = Time::DeltaTime();
     if (livesRemaining <= 0) {
-        greyScale = Mathf::Clamp01(greyScale + dt);
+        Effect().greyScale = Mathf::Clamp01(Effect().greyScale + dt);
         return;
     }
     const glm::vec2 input =
@@ -72,7 +72,7 @@ void PlayerController::Update() {
 
     cape->externalAcceleration =
         glm::vec3(0.0f, 1.0f, 0.0f) * capeVerticalForce - GetTransform().Forward() * capeForce;
-    red = Mathf::Clamp01(red - RedFadePerSecond * dt);
+    Effect().red = Mathf::Clamp01(Effect().red - RedFadePerSecond * dt);
 }
 
 void PlayerController::PhysicsStep() {
@@ -93,7 +93,7 @@ void PlayerController::PhysicsStep() {
 
 void PlayerController::OnCollisionEntry(const Collision& collision) {
     Rigidbody* other = collision.rigidbody;
-    if (other == nullptr || other->Owner().CompareTag("IgnoreForce"))
+    if (other == nullptr || collision.collider->Owner().CompareTag("IgnoreForce"))
         return;
     const glm::vec3 forward = GetTransform().Forward();
     other->AddForce(collisionForce * (forward + PushLift * glm::vec3(0.0f, 1.0f, 0.0f)),
@@ -110,11 +110,17 @@ void PlayerController::GhostHit(glm::vec3 f) {
         capeCollidersHolder->SetActive(false);
         body.AddForce(f, ForceMode::VelocityChange);
     }
-    red = 0.5f;
+    Effect().red = 0.5f;
     externalForce += f;
 }
 
+ScreenCol& PlayerController::Effect() const {
+    return Required(colEffect.get(), "colour effect");
+}
+
 void PlayerController::OnDestroy() {
-    red = 0.0f;
-    greyScale = 0.0f;
+    if (colEffect) {
+        colEffect->red = 0.0f;
+        colEffect->greyScale = 0.0f;
+    }
 }

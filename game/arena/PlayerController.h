@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "engine/cloth/Cloth.h"
@@ -9,6 +11,7 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/input/KeyCode.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/gpu/ScreenCol.h"
 
 /// The arena character. Turns the axes "Horizontal" (world x) and "Vertical" (world z) into a smoothed
 /// ground velocity, faces its travel, dashes, pushes the bodies it runs into, and takes ghost hits:
@@ -16,8 +19,8 @@
 /// the screen fades to grey). It blows its cape backwards and up. While the space bar is held it stands
 /// (the vacuum head eats ghosts) but still turns and takes knockback.
 ///
-/// The screen tint is written to `red` and `greyScale` (0..1), which the colour effect reads; until that
-/// effect is in the scene they are kept here and shown in the state dump.
+/// The screen tint goes to `red` and `greyScale` (0..1) of the colour effect `colEffect`, a data asset
+/// shared by every holder of its name; the destroy step clears both so that no tint outlives the scene.
 class PlayerController : public engine::Component {
 public:
     /// The dash key. Left shift, so that the dash can be played from the keyboard.
@@ -37,9 +40,8 @@ public:
     float dashCooldown = 0.0f;
     engine::Ref<engine::SceneObject> capeCollidersHolder;
 
-    /// The screen tint of the colour effect: the hit flash and the death fade.
-    float red = 0.0f;
-    float greyScale = 0.0f;
+    /// The colour effect: the hit flash and the death fade.
+    std::shared_ptr<ScreenCol> colEffect;
 
     /// One hit of a ghost; `f` is the knockback as a velocity. Costs a life; the hit that leaves none
     /// (and every later one) runs the death reaction.
@@ -62,6 +64,8 @@ protected:
 
 private:
     friend class PlayerControllerProbe;  // tests read the private state
+
+    ScreenCol& Effect() const;
 
     glm::vec3 velocity{0.0f};
     glm::vec3 velocitySmoothV{0.0f};

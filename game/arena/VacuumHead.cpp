@@ -94,7 +94,8 @@ void VacuumHead::PullBodies() {
 
 void VacuumHead::OnCollisionEntry(const Collision& collision) {
     Rigidbody* other = collision.rigidbody;
-    if (other == nullptr || other->Owner().CompareTag("IgnoreForce") || collision.contactCount < 1)
+    if (other == nullptr || collision.collider->Owner().CompareTag("IgnoreForce") ||
+        collision.contactCount < 1)
         return;
     other->AddForceAtPosition({0.0f, collisionForce, 0.0f}, collision.GetContact(0).point,
                               ForceMode::VelocityChange);

@@ -63,6 +63,9 @@ void FloorSpawner::Generate() {
             SceneObject& plank = Primitives::CreateObject(PrimitiveType::Cube, "Plank");
             MeshRenderer& renderer = *plank.GetComponent<MeshRenderer>();
             renderer.material = std::make_shared<Material>(material ? *material : *Material::Default());
+            // A board 0.01 thick lying on the ground has no shadow to show; drawing one would double the
+            // floor's draw calls.
+            renderer.castShadows = false;
             const float r = Random::Value();
             const int k = Random::Range(0, static_cast<int>(cols.size()));
             const Color c = cols[static_cast<size_t>(k)];

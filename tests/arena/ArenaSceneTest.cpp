@@ -10,8 +10,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
@@ -22,6 +24,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/arena/PlayerController.h"
@@ -122,6 +126,57 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
     EXPECT_LT(after, 1.2f) << "drawn into the mouth from " << before;
     EXPECT_LT(after, before * 0.6f);
     EXPECT_EQ(player.LivesRemaining(), 3);
+}
+
+TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
+    RunUntil(0.2);
+    const Text& lives = *Object("Canvas/Lives").GetComponent<Text>();
+    EXPECT_EQ(lives.text, "Lives: 3");
+    PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    player.GhostHit({2.0f, 0.0f, 0.0f});
+    RunUntil(0.3);
+    EXPECT_EQ(lives.text, "Lives: 2");
+    EXPECT_GT(player.colEffect->red, 0.0f) << "the screen flashes red";
+}
+
+TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
+    RunUntil(0.1);
+    // Input counts pixels from the top-left; the UI from the bottom-left.
+    auto topLeft = [](glm::vec2 screen) {
+        return glm::vec2(screen.x, static_cast<float>(Screen::Height()) - screen.y);
+    };
+    SceneObject& character = Object("Player");
+    const glm::vec3 start = character.GetTransform().Position();
+    const glm::vec2 down{100.0f, 300.0f};
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(down)));
+    RunUntil(0.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(down + glm::vec2(300.0f, 0.0f))));
+    RunUntil(1.2);
+    const glm::vec3 walked = character.GetTransform().Position() - start;
+    EXPECT_GT(walked.x, 1.5f) << "a full push to the right walks right";
+    EXPECT_NEAR(walked.z, 0.0f, 0.3f);
+    EXPECT_TRUE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+
+    const RectTransform& hold = *Object("Canvas/Hold").GetComponent<RectTransform>();
+    const auto corners = hold.WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    input.Queue(InputEvent::Finger(2, TouchPhase::Began, topLeft(centre)));
+    RunUntil(1.5);
+    const VacuumHead& head = *Object("Player/VacuumHead").GetComponent<VacuumHead>();
+    EXPECT_TRUE(head.InGhostEatingMode());
+    const glm::vec3 standing = character.GetTransform().Position();
+    RunUntil(1.8);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), standing), 0.05f)
+        << "it stands while space is held";
+
+    input.Queue(InputEvent::Finger(2, TouchPhase::Ended, topLeft(centre)));
+    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(down)));
+    RunUntil(2.3);
+    EXPECT_TRUE(head.InDustMode());
+    EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    const glm::vec3 stopped = character.GetTransform().Position();
+    RunUntil(2.6);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), stopped), 0.05f) << "letting go stops it";
 }
 
 }  // namespace

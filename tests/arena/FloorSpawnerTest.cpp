@@ -9,6 +9,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,6 +71,8 @@ TEST_F(FloorSpawnerTest, ColumnsFillTheAreaWithoutGapOrOverlap) {
     for (const Plank& plank : Planks(spawner))
         columns[plank.position.x].push_back(plank);
     ASSERT_EQ(columns.size(), 4u);
+    EXPECT_FALSE(spawner.holder->Child(0).Owner().GetComponent<MeshRenderer>()->castShadows);
+    EXPECT_EQ(spawner.holder->Child(0).Owner().GetComponent<Collider>(), nullptr);
     const float centres[] = {-1.5f, -0.5f, 0.5f, 1.5f};
     size_t c = 0;
     for (auto& [x, planks] : columns) {
@@ -133,6 +136,12 @@ TEST_F(FloorSpawnerTest, RegeneratingInTheFrameStepKeepsTheGamesRandomSequence) 
     ASSERT_TRUE(spawner.holder);
     EXPECT_GT(spawner.holder->ChildCount(), 0u);
     EXPECT_EQ(Random::GetState(), before);
+
+    spawner.needsUpdate = true;  // again, with the first floor in place
+    Frames(1);
+    ASSERT_EQ(spawner.GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(spawner.GetTransform().Child(0).Owner().Name(), "Holder");
+    EXPECT_EQ(&spawner.GetTransform().Child(0), spawner.holder.Get());
 }
 
 }  // namespace

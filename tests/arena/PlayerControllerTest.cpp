@@ -47,9 +47,11 @@ protected:
         player = &character.AddComponent<PlayerController>();
         player->cape = cape;
         player->capeCollidersHolder = capeColliders;
+        player->colEffect = effect;
         Frames(1);  // started
     }
 
+    std::shared_ptr<ScreenCol> effect = std::make_shared<ScreenCol>();
     Rigidbody* body = nullptr;
     Cloth* cape = nullptr;
     SceneObject* capeColliders = nullptr;
@@ -115,14 +117,14 @@ TEST_F(PlayerControllerTest, KnockbackKeepsNinetyPercentPerStep) {
         EXPECT_NEAR(PlayerControllerProbe::ExternalForce(*player).x,
                     10.0f * std::pow(0.9f, static_cast<float>(step)), 1e-4f);
     }
-    EXPECT_FLOAT_EQ(player->red, 0.5f - 2.0f * 0.02f * 5.0f) << "the flash fades by 2 per second";
+    EXPECT_FLOAT_EQ(effect->red, 0.5f - 2.0f * 0.02f * 5.0f) << "the flash fades by 2 per second";
 }
 
 TEST_F(PlayerControllerTest, TheThirdHitKillsAndTheScreenFadesToGrey) {
     for (int hit = 1; hit <= 2; ++hit) {
         player->GhostHit({0.0f, 0.0f, 1.0f});
         EXPECT_EQ(player->LivesRemaining(), 3 - hit);
-        EXPECT_FLOAT_EQ(player->red, 0.5f);
+        EXPECT_FLOAT_EQ(effect->red, 0.5f);
         EXPECT_NE(body->constraints, RigidbodyConstraints::None);
         EXPECT_TRUE(capeColliders->ActiveSelf());
         Frames(10);
@@ -135,11 +137,21 @@ TEST_F(PlayerControllerTest, TheThirdHitKillsAndTheScreenFadesToGrey) {
     EXPECT_GT(glm::length(body->AngularVelocity()), 0.0f) << "the body tumbles";
     Axes(1.0f, 0.0f);
     Simulate(0.5f);
-    EXPECT_NEAR(player->greyScale, 0.5f, 0.02f);
-    EXPECT_FLOAT_EQ(player->red, 0.5f) << "the fatal flash stays under the grey";
+    EXPECT_NEAR(effect->greyScale, 0.5f, 0.02f);
+    EXPECT_FLOAT_EQ(effect->red, 0.5f) << "the fatal flash stays under the grey";
     EXPECT_EQ(PlayerControllerProbe::Velocity(*player), glm::vec3(0.0f)) << "input no longer moves it";
     Simulate(0.6f);
-    EXPECT_FLOAT_EQ(player->greyScale, 1.0f);
+    EXPECT_FLOAT_EQ(effect->greyScale, 1.0f);
+}
+
+TEST_F(PlayerControllerTest, TheTintIsClearedWhenTheCharacterGoes) {
+    for (int hit = 0; hit < 3; ++hit)
+        player->GhostHit(glm::vec3(0.0f));
+    Simulate(0.5f);
+    ASSERT_GT(effect->greyScale, 0.0f);
+    DestroyImmediate(player->Owner());
+    EXPECT_EQ(effect->red, 0.0f);
+    EXPECT_EQ(effect->greyScale, 0.0f);
 }
 
 TEST_F(PlayerControllerTest, RunningIntoBodiesPushesThemUnlessTheyIgnoreForce) {
@@ -167,6 +179,55 @@ TEST_F(PlayerControllerTest, RunningIntoBodiesPushesThemUnlessTheyIgnoreForce) {
         DestroyImmediate(box);
         Frames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+class PlayerDash : public testing_support::ArenaFixture {
+protected:
+    PlayerDash() {
+        SceneObject& character = Make("Player", {0.0f, 1.0f, 0.0f});
+        body = &character.AddComponent<Rigidbody>();
+        body->useGravity = false;
+        character.AddComponent<CapsuleCollider>();
+        SceneObject& capeObject = Make("Cape", {0.0f, 1.8f, -0.4f}, &character.GetTransform());
+        player = &character.AddComponent<PlayerController>();
+        player->cape = capeObject.AddComponent<Cloth>();
+        player->capeCollidersHolder = Make("CapeColliders", glm::vec3(0.0f), &character.GetTransform());
+        player->colEffect = std::make_shared<ScreenCol>();
+        player->dashDuration = 0.2f;
+        player->dashSpeed = 12.0f;
+        player->dashCooldown = 0.5f;
+        frameTime = 0.02f;
+        Frames(1);
+        Axes(1.0f, 0.0f);
+        Frames(5);  // walking along +x: the facing follows
+    }
+    Rigidbody* body = nullptr;
+    PlayerController* player = nullptr;
+};
+
+TEST_F(PlayerDash, TheDashKeyDrivesTheFacingAtDashSpeedThenCoolsDown) {
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f) << "a dash drives its own frame";
+    Key(PlayerController::DashKey, false);
+    Frames(9);  // 0.2 s of dash in all
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f);
+    Frames(2);
+    EXPECT_LT(PlayerControllerProbe::Velocity(*player).x, 12.0f) << "the dash has ended";
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    Key(PlayerController::DashKey, false);
+    EXPECT_LT(PlayerControllerProbe::Velocity(*player).x, 12.0f) << "still cooling down";
+    Frames(30);  // past the cooldown
+    Key(PlayerController::DashKey, true);
+    Frames(1);
+    EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f);
 }
 
 }  // namespace

@@ -176,6 +176,13 @@ TEST_F(VerletRopeTest, EndPointsFollowTheirObjectsOnlyWhereAsked) {
     Frames(1);
     ExpectNear(path.Point(0), {0.0f, 0.0f, 0.0f}, 1e-6f, "origin, in the path's space");
     ExpectNear(path.Point(2), {3.0f, 1.0f, 2.0f}, 1e-6f, "target, in the path's space");
+
+    ends.runInPlayMode = false;
+    b.GetTransform().SetPosition({5.0f, 1.0f, 2.0f});
+    engine.SetEditMode(true);  // while the scene is edited it acts without being asked
+    Frames(1);
+    engine.SetEditMode(false);
+    ExpectNear(path.Point(2), {4.0f, 1.0f, 2.0f}, 1e-6f, "target, while editing");
 }
 
 }  // namespace
