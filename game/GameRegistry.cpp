@@ -2,7 +2,9 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/DataAssets.h"
+#include "engine/ui/UiOperations.h"
 #include "game/arena/ArenaHud.h"
+#include "game/arena/ArenaRound.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
@@ -59,6 +61,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<SuckLine>("SuckLine");
     TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
     TypeRegistry::Register<DustManager>("DustManager");
+    TypeRegistry::Register<ArenaRound>("ArenaRound");
+    engine::UiOperations::Register<ArenaRound>("Restart", &ArenaRound::Restart);
     TypeRegistry::Register<Ghost>("Ghost");
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");

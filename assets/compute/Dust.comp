@@ -1,9 +1,9 @@
 #version 310 es
 // The arena's dust field. Kernel 0 lays the dust on the floor where the spawn map is dense; kernel 1
 // moves it: while the vacuum pulls ("attractForce" above 0), dust within "attractRadius" of the mouth
-// accelerates towards the mouth's slot (a short segment along the mouth's right axis, "xAxis"), the
-// floor's friction slows everything, and a grain that reaches the slot is consumed: it is counted
-// once in "numParticlesConsumed" and no longer drawn.
+// accelerates towards the mouth's slot (a short segment along the mouth's right axis, "xAxis"),
+// gravity brings lifted grains back down, friction slows everything, and a grain that reaches the
+// slot is consumed: it is counted once in "numParticlesConsumed" and no longer drawn.
 //
 // A positions entry holds the grain's world position and its drawn size ("size" while it lies, 0 once
 // consumed), the form the instanced material reads.
@@ -35,14 +35,16 @@ uniform float attractForce;
 // The spawn map spans the floor from -FieldHalfSize to FieldHalfSize on x and z.
 const float FieldHalfSize = 6.0;
 const float FloorHeight = 0.02;
-// Candidates tried per grain: the densest wins.
+// Candidates a grain tries before it settles for the densest of them.
 const uint SpawnTries = 16u;
 // A grain within this distance of the mouth's slot is consumed.
-const float ConsumeRadius = 0.12;
+const float ConsumeRadius = 0.2;
 // Half the width of the mouth's slot.
 const float MouthHalfWidth = 0.15;
-// Share of its speed a grain loses per second to the floor.
+// Share of its speed a grain loses per second to the floor and the air.
 const float Friction = 4.0;
+// Dust the pull lifts but does not swallow settles back on the floor (slowly: it is light).
+const float Gravity = 3.0;
 
 uint Hash(uint x) {
     x ^= x >> 16;
@@ -63,20 +65,25 @@ void main() {
     int i = int(gl_GlobalInvocationID.x);
     if (i >= numParticles) return;
     Particle p = particleData[i];
-    // The first candidate is the grain's own random point of the ball, squeezed onto the field; the
-    // others come from a hash of the grain's index.
+    // Rejection sampling: a candidate stays with the probability the map gives its spot, so the dust
+    // is as thick as the map is bright. The first candidate is the grain's own random point of the
+    // ball, squeezed onto the field; the others come from a hash of the grain's index. A grain that
+    // no candidate keeps takes the densest one it saw.
     vec2 candidate = clamp(vec2(p.px, p.pz) / 10.0, -1.0, 1.0) * FieldHalfSize;
     vec2 best = candidate;
     float bestDensity = -1.0;
     for (uint k = 0u; k < SpawnTries; ++k) {
-        if (k > 0u) {
-            uint seed = uint(i) * SpawnTries * 2u + k * 2u;
+        uint seed = uint(i) * SpawnTries * 3u + k * 3u;
+        if (k > 0u)
             candidate = (vec2(Random01(seed), Random01(seed + 1u)) * 2.0 - 1.0) * FieldHalfSize;
-        }
         float density = textureLod(SpawnMap, candidate / (2.0 * FieldHalfSize) + 0.5, 0.0).r;
         if (density > bestDensity) {
             bestDensity = density;
             best = candidate;
+        }
+        if (density > Random01(seed + 2u)) {
+            best = candidate;
+            break;
         }
     }
     p.px = best.x;
@@ -110,9 +117,13 @@ void main() {
         float pull = attractForce * (1.0 - distance / attractRadius);
         velocity += toSlot / max(distance, 1e-4) * (pull * deltaTime);
     }
+    velocity.y -= Gravity * deltaTime;
     velocity *= max(1.0 - Friction * deltaTime, 0.0);
     position += velocity * deltaTime;
-    position.y = max(position.y, FloorHeight);
+    if (position.y < FloorHeight) {
+        position.y = FloorHeight;
+        velocity.y = 0.0;
+    }
     if (attractForce > 0.0 && length(slot - position) < ConsumeRadius) {
         p.alpha = 0.0;
         atomicAdd(consumedCount, 1u);

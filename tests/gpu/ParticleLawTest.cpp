@@ -55,10 +55,14 @@ struct DustLaw {
             const float pull = attractForce * (1.0f - distance / attractRadius);
             p.velocity += toSlot / std::max(distance, 1e-4f) * (pull * deltaTime);
         }
+        p.velocity.y -= 3.0f * deltaTime;
         p.velocity *= std::max(1.0f - 4.0f * deltaTime, 0.0f);
         p.position += p.velocity * deltaTime;
-        p.position.y = std::max(p.position.y, 0.02f);
-        if (attractForce > 0.0f && glm::length(slot - p.position) < 0.12f) {
+        if (p.position.y < 0.02f) {
+            p.position.y = 0.02f;
+            p.velocity.y = 0.0f;
+        }
+        if (attractForce > 0.0f && glm::length(slot - p.position) < 0.2f) {
             p.alpha = 0.0f;
             ++consumed;
         }
