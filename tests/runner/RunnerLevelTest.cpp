@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -273,6 +274,18 @@ TEST_F(RunnerLevel, TheRunAndIdleTriggersShowARunningPoseAndAStillOne) {
     EXPECT_EQ(Required(Object("Player").GetComponent<Animator>(), "animator").CurrentState(), "idle");
     EXPECT_NEAR(model.LocalPosition().y, rest.y, 0.01f) << "still when idle";
     EXPECT_NEAR(model.LocalEulerAngles().x, 0.0f, 0.5f);
+}
+
+TEST_F(RunnerLevel, TheCatchNetAboveTheRunwaysEndIsUnseenButSolid) {
+    LoadLevel();
+    Frames(1);
+    SceneObject& net = Object("Environment/Catch Net");
+    EXPECT_FALSE(Required(net.GetComponent<MeshRenderer>(), "net renderer").Enabled());
+    EXPECT_TRUE(net.ActiveInHierarchy()) << "the object stays, with its collider";
+    RaycastHit hit;
+    const glm::vec3 from = net.GetTransform().Position() - glm::vec3(0.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(Physics::Raycast(Ray{from, {0.0f, 0.0f, 1.0f}}, hit, 10.0f, ~0u));
+    EXPECT_EQ(&hit.collider->Owner(), &net);
 }
 
 }  // namespace
