@@ -85,6 +85,45 @@ void BM_PhysicsStep200BodiesAmong500Statics(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep200BodiesAmong500Statics)->Unit(benchmark::kMicrosecond);
 
+/// 500 bodies: the arena's 200 kept awake by kicks, and 300 asleep on a floor of their own beside it.
+struct Crowd : Arena {
+    std::vector<Rigidbody*> resting;
+
+    Crowd() {
+        Scene& scene = engine.ActiveScene();
+        SceneObject& floor = scene.CreateObject("Side floor");
+        floor.GetTransform().SetPosition({70.0f, -0.5f, 0.0f});
+        floor.AddComponent<BoxCollider>().size = {40.0f, 1.0f, 40.0f};
+        for (int i = 0; i < 300; ++i) {
+            SceneObject& object = scene.CreateObject("Resting " + std::to_string(i));
+            object.GetTransform().SetPosition({(i % 20) * 1.9f + 52.0f, 0.3f, (i / 20) * 2.4f - 17.0f});
+            object.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+            resting.push_back(&object.AddComponent<Rigidbody>());
+        }
+        for (int frame = 0; frame < 300; ++frame)
+            engine.Frame(1.0f / 60.0f);
+    }
+};
+
+void BM_PhysicsStep200AwakeOf500Bodies(benchmark::State& state) {
+    Crowd crowd;
+    int step = 0;
+    for (auto _ : state) {
+        if (step % 50 == 0)
+            crowd.Kick(step);
+        crowd.physics.PhysicsStep(Engine::PhysicsStep);
+        ++step;
+    }
+    int awake = 0;
+    for (Rigidbody* body : crowd.bodies)
+        awake += body->IsSleeping() ? 0 : 1;
+    for (Rigidbody* body : crowd.resting)
+        awake += body->IsSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
+    state.counters["pairs"] = crowd.physics.TouchingPairCount();
+}
+BENCHMARK(BM_PhysicsStep200AwakeOf500Bodies)->Unit(benchmark::kMicrosecond);
+
 void BM_100RaycastsAnd100SphereOverlaps(benchmark::State& state) {
     Arena arena;
     std::vector<Collider*> found;
