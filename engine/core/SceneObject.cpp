@@ -41,11 +41,20 @@ const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-        if (!t->Owner().activeSelf_)
-            return false;
+    if (activeInHierarchy_ < 0) {
+        const Transform* parent = transform_.Parent();
+        activeInHierarchy_ =
+            activeSelf_ && (parent == nullptr || parent->Owner().ActiveInHierarchy()) ? 1 : 0;
     }
-    return true;
+    return activeInHierarchy_ == 1;
+}
+
+void SceneObject::HierarchyChanged() {
+    if (activeInHierarchy_ < 0)
+        return;
+    activeInHierarchy_ = -1;
+    for (size_t i = 0; i < transform_.ChildCount(); ++i)
+        transform_.Child(i).Owner().HierarchyChanged();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -53,6 +62,7 @@ void SceneObject::SetActive(bool active) {
         return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     if (building_ || !IsLive(*this))
         return;
     if (active && ActiveInHierarchy()) {

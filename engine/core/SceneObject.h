@@ -43,7 +43,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself and every ancestor active: only then do its components' steps run.
+    /// Active itself and every ancestor active: only then do its components' steps run. Cached;
+    /// activation and re-parenting forget the cached value of the subtree.
     bool ActiveInHierarchy() const;
     /// Activating runs the awake steps that have not run yet and the enable steps; deactivating runs
     /// the disable steps of the components that stop being active.
@@ -78,6 +79,10 @@ private:
     friend class Engine;
     friend class Scene;
     friend class ObjectCopier;
+    friend class Transform;
+
+    /// Forgets the cached activity of this object and its descendants.
+    void HierarchyChanged();
 
     /// The objects of the active scene in creation order.
     static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
@@ -90,6 +95,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    mutable signed char activeInHierarchy_ = -1;  // -1 unknown; unknown ones have unknown descendants
     bool destroyQueued_ = false;
     bool building_ = false;  // being filled by a copy or a load: no steps run until it is complete
     Transform transform_{*this};
