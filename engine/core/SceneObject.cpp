@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -50,8 +51,15 @@ bool SceneObject::ActiveInHierarchy() const {
 }
 
 void SceneObject::HierarchyChanged() {
-    if (activeInHierarchy_ < 0)
+    if (activeInHierarchy_ < 0) {
+#if ENGINE_ASSERTS_ENABLED
+        for (size_t i = 0; i < transform_.ChildCount(); ++i) {
+            ENGINE_ASSERT(transform_.Child(i).Owner().activeInHierarchy_ < 0,
+                          "an object whose activity is unknown has no child whose activity is known");
+        }
+#endif
         return;
+    }
     activeInHierarchy_ = -1;
     for (size_t i = 0; i < transform_.ChildCount(); ++i)
         transform_.Child(i).Owner().HierarchyChanged();
@@ -66,6 +74,18 @@ void SceneObject::SetActive(bool active) {
     if (building_ || !IsLive(*this))
         return;
     if (active && ActiveInHierarchy()) {
+        Engine::Current().ActivateTree(*this);
+    } else if (!active && wasActive) {
+        Engine::Current().DeactivateTree(*this);
+    }
+}
+
+void SceneObject::ParentChanged(bool wasActive) {
+    HierarchyChanged();
+    if (building_ || !IsLive(*this))
+        return;
+    bool active = ActiveInHierarchy();
+    if (active && !wasActive) {
         Engine::Current().ActivateTree(*this);
     } else if (!active && wasActive) {
         Engine::Current().DeactivateTree(*this);
@@ -90,9 +110,10 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
     return Attach(type.Create(), type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type,
+                               uint8_t steps) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type));
+    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type, steps));
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {

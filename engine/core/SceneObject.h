@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/StepsOverriddenBy.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -83,11 +84,13 @@ private:
 
     /// Forgets the cached activity of this object and its descendants.
     void HierarchyChanged();
+    /// After a new parent: the steps of a tree that became active or inactive by the move.
+    void ParentChanged(bool wasActive);
 
     /// The objects of the active scene in creation order.
     static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
 
-    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type);
+    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type, uint8_t steps);
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     Scene* scene_;
@@ -104,7 +107,7 @@ private:
 
 template <class T>
 T& SceneObject::AddComponent() {
-    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T)));
+    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T), StepsOverriddenBy<T>()));
 }
 
 template <class T>

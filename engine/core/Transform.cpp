@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneObject.h"
 
@@ -20,12 +21,15 @@ void Transform::WorldChanged() {
 
 // A clean object has clean ancestors (WorldChanged marks whole subtrees), so only a dirty one climbs.
 void Transform::Refresh() const {
-    if (!dirty_)
+    if (!dirty_) {
+        ENGINE_ASSERT(parent_ == nullptr || !parent_->dirty_, "a clean transform has a clean parent");
         return;
+    }
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_ != nullptr) {
         parent_->Refresh();
+        ENGINE_ASSERT(!parent_->dirty_, "a refreshed parent is clean");
         world_ = parent_->world_ * local;
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
@@ -178,6 +182,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 position = Position();
     glm::quat rotation = Rotation();
     glm::vec3 scale = LossyScale();
+    bool wasActive = owner_->ActiveInHierarchy();
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -186,13 +191,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent_ != nullptr)
         parent_->children_.push_back(this);
     WorldChanged();
-    owner_->HierarchyChanged();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : glm::vec3(1.0f);
         SetLocalScale(scale / parentScale);
     }
+    owner_->ParentChanged(wasActive);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -80,6 +80,8 @@ public:
     Transform* Parent() const { return parent_; }
     /// Re-parents; with keepWorld the world placement is kept, otherwise the local values are.
     /// A null parent makes the object a root. Making an object a child of its own descendant is refused.
+    /// A live object that becomes active or inactive in the hierarchy by the move gets its awake and
+    /// enable, or disable, steps at once, as SetActive would run them.
     void SetParent(Transform* parent, bool keepWorld = true);
     size_t ChildCount() const { return children_.size(); }
     Transform& Child(size_t index) const { return *children_[index]; }
