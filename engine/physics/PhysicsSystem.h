@@ -43,6 +43,11 @@ struct PhysicsWorld;
 /// Pairs considered: on layers that collide (Physics::IgnoreLayerCollision), and with a dynamic body or
 /// a trigger on one side; two static colliders report a trigger entry when either is a trigger.
 ///
+/// The system owns everything Bullet holds for the components, in records keyed by component id (the
+/// components keep none): detail/BodyStore (colliders, rigid bodies, shapes and mass), detail/JointStore,
+/// detail/ContactTracker (pairs and entries), detail/PoseSync (poses in and out), detail/PhysicsQueries,
+/// over detail/PhysicsWorld (the Bullet world). Not thread-safe: main thread only.
+///
 /// One physics system exists at a time; construct it with the engine, before or after loading a scene
 /// (it adopts the enabled physics components of the active scene).
 class PhysicsSystem final : public EngineSystem {

@@ -22,6 +22,10 @@ class TypeBuilder;
 ///
 /// The settings are inspector fields and may be changed at any time: the body applies them before any
 /// operation below and at the start of each physics step.
+///
+/// The simulation state (velocities, pending moves) is kept by the running PhysicsSystem, from the
+/// body's first use until it is destroyed, and survives disabling. Without a physics system a body
+/// reads no velocity and forces and moves do nothing. Main thread only.
 class Rigidbody final : public Component {
 public:
     Rigidbody();
