@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -20,8 +21,16 @@ using namespace engine;
 
 /// 500 static colliders (a floor of 400 tiles, 100 posts) and 200 bodies of the three shapes above them.
 struct Arena {
-    Engine engine;
-    PhysicsSystem physics{engine};
+    static EngineContext::Options PhysicsOnly() {
+        EngineContext::Options options;
+        options.graphics = EngineContext::Graphics::None;
+        options.input = false;
+        options.animations = false;
+        return options;
+    }
+    EngineContext context{PhysicsOnly()};
+    Engine& engine = context.GetEngine();
+    PhysicsSystem& physics = *context.Physics();
     std::vector<Rigidbody*> bodies;
 
     Arena() {
