@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Instantiate.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/detail/BodyStore.h"
@@ -186,6 +187,30 @@ TEST_F(ColliderMembershipTest, AColliderEnabledAgainKeepsItsShapeUnlessItsValues
     ASSERT_TRUE(Physics::Raycast({3.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit));
     EXPECT_EQ(hit.collider, &ball);
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+TEST_F(ColliderMembershipTest, AJointWhoseConnectedBodyComesBackHoldsToItsFirstRestPose) {
+    SceneObject& post = Make("Post", {0.0f, 5.0f, 0.0f});
+    post.AddComponent<BoxCollider>().size = glm::vec3(0.2f);
+    Rigidbody& anchor = post.AddComponent<Rigidbody>();
+    anchor.isKinematic = true;
+    SceneObject& weight = Make("Weight", {0.0f, 4.0f, 0.0f});
+    weight.AddComponent<SphereCollider>().radius = 0.2f;
+    Rigidbody& body = weight.AddComponent<Rigidbody>();
+    HingeJoint& hinge = weight.AddComponent<HingeJoint>();
+    hinge.connectedBody = &anchor;
+    hinge.anchor = {0.0f, 1.0f, 0.0f};
+    Simulate(1.0f);
+    ASSERT_NEAR(body.Position().y, 4.0f, 0.02f) << "it hangs from the post";
+
+    anchor.SetEnabled(false);
+    Simulate(0.5f);
+    ASSERT_LT(body.Position().y, 3.0f) << "with the post gone it falls";
+
+    anchor.SetEnabled(true);
+    Simulate(3.0f);
+    EXPECT_NEAR(glm::length(body.Position() - glm::vec3(0.0f, 4.0f, 0.0f)), 0.0f, 0.1f)
+        << "the joint pulls it back to where it hung";
 }
 
 }  // namespace
