@@ -1,0 +1,65 @@
+// The first level's hazards in the level scene: they wake only as the runner comes near, and running
+// into a deadly one ends the run.
+#include <string>
+
+#include "engine/core/Time.h"
+#include "game/runner/character/Player.h"
+#include "game/runner/hazards/Backward.h"
+#include "game/runner/hazards/MoveLeft.h"
+#include "game/runner/hazards/MoveRight.h"
+#include "game/runner/level/GameManager.h"
+#include "tests/runner/RunnerLevelFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class HazardLevel : public testing_support::RunnerLevelFixture {
+protected:
+    glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
+    glm::vec3 HazardPosition(const std::string& name) {
+        return Object("Levels/Level 1/Hazards/" + name).GetTransform().Position();
+    }
+    /// Runs frames until the runner has passed `z`, or the run has ended.
+    void RunToZ(float z) {
+        while (PlayerPosition().z < z && !Runner().isPlayerDead && Time::GameClock() < 60.0)
+            Frames(1);
+    }
+    Player& Runner() { return Required(Object("Player").GetComponent<Player>(), "player"); }
+};
+
+TEST_F(HazardLevel, WallsWakeAsTheRunnerComesNearAndTheBlockInTheMiddleLaneKillsIt) {
+    LoadLevel();
+    // Start the level, then hold in the middle lane all the way.
+    Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
+    MoveLeft& wall =
+        Required(Object("Levels/Level 1/Hazards/Sliding Wall 0").GetComponent<MoveLeft>(), "wall");
+    MoveRight& otherWall =
+        Required(Object("Levels/Level 1/Hazards/Sliding Wall 1").GetComponent<MoveRight>(), "wall");
+    Backward& block =
+        Required(Object("Levels/Level 1/Hazards/Retreating Block").GetComponent<Backward>(), "block");
+    const float wallZ = HazardPosition("Sliding Wall 0").z;
+
+    // The wall measures along the track only: 12 units before it, it still waits.
+    RunToZ(wallZ - 12.0f - 0.2f);
+    ASSERT_FALSE(Runner().isPlayerDead);
+    EXPECT_FALSE(wall.IsMovingStarted());
+    EXPECT_FLOAT_EQ(HazardPosition("Sliding Wall 0").x, 2.7f);
+    RunToZ(wallZ - 12.0f + 0.2f);
+    EXPECT_TRUE(wall.IsMovingStarted());
+    RunUntil(Time::GameClock() + 0.7);
+    EXPECT_NEAR(HazardPosition("Sliding Wall 0").x, 1.2f, 1e-4f) << "slid into the right lane";
+    EXPECT_FALSE(otherWall.IsMovingStarted()) << "the next wall, 20 units on, still sleeps";
+    EXPECT_FALSE(block.IsMovingStarted());
+
+    // Straight on in the middle lane: the block there backs away as the runner comes, but not far enough.
+    RunToZ(200.0f);
+    ASSERT_TRUE(Runner().isPlayerDead) << "the run ends on the block";
+    const glm::vec3 blockAt = HazardPosition("Retreating Block");
+    EXPECT_TRUE(block.IsMovingStarted());
+    EXPECT_NEAR(PlayerPosition().z, blockAt.z, 1.0f) << "it died at the block";
+    RunUntil(Time::GameClock() + 1.1);
+    EXPECT_TRUE(Object("Canvas/Panel Level Fail").ActiveSelf());
+}
+
+}  // namespace
