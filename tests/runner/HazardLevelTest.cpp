@@ -1,6 +1,10 @@
 // The first level's hazards in the level scene: they wake only as the runner comes near, and running
 // into a deadly one ends the run.
+#include <cstdint>
 #include <string>
+
+#include "engine/core/AllocationCounter.h"
+#include "engine/services/SavedSettings.h"
 
 #include "engine/core/Time.h"
 #include "game/runner/character/Player.h"
@@ -61,5 +65,26 @@ TEST_F(HazardLevel, WallsWakeAsTheRunnerComesNearAndTheBlockInTheMiddleLaneKills
     RunUntil(Time::GameClock() + 1.1);
     EXPECT_TRUE(Object("Canvas/Panel Level Fail").ActiveSelf());
 }
+
+class EveryHazardAwake : public HazardLevel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryHazardAwake, ALevelWhoseHazardsAreAllAwakeAllocatesNothingPerFrame) {
+    SavedSettings::SetInt("level", GetParam());
+    LoadLevel();
+    // Carried over the track above the hazards (no press, so no tail and no run), the runner wakes every
+    // hazard in turn; short of the end, so that the end-of-track blasts stay out of it.
+    Transform& runner = Object("Player").GetTransform();
+    for (float z = 0.0f; z < 115.0f; z += 0.25f) {
+        runner.SetPosition({0.0f, 5.0f, z});
+        Frames(1);
+    }
+    ASSERT_FALSE(Runner().isPlayerDead);
+    Frames(60);  // the last legs and turns that the waking started
+    const uint64_t before = AllocationCounter::Count();
+    Frames(300);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u) << "five seconds of shuttles, spinners and pendulums";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryHazardAwake, ::testing::Values(0, 1, 2, 3, 4));
 
 }  // namespace
