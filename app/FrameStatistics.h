@@ -24,7 +24,10 @@ public:
     };
 
     void Record(const Frame& frame);
-    std::string Summary() const;
+    /// The JSON line. With a play span (1-based frame numbers, as Time::FrameCount counts them, both
+    /// included), a "play" entry adds what those frames allocated and drew, frame by frame, and the
+    /// frames that allocated most.
+    std::string Summary(long long playFirst = -1, long long playLast = -1) const;
 
 private:
     std::vector<Frame> frames_;
