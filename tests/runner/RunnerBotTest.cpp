@@ -87,6 +87,10 @@ struct WallCase {
     std::vector<glm::vec3> walls;  // x, z, width
 };
 
+void PrintTo(const WallCase& wallCase, std::ostream* out) {
+    *out << wallCase.name;
+}
+
 class RunnerBotWalls : public RunnerBotTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(RunnerBotWalls, SteersAroundDeadlyObjectsAndStillReachesTheEnd) {
