@@ -44,7 +44,7 @@ void FrameStatistics::Record(const Frame& frame) {
     frames_.push_back(frame);
 }
 
-std::string FrameStatistics::Summary(long long playFirst, long long playLast) const {
+std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
     std::vector<double> times = Column<double>(frames_, 0, &Frame::milliseconds);
     size_t steady = std::min(frames_.size(), static_cast<size_t>(WarmUpFrames));
     nlohmann::json line = {
@@ -60,7 +60,11 @@ std::string FrameStatistics::Summary(long long playFirst, long long playLast) co
         {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
     };
-    if (playFirst >= 1 && playLast >= playFirst && static_cast<size_t>(playFirst) <= frames_.size()) {
+    for (const Range& range : ranges) {
+        const long long playFirst = range.first;
+        if (playFirst < 1 || range.last < playFirst || static_cast<size_t>(playFirst) > frames_.size())
+            continue;
+        const long long playLast = range.last;
         size_t first = static_cast<size_t>(playFirst - 1);
         size_t end = std::min(frames_.size(), static_cast<size_t>(playLast));
         std::vector<FrameStatistics::Frame> play(frames_.begin() + static_cast<std::ptrdiff_t>(first),
@@ -80,7 +84,7 @@ std::string FrameStatistics::Summary(long long playFirst, long long playLast) co
         nlohmann::json top = nlohmann::json::array();
         for (size_t i = 0; i < std::min<size_t>(most.size(), 8); ++i)
             top.push_back({{"frame", most[i].second}, {"allocations", most[i].first}});
-        line["play"] = {
+        line[range.name] = {
             {"firstFrame", playFirst},
             {"lastFrame", playFirst + static_cast<long long>(play.size()) - 1},
             {"frames", play.size()},

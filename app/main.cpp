@@ -215,10 +215,17 @@ int Run(const Options& options) {
         sheet->Write(options.contactSheet);
     }
     if (options.stats) {
-        // A bot's run is measured from its first press to the result, or to the last frame without one.
-        game::Autoplayer::Span run = bot ? bot->FirstRun() : game::Autoplayer::Span{};
-        long long last = run.result >= 0 ? run.result : static_cast<long long>(engine::Time::FrameCount());
-        std::cout << statistics.Summary(run.firstPress, last) << std::endl;
+        // A bot's run is measured from its first press to the result (or to the last frame without
+        // one), and the result's show from there to the bot's answer.
+        std::vector<FrameStatistics::Range> ranges;
+        if (bot) {
+            game::Autoplayer::Span run = bot->FirstRun();
+            long long now = static_cast<long long>(engine::Time::FrameCount());
+            ranges.push_back({"play", run.firstPress, run.result >= 0 ? run.result : now});
+            if (run.result >= 0)
+                ranges.push_back({"result", run.result, run.answered >= 0 ? run.answered : now});
+        }
+        std::cout << statistics.Summary(ranges) << std::endl;
     }
     return 0;
 }

@@ -19,11 +19,12 @@ namespace game {
 /// start of the frame. With a fixed frame time and a fixed seed the bot plays the same game every time.
 class Autoplayer {
 public:
-    /// Frames (Time::FrameCount) of one played run, for statistics: from the bot's first press to the
-    /// frame in which the run's result showed. -1 while not reached.
+    /// Frames (Time::FrameCount) of one played run, for statistics: the bot's first press, the frame in
+    /// which the run's result showed, and the frame in which the bot answered it. -1 while not reached.
     struct Span {
         long long firstPress = -1;
         long long result = -1;
+        long long answered = -1;
     };
 
     virtual ~Autoplayer() = default;

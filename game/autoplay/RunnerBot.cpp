@@ -50,7 +50,7 @@ constexpr float RopeReward = 400.0f;
 constexpr float GemReward = 120.0f;
 constexpr float LaneChangeCost = 1.0f;
 constexpr float LateChangeCost = 3.0f;  // a slide at the horizon costs this much more than one now
-constexpr float OffCentreCost = 0.1f;  // per slice and unit of distance from the middle
+constexpr float OffCentreCost = 0.1f;   // per slice and unit of distance from the middle
 // Motion is carried forward this long at most; beyond, only the margin grows.
 constexpr float MaxExtrapolation = 1.2f;
 constexpr float MarginGrowth = 0.15f;  // per second of look-ahead and unit per second of motion
@@ -206,6 +206,8 @@ bool RunnerBot::AnswerPanel(double clock) {
         centre += corner * 0.25f;
     Press(glm::vec2(centre));
     tapDown_ = true;
+    if (firstRun_.answered < 0)
+        firstRun_.answered = static_cast<long long>(Time::FrameCount()) + 1;
     Log::Write(std::string("Autoplay: taps ") + button->Name());
     return true;
 }
