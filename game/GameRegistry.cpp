@@ -1,15 +1,27 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiOperations.h"
+#include "game/runner/character/BombFuse.h"
 #include "game/runner/character/Follow.h"
+#include "game/runner/character/Obstacle.h"
+#include "game/runner/character/Player.h"
+#include "game/runner/character/Point.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
+#include "game/runner/character/RunPose.h"
+#include "game/runner/input/LookAt.h"
+#include "game/runner/input/MoveWith.h"
 #include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/AnalyticsManager.h"
 #include "game/runner/level/Bonus.h"
+#include "game/runner/level/BonusBar.h"
 #include "game/runner/level/DataManager.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
+#include "game/runner/level/HideMesh.h"
 #include "game/runner/level/LevelEnd.h"
+#include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
 
@@ -28,6 +40,19 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<Player>("Player");
+    TypeRegistry::Register<Point>("Point");
+    TypeRegistry::Register<BombFuse>("BombFuse");
+    TypeRegistry::Register<Obstacle>("Obstacle");
+    TypeRegistry::Register<BonusBar>("BonusBar");
+    TypeRegistry::Register<Diamond>("Diamond");
+    TypeRegistry::Register<HideMesh>("HideMesh");
+    TypeRegistry::Register<LookAt>("LookAt");
+    TypeRegistry::Register<MoveWith>("MoveWith");
+    TypeRegistry::Register<VfxBurst>("VfxBurst");
+    TypeRegistry::Register<RunPose>("RunPose");
+    engine::UiOperations::Register<GameManager>("RestartGame", &GameManager::RestartGame);
+    engine::UiOperations::Register<GameManager>("NextLevel", &GameManager::NextLevel);
 }
 
 void ResetGameState() {
@@ -37,6 +62,7 @@ void ResetGameState() {
     DataManager::playerBody = nullptr;
     DataManager::bonusMultiplyValue = 0;
     DataManager::isLoadingFistTime = true;
+    BonusBar::counter = -1;
 }
 
 }  // namespace game

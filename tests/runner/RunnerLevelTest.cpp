@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,16 +20,23 @@ namespace {
 
 class RunnerLevel : public testing_support::RunnerLevelFixture {
 protected:
-    std::string Label(const std::string& path) { return Required(Object(path).GetComponent<Text>(), "text").text; }
+    std::string Label(const std::string& path) {
+        return Required(Object(path).GetComponent<Text>(), "text").text;
+    }
     std::string GemLabel() { return Label("Canvas/Gem Counter/Gem Count"); }
-    std::string CurrentLevelLabel() { return Label("Canvas/Level Progress/Current Level Badge/Current Level"); }
+    std::string CurrentLevelLabel() {
+        return Label("Canvas/Level Progress/Current Level Badge/Current Level");
+    }
     std::string NextLevelLabel() { return Label("Canvas/Level Progress/Next Level Badge/Next Level"); }
     float Fill() {
-        return Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
+        return Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(),
+                        "fill")
             .fillAmount;
     }
     glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
-    GameManager& Manager() { return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager"); }
+    GameManager& Manager() {
+        return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager");
+    }
     int Count(const std::string& name) {
         int count = 0;
         for (const auto& object : engine.ActiveScene().Objects())
@@ -49,7 +57,7 @@ TEST_F(RunnerLevel, AFirstLaunchShowsTenGemsAndLevelsOneAndTwoAndStoresTheGems) 
     EXPECT_EQ(analytics.Events()[0].type, AnalyticsEvent::Type::GameStarted);
     EXPECT_EQ(analytics.Events()[0].level, 0);
     EXPECT_TRUE(Object("Levels/Level 1").ActiveSelf());
-    EXPECT_TRUE(log.Contains("Travel distance = 78"));
+    EXPECT_TRUE(log.Contains("Travel distance = 120"));
 }
 
 TEST_F(RunnerLevel, AStoredLevelBeyondTheLevelObjectsShowsOneAtRandomAndIsReported) {
@@ -84,7 +92,8 @@ TEST_F(RunnerLevel, FiftyBonusBarsStandBeyondTheEndWithTheirValuesAndColours) {
     for (int k = 1; k <= 50; ++k) {
         Bonus& bar = *bars[static_cast<size_t>(k - 1)];
         EXPECT_EQ(bar.value, k);
-        EXPECT_NEAR(bar.GetTransform().Position().z, levelEnd + 6.0f + 2.75f * static_cast<float>(k - 1), 1e-3f);
+        EXPECT_NEAR(bar.GetTransform().Position().z, levelEnd + 6.0f + 2.75f * static_cast<float>(k - 1),
+                    1e-3f);
         Color expected = colors[static_cast<size_t>(k - 1) % colors.size()];
         Color actual = Required(bar.bar->GetComponent<MeshRenderer>(), "bar").GetMaterial().GetColor();
         EXPECT_EQ(actual, expected) << "bar " << k;
@@ -92,37 +101,44 @@ TEST_F(RunnerLevel, FiftyBonusBarsStandBeyondTheEndWithTheirValuesAndColours) {
     }
 }
 
-TEST_F(RunnerLevel, ThePressThatStartsTheLevelDoesNotStartTheRun) {
+TEST_F(RunnerLevel, ThePressThatStartsTheLevelAlsoStartsTheRunWhileHeld) {
     LoadLevel();
     Play("at 0.5 press 360 900\nat 1.5 release\n");
-    RunUntil(1.4);
+    RunUntil(0.5 + FrameTime / 2);
     EXPECT_TRUE(Manager().isGameStarted);
+    EXPECT_TRUE(DataManager::isMouseDown) << "the steering saw the same press";
+    RunUntil(1.4);
     EXPECT_FALSE(Object("Canvas/Tap To Start").ActiveSelf());
     EXPECT_TRUE(Manager().rope->fuse->ActiveSelf());
-    EXPECT_NEAR(PlayerPosition().z, 0.0f, 1e-5f) << "the first press only starts the level";
+    EXPECT_NEAR(PlayerPosition().z, 6.0f * 0.9f, 6.0f * FrameTime * 1.5f) << "held from the first press";
+    EXPECT_EQ(Required(Object("Player").GetComponent<Animator>(), "animator").CurrentState(), "run");
 }
 
 TEST_F(RunnerLevel, HoldingRunsAtSpeedAndTheFingersTravelSteersWithinTheTrack) {
     LoadLevel();
     // Each step moves the character by a fraction of the finger's travel, so reaching the side takes
     // several swipes to the right: press on the left, drag to the right, let go.
+    Frames(1);
+    EmptyTrack();
     std::string script = "at 0.2 press 360 900\nat 0.3 release\nat 1.0 press 360 900\n";
     for (int swipe = 0; swipe < 12; ++swipe) {
         double t = 2.0 + swipe * 0.5;
         script += "at " + std::to_string(t) + " release\nat " + std::to_string(t + 0.02) + " press 40 900\n";
         for (int step = 1; step <= 20; ++step)
-            script += "at " + std::to_string(t + 0.02 + step * 0.02) + " move " + std::to_string(40 + step * 32) + " 900\n";
+            script += "at " + std::to_string(t + 0.02 + step * 0.02) + " move " +
+                      std::to_string(40 + step * 32) + " 900\n";
     }
     script += "at 8.2 release\n";
     Play(script);
-    RunUntil(1.0);
+
+    RunFedUntil(1.0);
     const float startZ = PlayerPosition().z;
-    RunUntil(2.0);
+    RunFedUntil(2.0);
     EXPECT_NEAR(PlayerPosition().z - startZ, 6.0f, 6.0f * FrameTime * 1.5f) << "one second at speed 6";
     EXPECT_NEAR(PlayerPosition().x, 0.0f, 1e-4f) << "a still finger steers nowhere";
     float widest = 0.0f;
     while (Time::GameClock() < 8.2) {
-        Frames(1);
+        RunFedUntil(Time::GameClock() + FrameTime);
         widest = std::max(widest, PlayerPosition().x);
     }
     EXPECT_LE(widest, 1.8f + 1e-5f);
@@ -134,15 +150,17 @@ TEST_F(RunnerLevel, HoldingRunsAtSpeedAndTheFingersTravelSteersWithinTheTrack) {
 
 TEST_F(RunnerLevel, TheProgressBarFillsAlongTheTrackAndJumpsToFullAtTheEnd) {
     LoadLevel();
+    Frames(1);
+    EmptyTrack();
     Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
     const float levelEnd = Object("LevelEnd").GetTransform().Position().z;
     const float target = levelEnd - 2.0f;
     float lastBelowFull = 0.0f;
     int framesFull = 0;
-    for (int frame = 0; frame < 60 * 20 && framesFull < 60; ++frame) {
+    for (int frame = 0; frame < 60 * 25 && framesFull < 60; ++frame) {
         // The frame step measures the character where the previous late step left it.
         float measuredZ = PlayerPosition().z;
-        Frames(1);
+        RunFedUntil(Time::GameClock() + FrameTime);
         float fill = Fill();
         if (fill == 1.0f) {
             ++framesFull;
@@ -167,7 +185,8 @@ TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     const float heights[] = {0.25f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f};
     for (size_t i = 1; i < 7; ++i) {
         EXPECT_NEAR(rope.Child(i).Position().y, heights[i - 1], 1e-5f) << "segment " << i;
-        EXPECT_NEAR(rope.Child(i - 1).Position().z - rope.Child(i).Position().z, 0.1f, 1e-5f) << "segment " << i;
+        EXPECT_NEAR(rope.Child(i - 1).Position().z - rope.Child(i).Position().z, 0.1f, 1e-5f)
+            << "segment " << i;
     }
 
     // The level starts at 0.3 s with the screen released; the burn's poll finds it started at 0.5 s
