@@ -40,9 +40,9 @@ const std::string Headless = "--headless --frames 30 --seed 1 ";
 TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option :
-         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
-          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit"}) {
+    for (const char* option : {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets",
+                               "--save-dir", "--seed", "--dump", "--stats", "--screenshot",
+                               "--screenshot-every", "--gizmos", "--edit", "--autoplay", "--contact-sheet"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
@@ -84,6 +84,46 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
+}
+
+TEST(Executable, AutoplayRunsTheLevelToItsEndAndShowsItOnOneSheet) {
+    std::filesystem::path folder = Scratch("autoplay");
+    std::string dumpFile = (folder / "state.json").string();
+    std::filesystem::path sheet = folder / "sheet" / "run.png";
+    Result result = RunGame("--headless --seed 1 --autoplay --frames 900 --stats --save-dir " +
+                            folder.string() + " --dump " + dumpFile + " --contact-sheet " + sheet.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+
+    std::ifstream in(dumpFile);
+    nlohmann::json dump = nlohmann::json::parse(in);
+    bool reached = false;
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (object["name"] != "GameManager")
+            continue;
+        for (const nlohmann::json& component : object["components"]) {
+            if (component["type"] == "GameManager")
+                reached = component["fields"]["isProgressTargetReached"].get<bool>();
+        }
+    }
+    EXPECT_TRUE(reached) << "the bot did not bring the character to the end of the track";
+
+    std::string statsLine = result.output.substr(result.output.rfind("\n{\"allocations") + 1);
+    nlohmann::json stats = nlohmann::json::parse(statsLine);
+    ASSERT_TRUE(stats.contains("play")) << statsLine;
+    EXPECT_GE(stats["play"]["firstFrame"].get<int>(), 60);
+    EXPECT_EQ(stats["play"]["lastFrame"].get<int>(), 900);
+
+    // Every 30th frame and the first: 31 thumbnails of 120 x 213 pixels, 8 to a row.
+    std::ifstream png(sheet, std::ios::binary);
+    ASSERT_TRUE(png.good()) << sheet;
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 4 + 8 * (120 + 4));
+    EXPECT_EQ(be32(20), 4 + 4 * (213 + 4));
 }
 
 }  // namespace
