@@ -11,9 +11,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsEvent.h"
 #include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/RunnerBot.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
@@ -178,6 +180,55 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
         steered = steered || std::abs(runs[0][i].x) > 0.5f;
     }
     EXPECT_TRUE(steered);
+}
+
+/// With the interface taking taps (the renderer is there for it, but draws nothing), so that the
+/// bot's taps on a panel's button reach it.
+class RunnerBotPanels : public RunnerBotTest {
+protected:
+    std::unique_ptr<RenderSystem> renderer;
+    std::unique_ptr<UiSystem> ui;
+
+    void SetUp() override {
+        RunnerBotTest::SetUp();
+        renderer = std::make_unique<RenderSystem>(*graphics);
+        ui = std::make_unique<UiSystem>(*renderer);
+        engine.AddSystem(*ui);
+    }
+    void TearDown() override {
+        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
+        engine.RemoveSystem(*ui);
+        ui.reset();
+        renderer.reset();
+        RunnerBotTest::TearDown();
+    }
+};
+
+TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
+    LoadLevel();
+    Frames(1);
+    // Without its rope pickups the first level cannot be won: the fuse lasts 7 s, some 40 units.
+    Object("Levels/Level 1/Rope Pickups").SetActive(false);
+    const ObjectId firstPlayer = Object("Player").Id();
+    Play(30.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Lost);
+    EXPECT_TRUE(Object("Canvas/Panel Level Fail").ActiveSelf());
+    const long long shown = bot->FirstRun().result;
+    Play(3.0, [&] { return bot->Finished(); });
+    ASSERT_TRUE(bot->Finished());
+    // A second after the panel showed the bot tapped its button; the level is loaded again, not advanced.
+    EXPECT_NEAR(static_cast<double>(bot->FirstRun().answered - shown) * FrameTime,
+                game::RunnerBot::kFailPanelWait, 2.0 * FrameTime);
+    EXPECT_NE(Object("Player").Id(), firstPlayer);
+    EXPECT_TRUE(Object("Levels/Level 1/Rope Pickups").ActiveSelf()) << "a fresh copy of the level";
+    EXPECT_EQ(DataManager::level, 0);
+    ASSERT_GE(analytics.Events().size(), 3u);
+    EXPECT_EQ(analytics.Events()[1].type, AnalyticsEvent::Type::GameFinished);
+    EXPECT_FALSE(analytics.Events()[1].win);
+    EXPECT_EQ(analytics.Events()[2].type, AnalyticsEvent::Type::GameStarted);
+    EXPECT_EQ(analytics.Events()[2].level, 0);
+    EXPECT_EQ(bot->Losses(), 1);
+    EXPECT_EQ(bot->Wins(), 0);
 }
 
 }  // namespace
