@@ -1,7 +1,11 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/DataAssets.h"
 #include "engine/ui/UiOperations.h"
+#include "game/gpu/FXAAEffect.h"
+#include "game/gpu/PostProcessingManager.h"
+#include "game/gpu/ScreenCol.h"
 #include "game/runner/character/BombFuse.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/character/Obstacle.h"
@@ -53,6 +57,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<RunPose>("RunPose");
     engine::UiOperations::Register<GameManager>("RestartGame", &GameManager::RestartGame);
     engine::UiOperations::Register<GameManager>("NextLevel", &GameManager::NextLevel);
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
+    engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
 
 void ResetGameState() {
