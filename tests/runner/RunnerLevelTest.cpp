@@ -5,6 +5,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -197,6 +202,90 @@ TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     EXPECT_EQ(rope.ChildCount(), 1u) << "the start point burns last";
     Frames(1);
     EXPECT_EQ(rope.ChildCount(), 0u);
+}
+
+// Each late step moves the character by the fraction slideSpeed · dt (at most all) of the finger's travel
+// on the ground since the step before, and no further once the finger is still: the run camera follows
+// along the track only, so a still finger keeps its ground point at any frame rate.
+struct SteeringCase {
+    float dt;
+    float moved;  // by a drag of 1 unit on the ground
+};
+
+class RunnerSteering : public RunnerLevel, public ::testing::WithParamInterface<SteeringCase> {};
+
+TEST_P(RunnerSteering, ADragMovesTheCharacterByTheFingersTravelOnTheGroundThenItRunsStraight) {
+    const float dt = GetParam().dt;
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    const Camera& camera = Required(Camera::Main(), "main camera");
+    // The pixel whose ground point lies 1 unit to the right of the pressed one's.
+    const glm::vec2 press{360.0f, 900.0f};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(camera.ScreenPointToRay(glm::vec2(press.x, 1280.0f - press.y)), hit,
+                                 Physics::Infinity, 1u << 8));
+    const glm::vec3 right = camera.WorldToScreenPoint(hit.point + glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec2 to{right.x, 1280.0f - right.y};
+    input.Queue(InputEvent::Press(press));
+    auto step = [&] {
+        if (Runner().PointCount() < 8)
+            Runner().AddPointCount();
+        engine.Frame(dt);
+    };
+    step();
+    for (int i = 1; i <= 6; ++i) {
+        input.Queue(InputEvent::Move(press + (to - press) * (static_cast<float>(i) / 6.0f)));
+        step();
+    }
+    const double still = Time::GameClock();
+    while (Time::GameClock() < still + 3.0)
+        step();
+    EXPECT_NEAR(PlayerPosition().x, GetParam().moved, 0.003f) << "frame time " << dt;
+    const float x = PlayerPosition().x;
+    step();
+    step();
+    EXPECT_NEAR(PlayerPosition().x, x, 1e-4f) << "a still finger steers nowhere";
+    EXPECT_GT(PlayerPosition().z, 10.0f) << "and the run goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RunnerSteering,
+                         ::testing::Values(SteeringCase{1.0f / 60.0f, 0.1f}, SteeringCase{1.0f / 20.0f, 0.3f},
+                                           SteeringCase{1.0f / 6.0f, 1.0f}, SteeringCase{0.25f, 1.0f}));
+
+TEST_F(RunnerLevel, TheRunAndIdleTriggersShowARunningPoseAndAStillOne) {
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    Transform& model = Object("Player/Model").GetTransform();
+    const glm::vec3 rest = model.LocalPosition();
+    Play("at 0.5 press 360 900\nat 3.0 release\n");
+    RunFedUntil(1.5);
+    float lowest = 10.0f;
+    float highest = -10.0f;
+    while (Time::GameClock() < 2.5) {
+        RunFedUntil(Time::GameClock() + FrameTime);
+        lowest = std::min(lowest, model.LocalPosition().y);
+        highest = std::max(highest, model.LocalPosition().y);
+    }
+    EXPECT_GT(highest - lowest, 0.08f) << "the body bobs while running";
+    EXPECT_GT(model.LocalEulerAngles().x, 10.0f) << "and leans forward";
+    RunFedUntil(4.0);
+    EXPECT_EQ(Required(Object("Player").GetComponent<Animator>(), "animator").CurrentState(), "idle");
+    EXPECT_NEAR(model.LocalPosition().y, rest.y, 0.01f) << "still when idle";
+    EXPECT_NEAR(model.LocalEulerAngles().x, 0.0f, 0.5f);
+}
+
+TEST_F(RunnerLevel, TheCatchNetAboveTheRunwaysEndIsUnseenButSolid) {
+    LoadLevel();
+    Frames(1);
+    SceneObject& net = Object("Environment/Catch Net");
+    EXPECT_FALSE(Required(net.GetComponent<MeshRenderer>(), "net renderer").Enabled());
+    EXPECT_TRUE(net.ActiveInHierarchy()) << "the object stays, with its collider";
+    RaycastHit hit;
+    const glm::vec3 from = net.GetTransform().Position() - glm::vec3(0.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(Physics::Raycast(Ray{from, {0.0f, 0.0f, 1.0f}}, hit, 10.0f, ~0u));
+    EXPECT_EQ(&hit.collider->Owner(), &net);
 }
 
 }  // namespace

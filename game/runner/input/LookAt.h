@@ -16,6 +16,8 @@ protected:
     void Update() override;
 
 private:
+    friend class LookAtProbe;  // tests set the inspector values
+
     engine::Ref<engine::SceneObject> Target;
     engine::Ref<engine::SceneObject> LookAtObj;
     float Smooth = 5.0f;
