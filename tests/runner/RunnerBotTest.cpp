@@ -101,9 +101,9 @@ TEST_P(RunnerBotLevels, WinsTheLevel) {
     ASSERT_FALSE(analytics.Events().empty());
     EXPECT_EQ(analytics.Events().back().type, AnalyticsEvent::Type::GameFinished);
     EXPECT_TRUE(analytics.Events().back().win);
-    std::printf("level %d: won at frame %lld, %lld frames after the first press, %d presses\n", level + 1,
-                bot->FirstRun().result, bot->FirstRun().result - bot->FirstRun().firstPress,
-                bot->PressesThisRun());
+    std::printf("level %d: won at frame %lld, %lld frames after the first press, %d presses, %d gems\n",
+                level + 1, bot->FirstRun().result, bot->FirstRun().result - bot->FirstRun().firstPress,
+                bot->PressesThisRun(), Manager().gemsCollectedInLelvel);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFive, RunnerBotLevels, ::testing::Range(0, 5),
