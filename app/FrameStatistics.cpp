@@ -79,6 +79,9 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
             if (allocations[i] > 0)
                 most.emplace_back(allocations[i], playFirst + static_cast<long long>(i));
         }
+        std::vector<uint64_t> nonZero;
+        for (const auto& entry : most)
+            nonZero.push_back(entry.first);
         std::stable_sort(most.begin(), most.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         nlohmann::json top = nlohmann::json::array();
@@ -91,6 +94,7 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
             {"allocationsPerFrame", ::Summary(allocations)},
             {"allocationsTotal", total},
             {"framesThatAllocate", allocating},
+            {"allocationsPerAllocatingFrame", ::Summary(nonZero)},
             {"mostAllocatingFrames", top},
             {"drawCallsPerFrame", ::Summary(Column<int>(play, 0, &Frame::drawCalls))},
             {"glObjectsCreated", ::Summary(Column<int>(play, 0, &Frame::glObjectsCreated))},

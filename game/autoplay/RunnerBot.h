@@ -62,7 +62,7 @@ public:
     static constexpr float kTrackHalfWidth = 1.8f;  // the steering's own limit
     static constexpr float kSliceLength = 0.5f;
     static constexpr float kHorizon = 18.0f;
-    static constexpr int kMaxLanesPerSlice = 2;
+    static constexpr int kMaxLanesPerSlice = 3;
     static constexpr float kFingerAhead = 24.0f;
     static constexpr float kWinPanelWait = 4.5f;
     static constexpr float kFailPanelWait = 1.0f;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -86,34 +87,47 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
 }
 
-TEST(Executable, AutoplayRunsTheLevelToItsEndAndShowsItOnOneSheet) {
+TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {
     std::filesystem::path folder = Scratch("autoplay");
     std::string dumpFile = (folder / "state.json").string();
     std::filesystem::path sheet = folder / "sheet" / "run.png";
-    Result result = RunGame("--headless --seed 1 --autoplay --frames 900 --stats --save-dir " +
+    // Small frames of 1/20 s keep the run short; the bot plays by what it sees, at any size and rate.
+    Result result = RunGame("--headless --seed 1 --autoplay --dt 0.05 --size 180x320 --stats --save-dir " +
                             folder.string() + " --dump " + dumpFile + " --contact-sheet " + sheet.string());
     ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Autoplay: the success panel shows at frame"), std::string::npos)
+        << result.output;
 
+    // The level was won, and the next-level button moved the saved level on and loaded the scene again.
+    std::ifstream analyticsFile(folder / "analytics.jsonl");
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(analyticsFile, line);)
+        events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1]["event"], "game finished");
+    EXPECT_TRUE(events[1]["win"].get<bool>());
+    EXPECT_EQ(events[2]["event"], "game started");
+    EXPECT_EQ(events[2]["level"], 1);
+    std::ifstream settingsFile(folder / "settings.json");
+    nlohmann::json settings = nlohmann::json::parse(settingsFile);
+    EXPECT_EQ(settings["level"], 1);
+    EXPECT_GT(settings["gems"].get<int>(), 10) << "the won gems were counted in";
     std::ifstream in(dumpFile);
     nlohmann::json dump = nlohmann::json::parse(in);
-    bool reached = false;
-    for (const nlohmann::json& object : dump["objects"]) {
-        if (object["name"] != "GameManager")
-            continue;
-        for (const nlohmann::json& component : object["components"]) {
-            if (component["type"] == "GameManager")
-                reached = component["fields"]["isProgressTargetReached"].get<bool>();
-        }
-    }
-    EXPECT_TRUE(reached) << "the bot did not bring the character to the end of the track";
+    EXPECT_EQ(dump["static"]["DataManager"]["level"], 1);
+    EXPECT_EQ(dump["static"]["DataManager"]["gemsInHand"], settings["gems"]);
 
     std::string statsLine = result.output.substr(result.output.rfind("\n{\"allocations") + 1);
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     ASSERT_TRUE(stats.contains("play")) << statsLine;
-    EXPECT_GE(stats["play"]["firstFrame"].get<int>(), 60);
-    EXPECT_EQ(stats["play"]["lastFrame"].get<int>(), 900);
+    ASSERT_TRUE(stats.contains("result")) << statsLine;
+    EXPECT_GE(stats["play"]["firstFrame"].get<int>(), 20) << "a second on the waiting screen";
+    EXPECT_EQ(stats["play"]["lastFrame"], stats["result"]["firstFrame"]);
+    EXPECT_LT(stats["result"]["lastFrame"].get<int>(), stats["frames"].get<int>());
 
-    // Every 30th frame and the first: 31 thumbnails of 120 x 213 pixels, 8 to a row.
+    // The first frame, every 30th and the last, 8 to a row, each a sixth of 180 x 320 with 4 pixels between.
+    int frames = stats["frames"].get<int>();
+    int thumbnails = 1 + frames / 30 + (frames % 30 != 0 ? 1 : 0);
     std::ifstream png(sheet, std::ios::binary);
     ASSERT_TRUE(png.good()) << sheet;
     unsigned char header[24] = {};
@@ -122,8 +136,8 @@ TEST(Executable, AutoplayRunsTheLevelToItsEndAndShowsItOnOneSheet) {
     auto be32 = [&](int at) {
         return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
     };
-    EXPECT_EQ(be32(16), 4 + 8 * (120 + 4));
-    EXPECT_EQ(be32(20), 4 + 4 * (213 + 4));
+    EXPECT_EQ(be32(16), 4 + 8 * (30 + 4));
+    EXPECT_EQ(be32(20), 4 + (thumbnails + 7) / 8 * (53 + 4));
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // The autoplay bot on the runner level: it plays only through the input system, as a finger would.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/AnalyticsEvent.h"
+#include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/autoplay/RunnerBot.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
@@ -64,23 +71,45 @@ protected:
     }
 };
 
-TEST_F(RunnerBotTest, StartsTheLevelHoldsAndReachesTheEndOfTheTrack) {
+TEST_F(RunnerBotTest, WaitsASecondThenStartsTheLevelAndRunsOnlyForward) {
     LoadLevel();
-    PlayToTheEnd();
+    Play(8.0, [] { return false; });
     EXPECT_TRUE(Manager().isGameStarted);
-    EXPECT_FLOAT_EQ(Fill(), 1.0f);
     EXPECT_TRUE(log.Contains("Game Started..."));
-    ASSERT_FALSE(path.empty());
-    // It waits on the waiting screen for a second, then runs forward and never backs off.
     EXPECT_GE(bot->FirstRun().firstPress, 60);
-    // The end counts as reached at 99.6 % of the 78 units to the target 2 units before "LevelEnd".
-    EXPECT_GE(path.back().z, Object("LevelEnd").GetTransform().Position().z - 2.0f - 0.004f * 78.0f);
+    EXPECT_LE(bot->FirstRun().firstPress, 62);
+    ASSERT_FALSE(path.empty());
+    EXPECT_GT(path.back().z, 30.0f);
     for (size_t i = 1; i < path.size(); ++i)
         ASSERT_GE(path[i].z, path[i - 1].z) << "frame " << i;
-    // With nothing on the track it keeps to the middle.
-    for (const glm::vec3& at : path)
-        EXPECT_LT(std::abs(at.x), 0.15f);
 }
+
+/// Each level at the saved level number that shows it, played from its start to its result panel.
+class RunnerBotLevels : public RunnerBotTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunnerBotLevels, WinsTheLevel) {
+    const int level = GetParam();
+    SavedSettings::SetInt("level", level);
+    LoadLevel();
+    Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    EXPECT_TRUE(Object("Levels/Level " + std::to_string(level + 1)).ActiveSelf());
+    ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Won) << "after " << path.size() << " frames";
+    EXPECT_TRUE(Object("Canvas/Panel Level Success").ActiveSelf());
+    EXPECT_FALSE(Object("Canvas/Panel Level Fail").ActiveSelf());
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+    EXPECT_FALSE(log.Contains("Remove rope called")) << "a cutter cut the tail";
+    ASSERT_FALSE(analytics.Events().empty());
+    EXPECT_EQ(analytics.Events().back().type, AnalyticsEvent::Type::GameFinished);
+    EXPECT_TRUE(analytics.Events().back().win);
+    std::printf("level %d: won at frame %lld, %lld frames after the first press, %d presses, %d gems\n",
+                level + 1, bot->FirstRun().result, bot->FirstRun().result - bot->FirstRun().firstPress,
+                bot->PressesThisRun(), Manager().gemsCollectedInLelvel);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFive, RunnerBotLevels, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Level" + std::to_string(param.param + 1);
+                         });
 
 struct WallCase {
     const char* name;
@@ -93,12 +122,23 @@ void PrintTo(const WallCase& wallCase, std::ostream* out) {
 
 class RunnerBotWalls : public RunnerBotTest, public ::testing::WithParamInterface<WallCase> {};
 
-TEST_P(RunnerBotWalls, SteersAroundDeadlyObjectsAndStillReachesTheEnd) {
+TEST_P(RunnerBotWalls, SteersAroundDeadlyObjects) {
     LoadLevel();
-    for (const glm::vec3& wall : GetParam().walls)
+    Frames(1);
+    // An empty track: no level object, so the fuse of 20 points lasts 7 s, some 40 units.
+    Object("Levels").SetActive(false);
+    float last = 0.0f;
+    for (const glm::vec3& wall : GetParam().walls) {
         Wall(wall.x, wall.y, wall.z);
-    PlayToTheEnd();
-    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+        last = std::max(last, wall.y);
+    }
+    Play(12.0, [&] { return Manager().isGameOver; });
+    ASSERT_FALSE(path.empty());
+    EXPECT_GT(path.back().z, last + 1.0f) << "the character did not get past the walls";
+    EXPECT_TRUE(Object("Player").ActiveSelf() || log.Contains("Game Over"));
+    EXPECT_FALSE(Manager().isGameOver && Object("Run Over/Ragdoll").ActiveSelf() &&
+                 Object("Camera Rig/Main Camera").ActiveSelf())
+        << "killed";
     for (const glm::vec3& wall : GetParam().walls)
         EXPECT_GT(Clearance(wall.x, wall.y, wall.z), 0.0f) << "the wall at x " << wall.x << ", z " << wall.y;
     EXPECT_GT(bot->PressesThisRun(), 0);
@@ -106,28 +146,33 @@ TEST_P(RunnerBotWalls, SteersAroundDeadlyObjectsAndStillReachesTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Track, RunnerBotWalls,
-    ::testing::Values(WallCase{"OneInTheMiddle", {{0.0f, 20.0f, 1.2f}}},
-                      WallCase{"Slalom", {{-0.9f, 15.0f, 1.8f}, {0.9f, 24.0f, 1.8f}, {-0.9f, 33.0f, 1.8f}}},
+    ::testing::Values(WallCase{"OneInTheMiddle", {{0.0f, 12.0f, 1.2f}}},
+                      WallCase{"Slalom", {{-0.9f, 10.0f, 1.8f}, {0.9f, 17.0f, 1.8f}, {-0.9f, 24.0f, 1.8f}}},
                       // Only a gap at the far left, then only one at the far right: a long slide each.
-                      WallCase{"GapsAtTheEdges", {{0.45f, 30.0f, 3.5f}, {-0.45f, 45.0f, 3.5f}}},
-                      WallCase{"JustBeforeTheEnd", {{0.0f, 74.0f, 2.6f}}}),
+                      WallCase{"GapsAtTheEdges", {{0.45f, 14.0f, 3.5f}, {-0.45f, 26.0f, 3.5f}}}),
     [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
     std::vector<std::vector<glm::vec3>> runs;
+    std::vector<long long> results;
     for (int run = 0; run < 2; ++run) {
         game::ResetGameState();
+        SavedSettings::SetInt("level", 0);
         bot = std::make_unique<game::RunnerBot>(input);
         path.clear();
         LoadLevel();
-        Wall(-0.9f, 15.0f, 1.8f);
-        Wall(0.9f, 24.0f, 1.8f);
-        Play(6.0, [] { return false; });
+        Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
         runs.push_back(path);
-        // The finger of the first run comes off the screen before the second run's bot starts.
+        results.push_back(bot->FirstRun().result - bot->FirstRun().firstPress);
+        // The finger of the first run comes off the screen before the second run's bot starts, and
+        // the second run starts at the same phase of the physics step (5 steps to 6 frames).
         input.Queue(InputEvent::Release());
-        Frames(1);
+        do
+            Frames(1);
+        while (Time::FrameCount() % 6 != 0);
+        Random::InitState(1234);
     }
+    EXPECT_EQ(results[0], results[1]);
     ASSERT_EQ(runs[0].size(), runs[1].size());
     bool steered = false;
     for (size_t i = 0; i < runs[0].size(); ++i) {
@@ -135,6 +180,55 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
         steered = steered || std::abs(runs[0][i].x) > 0.5f;
     }
     EXPECT_TRUE(steered);
+}
+
+/// With the interface taking taps (the renderer is there for it, but draws nothing), so that the
+/// bot's taps on a panel's button reach it.
+class RunnerBotPanels : public RunnerBotTest {
+protected:
+    std::unique_ptr<RenderSystem> renderer;
+    std::unique_ptr<UiSystem> ui;
+
+    void SetUp() override {
+        RunnerBotTest::SetUp();
+        renderer = std::make_unique<RenderSystem>(*graphics);
+        ui = std::make_unique<UiSystem>(*renderer);
+        engine.AddSystem(*ui);
+    }
+    void TearDown() override {
+        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
+        engine.RemoveSystem(*ui);
+        ui.reset();
+        renderer.reset();
+        RunnerBotTest::TearDown();
+    }
+};
+
+TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
+    LoadLevel();
+    Frames(1);
+    // Without its rope pickups the first level cannot be won: the fuse lasts 7 s, some 40 units.
+    Object("Levels/Level 1/Rope Pickups").SetActive(false);
+    const ObjectId firstPlayer = Object("Player").Id();
+    Play(30.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Lost);
+    EXPECT_TRUE(Object("Canvas/Panel Level Fail").ActiveSelf());
+    const long long shown = bot->FirstRun().result;
+    Play(3.0, [&] { return bot->Finished(); });
+    ASSERT_TRUE(bot->Finished());
+    // A second after the panel showed the bot tapped its button; the level is loaded again, not advanced.
+    EXPECT_NEAR(static_cast<double>(bot->FirstRun().answered - shown) * FrameTime,
+                game::RunnerBot::kFailPanelWait, 2.0 * FrameTime);
+    EXPECT_NE(Object("Player").Id(), firstPlayer);
+    EXPECT_TRUE(Object("Levels/Level 1/Rope Pickups").ActiveSelf()) << "a fresh copy of the level";
+    EXPECT_EQ(DataManager::level, 0);
+    ASSERT_GE(analytics.Events().size(), 3u);
+    EXPECT_EQ(analytics.Events()[1].type, AnalyticsEvent::Type::GameFinished);
+    EXPECT_FALSE(analytics.Events()[1].win);
+    EXPECT_EQ(analytics.Events()[2].type, AnalyticsEvent::Type::GameStarted);
+    EXPECT_EQ(analytics.Events()[2].level, 0);
+    EXPECT_EQ(bot->Losses(), 1);
+    EXPECT_EQ(bot->Wins(), 0);
 }
 
 }  // namespace
