@@ -17,8 +17,8 @@ class MeshFilter;
 
 /// A closed, capped cylinder for its own object's mesh filter: `radialSegments` sides (R, at least 3)
 /// and `heightSegments` bands (H, at least 1), radius 0.5 and height 1 about the local y axis from
-/// y = 0 up, sized in a level by the object's scale. Rebuilt in every frame step, so a change of the
-/// segment counts shows at once.
+/// y = 0 up, sized in a level by the object's scale. Rebuilt in every frame step, in edit mode too, so a
+/// change of the segment counts shows at once.
 ///
 /// Layout: (R + 1)·(H + 1) vertices, row-major from the bottom (vertex i·(R + 1) + j), column R repeating
 /// column 0 with u = 1 so that the texture wraps; uv = (j / R, i / H). 6·R·H + 6·(R − 2) indices: the
@@ -56,6 +56,8 @@ public:
 
 protected:
     void Update() override;
+    /// A generator: the scene editor shows the cylinder and its changes too.
+    bool RunsInEditMode() const override { return true; }
 
 private:
     void calculateMeshTangents(engine::Mesh& mesh);

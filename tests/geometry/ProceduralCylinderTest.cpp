@@ -156,4 +156,13 @@ TEST_F(ProceduralCylinderTest, EveryFrameRefillsTheOneMeshThatTheFilterShows) {
     EXPECT_EQ(first.use_count(), 3) << "held by the test, the component and the filter only";
 }
 
+TEST_F(ProceduralCylinderTest, TheSceneEditorShowsItToo) {
+    engine.SetEditMode(true);
+    cylinder->radialSegments = 5;
+    Frames(1);
+    ASSERT_TRUE(cylinder->ModelMesh());
+    EXPECT_EQ(cylinder->ModelMesh()->VertexCount(), 6 * 3);
+    engine.SetEditMode(false);
+}
+
 }  // namespace

@@ -9,7 +9,8 @@
 
 /// Slides its object to the right (+x) by `moveDistance` over `moveSpeed` seconds once the runner comes
 /// within `activateDistance`. While it waits, every frame step logs the runner's distance beside
-/// `activateDistance`, so that a level's placement can be tuned from the log.
+/// `activateDistance`, so that a level's placement can be tuned from the log (without a runner it has
+/// no distance to tell and stays quiet).
 /// With an `activateDistance` of 0 or less it makes the same move in its first frame step. It moves once:
 /// it never re-arms, and the object rests at the end point.
 class MoveRight : public engine::Component {
