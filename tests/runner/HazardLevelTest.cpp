@@ -1,5 +1,6 @@
 // The first level's hazards in the level scene: they wake only as the runner comes near, and running
 // into a deadly one ends the run.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +66,39 @@ TEST_F(HazardLevel, WallsWakeAsTheRunnerComesNearAndTheBlockInTheMiddleLaneKills
     RunUntil(Time::GameClock() + 1.1);
     EXPECT_TRUE(Object("Canvas/Panel Level Fail").ActiveSelf());
 }
+
+struct StandCase {
+    const char* what;
+    float x;  // where the runner stands at the pendulum's z
+    bool dies;
+};
+
+class PendulumSweep : public HazardLevel, public ::testing::WithParamInterface<StandCase> {};
+
+TEST_P(PendulumSweep, TheSwingingBobCarriesItsColliderIntoTheRunnersLane) {
+    // The third level's last pendulum swings from the start, over the right of the track.
+    SavedSettings::SetInt("level", 2);
+    LoadLevel();
+    Transform& bob = Object("Levels/Level 3/Hazards/Pendulum 1/Bob").GetTransform();
+    const float z = bob.Position().z;
+    Object("Player").GetTransform().SetPosition({GetParam().x, 0.0f, z});
+    float nearestX = 10.0f;
+    while (Time::GameClock() < 3.0 && !Runner().isPlayerDead) {
+        Frames(1);
+        nearestX = std::min(nearestX, bob.Position().x);
+    }
+    EXPECT_EQ(Runner().isPlayerDead, GetParam().dies);
+    if (!GetParam().dies) {
+        EXPECT_LT(nearestX, 1.0f) << "the bob swung in as far as the lane beside";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, PendulumSweep,
+                         ::testing::Values(StandCase{"RightLane", 1.2f, true},
+                                           StandCase{"Middle", 0.0f, false}),
+                         [](const ::testing::TestParamInfo<StandCase>& p) {
+                             return std::string(p.param.what);
+                         });
 
 class EveryHazardAwake : public HazardLevel, public ::testing::WithParamInterface<int> {};
 
