@@ -1,4 +1,7 @@
 // The look-at and follow behaviours that carry the runner's cameras.
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
@@ -51,9 +54,12 @@ TEST_P(LookAtTest, EasesTowardsTheTargetsLocalPositionAndFacesTheObject) {
     EXPECT_GT(glm::dot(eye.GetTransform().Forward(), toAhead), 0.99f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameTimes, LookAtTest,
-                         ::testing::Values(LookAtCase{0.02f, 0.1f}, LookAtCase{0.2f, 1.0f},
-                                           LookAtCase{0.5f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimes, LookAtTest,
+    ::testing::Values(LookAtCase{0.02f, 0.1f}, LookAtCase{0.2f, 1.0f}, LookAtCase{0.5f, 1.0f}),
+    [](const auto& test) {
+        return std::to_string(static_cast<int>(std::lround(test.param.frameTime * 1000.0f))) + "ms";
+    });
 
 class MoveWithTest : public EngineFixture {};
 

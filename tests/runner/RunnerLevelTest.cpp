@@ -251,7 +251,11 @@ TEST_P(RunnerSteering, ADragMovesTheCharacterByTheFingersTravelOnTheGroundThenIt
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, RunnerSteering,
                          ::testing::Values(SteeringCase{1.0f / 60.0f, 0.1f}, SteeringCase{1.0f / 20.0f, 0.3f},
-                                           SteeringCase{1.0f / 6.0f, 1.0f}, SteeringCase{0.25f, 1.0f}));
+                                           SteeringCase{1.0f / 6.0f, 1.0f}, SteeringCase{0.25f, 1.0f}),
+                         [](const auto& test) {
+                             return std::to_string(static_cast<int>(std::lround(1.0f / test.param.dt))) +
+                                    "FramesPerSecond";
+                         });
 
 TEST_F(RunnerLevel, TheRunAndIdleTriggersShowARunningPoseAndAStillOne) {
     LoadLevel();

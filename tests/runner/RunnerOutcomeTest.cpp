@@ -157,7 +157,8 @@ TEST_P(RunnerCut, ACutRemovesTheTouchedPointAndEveryOlderOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, RunnerCut,
-                         ::testing::Values(CutCase{0, true, 0}, CutCase{1, false, 1}, CutCase{5, false, 5}));
+                         ::testing::Values(CutCase{0, true, 0}, CutCase{1, false, 1}, CutCase{5, false, 5}),
+                         [](const auto& test) { return "AtIndex" + std::to_string(test.param.index); });
 
 TEST_F(RunnerOutcome, ABladeInTheLineCutsTheTailAndTheRunEndsButTheCharacterLives) {
     LoadLevel();
@@ -351,7 +352,11 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
 
 INSTANTIATE_TEST_SUITE_P(Rewards, RunnerReward,
                          ::testing::Values(RewardCase{12, 5, 60, 60}, RewardCase{50, 5, 100, 100},
-                                           RewardCase{101, 3, 100, 100}, RewardCase{7, 0, 0, 0}));
+                                           RewardCase{101, 3, 100, 100}, RewardCase{7, 0, 0, 0}),
+                         [](const auto& test) {
+                             return std::to_string(test.param.gems) + "GemsTimes" +
+                                    std::to_string(test.param.multiplier);
+                         });
 
 TEST_F(RunnerOutcome, TheNextLevelButtonRaisesAndSavesTheLevelAndReloadsWithTheSharedStateKept) {
     LoadLevel();
@@ -420,6 +425,11 @@ TEST_P(RunnerBonusBar, ABonusBarNamedThreeGivesTwiceTheGemsOnceAndTakesTheNextCo
 // Six colours in the level: the process-wide counter wraps round them.
 INSTANTIATE_TEST_SUITE_P(Colours, RunnerBonusBar,
                          ::testing::Values(BonusBarCase{-1, 0}, BonusBarCase{4, 5}, BonusBarCase{5, 0},
-                                           BonusBarCase{16, 5}));
+                                           BonusBarCase{16, 5}),
+                         [](const auto& test) {
+                             const int before = test.param.counterBefore;
+                             return "CounterAt" +
+                                    (before < 0 ? "Minus" + std::to_string(-before) : std::to_string(before));
+                         });
 
 }  // namespace
