@@ -26,7 +26,10 @@ struct TestSettings : DataAsset {
 
 class DataAssetTest : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "data-assets";
+    // A folder of each test's own: ctest runs the tests of one file side by side.
+    std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) /
+        ("data-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     DataAssetTest() {
         DataAssets::Register<TestSettings>("TestSettings");
