@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,8 +50,10 @@ namespace game {
 ///
 /// The run: the first press starts the level; if the character has not moved after a few frames of
 /// holding (the press that started the level may not count as a hold), the finger lifts and presses
-/// again. When the run is over the finger lifts; when a result panel shows, the bot waits while the
-/// reward is counted (kWinPanelWait seconds, kFailPanelWait after a failure) and taps its button.
+/// again. When the run is over the finger lifts; when a result panel shows, the bot taps its button:
+/// after a failure kFailPanelWait seconds later; after a success once the reward show is over, that is
+/// once nothing of the interface has moved and no number on it has changed for kQuietPanel seconds
+/// (a count-up step can take up to 1.4 s), and not before kMinWinPanel nor after kMaxWinPanel seconds.
 ///
 /// Deterministic: no random numbers, no wall clock, objects in scene order, ties broken by the
 /// lowest lane.
@@ -64,7 +67,9 @@ public:
     static constexpr float kHorizon = 18.0f;
     static constexpr int kMaxLanesPerSlice = 3;
     static constexpr float kFingerAhead = 24.0f;
-    static constexpr float kWinPanelWait = 4.5f;
+    static constexpr float kMinWinPanel = 1.0f;
+    static constexpr float kQuietPanel = 1.5f;
+    static constexpr float kMaxWinPanel = 12.0f;
     static constexpr float kFailPanelWait = 1.0f;
 
     /// Queues on `input`, which must outlive the bot.
@@ -116,6 +121,8 @@ private:
     void Plan(glm::vec3 player);
     void Steer(const engine::Camera& camera, glm::vec3 player, float deltaTime);
     bool AnswerPanel(double clock);
+    /// A digest of where the interface's elements stand and of the numbers it shows.
+    static std::uint64_t InterfaceDigest();
 
     void Press(glm::vec2 screen);
     void Drag(glm::vec2 screen);
@@ -151,6 +158,8 @@ private:
 
     // The result panel.
     double panelSince_ = -1.0;
+    std::uint64_t panelDigest_ = 0;
+    double panelChanged_ = -1.0;  // game clock of the last change of the interface seen on the panel
     bool tapDown_ = false;
     double tappedAt_ = -1.0;
     bool finished_ = false;

@@ -215,6 +215,26 @@ protected:
     }
 };
 
+TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
+    LoadLevel();
+    Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Won);
+    // The gems as they landed during the run, before the reward multiplies them.
+    const int collected = Manager().gemsCollectedInLelvel;
+    const int landed = DataManager::gemsInHand;
+    ASSERT_GT(collected, 0);
+    Play(15.0, [&] { return bot->Finished(); });
+    ASSERT_TRUE(bot->Finished());
+    EXPECT_EQ(DataManager::level, 1);
+    EXPECT_EQ(SavedSettings::GetInt("level"), 1);
+    EXPECT_TRUE(Object("Levels/Level 2").ActiveSelf());
+    // The count-up had ended and stored the total before the tap: an early tap leaves `landed` saved.
+    EXPECT_GT(SavedSettings::GetInt("gems"), landed);
+    EXPECT_EQ(SavedSettings::GetInt("gems"), DataManager::gemsInHand);
+    EXPECT_GT(static_cast<double>(bot->FirstRun().answered - bot->FirstRun().result) * FrameTime,
+              game::RunnerBot::kQuietPanel);
+}
+
 TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
     LoadLevel();
     Frames(1);
