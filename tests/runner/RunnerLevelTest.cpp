@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -14,8 +15,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/runner/character/BombFuse.h"
+#include "game/runner/character/Obstacle.h"
 #include "game/runner/character/Rope.h"
+#include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/Bonus.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
 
@@ -291,5 +296,62 @@ TEST_F(RunnerLevel, TheCatchNetAboveTheRunwaysEndIsUnseenButSolid) {
     ASSERT_TRUE(Physics::Raycast(Ray{from, {0.0f, 0.0f, 1.0f}}, hit, 10.0f, ~0u));
     EXPECT_EQ(&hit.collider->Owner(), &net);
 }
+
+// Every level leaves the runner a way through and the rope to take it: at every depth of the track some
+// sideways place clears every deadly object and cutter by the character's radius, and the pickups
+// hold more fuse than running the whole track takes.
+class RunnerLevelLayout : public RunnerLevel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunnerLevelLayout, LeavesAWayThroughAndRopeToSpare) {
+    SavedSettings::SetInt("level", GetParam());
+    LoadLevel();
+    Frames(2);
+    struct Span {
+        float x0, x1, z0, z1;
+    };
+    std::vector<Span> blocked;
+    int pickups = 0;
+    int gems = 0;
+    for (const auto& object : engine.ActiveScene().Objects()) {
+        if (!object->ActiveInHierarchy())
+            continue;
+        const bool deadly = object->CompareTag("Obstacle");
+        const bool cutter = object->GetComponent<Obstacle>() != nullptr;
+        if (deadly || cutter) {
+            const BoxCollider& box = Required(object->GetComponent<BoxCollider>(), "hazard's box");
+            EXPECT_TRUE(box.isTrigger) << object->Path() << " stops nothing, it only reports the touch";
+            const glm::vec3 size = object->GetTransform().LossyScale() * box.size;
+            const glm::vec3 at = object->GetTransform().Position();
+            const float clear = 0.35f + 0.05f;  // the character's radius and a little room
+            blocked.push_back({at.x - size.x / 2 - clear, at.x + size.x / 2 + clear,
+                               at.z - size.z / 2 - clear, at.z + size.z / 2 + clear});
+        }
+        if (object->GetComponent<BombFuse>() != nullptr) {
+            ++pickups;
+            EXPECT_NE(object->GetTransform().Parent(), nullptr) << "a pickup goes with its parent";
+            EXPECT_LE(std::abs(object->GetTransform().Position().x), MovementCtrl::MaxX) << object->Path();
+        }
+        if (object->GetComponent<Diamond>() != nullptr) {
+            ++gems;
+            EXPECT_LE(std::abs(object->GetTransform().Position().x), MovementCtrl::MaxX) << object->Path();
+        }
+    }
+    EXPECT_GE(blocked.size(), 8u) << "hazards punish a careless line";
+    EXPECT_GE(gems, 10);
+    for (float z = 0.0f; z < 120.0f; z += 0.25f) {
+        bool way = false;
+        for (float x = MovementCtrl::MinX; x <= MovementCtrl::MaxX && !way; x += 0.05f) {
+            way = std::none_of(blocked.begin(), blocked.end(),
+                               [&](const Span& b) { return x > b.x0 && x < b.x1 && z > b.z0 && z < b.z1; });
+        }
+        ASSERT_TRUE(way) << "level " << GetParam() + 1 << " is closed at z " << z;
+    }
+    // Running the 120 units at 6 per second takes 20 s, 57 fuse steps; a careful player stops now and then.
+    const int fuse = Player::StartPoints + Player::PickupPoints * pickups;
+    EXPECT_GE(fuse, 57 + 20) << "the fuse to spare of a player who collects the rope";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunnerLevelLayout, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& test) { return "Level" + std::to_string(test.param + 1); });
 
 }  // namespace
