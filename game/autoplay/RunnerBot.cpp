@@ -24,6 +24,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -176,6 +177,8 @@ bool RunnerBot::AnswerPanel(double clock) {
     }
     if (panelSince_ < 0.0) {
         panelSince_ = clock;
+        panelDigest_ = InterfaceDigest();
+        panelChanged_ = clock;
         lastOutcome_ = won ? Outcome::Won : Outcome::Lost;
         (won ? wins_ : losses_) += 1;
         const long long frame = static_cast<long long>(Time::FrameCount());
@@ -196,7 +199,16 @@ bool RunnerBot::AnswerPanel(double clock) {
     }
     if (tappedAt_ >= panelSince_ && clock - tappedAt_ + Time::ClockTolerance < TapAnswerTime)
         return true;
-    if (clock - panelSince_ + Time::ClockTolerance < (won ? kWinPanelWait : kFailPanelWait))
+    const std::uint64_t digest = InterfaceDigest();
+    if (digest != panelDigest_) {
+        panelDigest_ = digest;
+        panelChanged_ = clock;
+    }
+    const double shown = clock - panelSince_ + Time::ClockTolerance;
+    if (!won && shown < kFailPanelWait)
+        return true;
+    if (won && shown < kMaxWinPanel &&
+        (shown < kMinWinPanel || clock - panelChanged_ + Time::ClockTolerance < kQuietPanel))
         return true;
     const RectTransform* rect = button->GetComponent<RectTransform>();
     if (rect == nullptr)
@@ -210,6 +222,34 @@ bool RunnerBot::AnswerPanel(double clock) {
         firstRun_.answered = static_cast<long long>(Time::FrameCount()) + 1;
     Log::Write(std::string("Autoplay: taps ") + button->Name());
     return true;
+}
+
+std::uint64_t RunnerBot::InterfaceDigest() {
+    // FNV-1a over the elements' places (to a tenth of a pixel) and the all-digit texts, in scene order.
+    std::uint64_t digest = 14695981039346656037ull;
+    auto mix = [&digest](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            digest ^= (value >> (8 * byte)) & 0xffu;
+            digest *= 1099511628211ull;
+        }
+    };
+    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+        const SceneObject& object = *owned;
+        if (!object.ActiveInHierarchy() || object.GetComponent<RectTransform>() == nullptr)
+            continue;
+        const glm::vec3 at = object.GetTransform().Position();
+        mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(at.x * 10.0f))));
+        mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(at.y * 10.0f))));
+        if (const Text* label = object.GetComponent<Text>()) {
+            const std::string& text = label->text;
+            if (!text.empty() &&
+                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                for (char c : text)
+                    mix(static_cast<std::uint64_t>(c));
+            }
+        }
+    }
+    return digest;
 }
 
 void RunnerBot::Observe(const SceneObject& player, float deltaTime) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,27 +31,30 @@ namespace game {
 /// width the character may use into lanes kLaneWidth apart. Each cell of that grid costs what the
 /// character would meet there at the moment it gets there: every shape is carried forward at the
 /// velocity and turn rate it was last seen with, widened by the character's radius and a margin that
-/// grows with the look-ahead; a deadly object is forbidding, a cutter nearly so (a cutter is also
-/// checked a little after the character passes, since the tail lies there then), and the cells just
-/// beside a hazard cost a little. A rope pickup or a gem within reach lowers the cost of its cell,
-/// pickups far more than gems (a longer fuse is what wins a level). Moving sideways costs a little
-/// per lane, and lanes near the middle are preferred a little, so that the character keeps room on
-/// both sides. The cheapest path through the grid, with at most kMaxLanesPerSlice lanes of sideways
-/// travel per slice, is found by dynamic programming every frame, and the character is steered
-/// towards where that path stands two slices ahead.
+/// grows with the look-ahead. Touching a deadly object is forbidding, touching a cutter nearly so (a
+/// cutter is also checked a little after the character passes, since the tail lies there then);
+/// passing closer than the margin costs much, the nearer the more, and the cells just beyond it cost
+/// a little. A rope pickup or a gem within its drawn reach lowers the cost of its cell, pickups far
+/// more than gems (a longer fuse is what wins a level). Moving sideways costs a little per lane, more
+/// the further ahead the move lies, so that the path makes room as soon as it sees the need; lanes
+/// near the middle are preferred a little. The cheapest path through the grid, with at most
+/// kMaxLanesPerSlice lanes of sideways travel per slice, is found by dynamic programming every frame,
+/// and the character is steered towards where that path stands two slices ahead.
 ///
 /// How it steers: the character slides sideways by a fraction of the finger's sideways travel over
-/// the ground in each step (and, because the camera rides with the character, by that fraction of its
-/// own last slide again). The finger rests on the screen where the ground kFingerAhead units ahead
+/// the ground in each step (and, as the camera follows the character sideways, by about that fraction
+/// of its own last slide again). The finger rests on the screen where the ground kFingerAhead units ahead
 /// of the character is drawn; the bot converts the ground travel it wants into pixels through the
 /// main camera's world-to-screen, learns the fraction from how the character answered, and cancels
 /// the echo of the last slide. When the finger would leave the screen it lifts and is put down again
 /// on the other side, as a thumb does; that frame the character stands.
 ///
-/// The run: the first press starts the level; if the character has not moved after a few frames of
-/// holding (the press that started the level may not count as a hold), the finger lifts and presses
-/// again. When the run is over the finger lifts; when a result panel shows, the bot waits while the
-/// reward is counted (kWinPanelWait seconds, kFailPanelWait after a failure) and taps its button.
+/// The run: after a second on the waiting screen the first press starts the level; if the character has not
+/// moved after a few frames of holding (the press that started the level may not count as a hold), the finger
+/// lifts and presses again. When the run is over the finger lifts; when a result panel shows, the bot taps
+/// its button: after a failure kFailPanelWait seconds later; after a success once the reward show is over,
+/// that is once nothing of the interface has moved and no number on it has changed for kQuietPanel seconds (a
+/// count-up step can take up to 1.4 s), and not before kMinWinPanel nor after kMaxWinPanel seconds.
 ///
 /// Deterministic: no random numbers, no wall clock, objects in scene order, ties broken by the
 /// lowest lane.
@@ -64,7 +68,9 @@ public:
     static constexpr float kHorizon = 18.0f;
     static constexpr int kMaxLanesPerSlice = 3;
     static constexpr float kFingerAhead = 24.0f;
-    static constexpr float kWinPanelWait = 4.5f;
+    static constexpr float kMinWinPanel = 1.0f;
+    static constexpr float kQuietPanel = 1.5f;
+    static constexpr float kMaxWinPanel = 12.0f;
     static constexpr float kFailPanelWait = 1.0f;
 
     /// Queues on `input`, which must outlive the bot.
@@ -116,6 +122,8 @@ private:
     void Plan(glm::vec3 player);
     void Steer(const engine::Camera& camera, glm::vec3 player, float deltaTime);
     bool AnswerPanel(double clock);
+    /// A digest of where the interface's elements stand and of the numbers it shows.
+    static std::uint64_t InterfaceDigest();
 
     void Press(glm::vec2 screen);
     void Drag(glm::vec2 screen);
@@ -151,6 +159,8 @@ private:
 
     // The result panel.
     double panelSince_ = -1.0;
+    std::uint64_t panelDigest_ = 0;
+    double panelChanged_ = -1.0;  // game clock of the last change of the interface seen on the panel
     bool tapDown_ = false;
     double tappedAt_ = -1.0;
     bool finished_ = false;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsEvent.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/autoplay/RunnerBot.h"
 #include "game/runner/level/GameManager.h"
+#include "game/sample/Spinner.h"
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
@@ -51,12 +53,16 @@ protected:
     void PlayToTheEnd() {
         Play(30.0, [&] { return Fill() == 1.0f; });
     }
-    /// A deadly box standing on the track.
-    void Wall(float x, float z, float width) {
+    /// A deadly box standing on the track, with the trigger that kills on a touch; turning about the
+    /// vertical at `spin` degrees per second when that is not 0.
+    void Wall(float x, float z, float width, float spin = 0.0f) {
         SceneObject& wall = Primitives::CreateObject(PrimitiveType::Cube, "Test Wall");
         wall.SetTag("Obstacle");
         wall.GetTransform().SetPosition({x, 0.6f, z});
         wall.GetTransform().SetLocalScale({width, 1.2f, 0.4f});
+        wall.AddComponent<BoxCollider>().isTrigger = true;
+        if (spin != 0.0f)
+            wall.AddComponent<Spinner>().degreesPerSecond = {0.0f, spin, 0.0f};
     }
     /// The least room the character (a circle of radius 0.35 seen from above) left to a wall at
     /// (x, z) of this width, 0.4 deep: negative when it ran into it.
@@ -114,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(AllFive, RunnerBotLevels, ::testing::Range(0, 5),
 struct WallCase {
     const char* name;
     std::vector<glm::vec3> walls;  // x, z, width
+    float spin = 0.0f;             // degrees per second about the vertical
 };
 
 void PrintTo(const WallCase& wallCase, std::ostream* out) {
@@ -129,18 +136,20 @@ TEST_P(RunnerBotWalls, SteersAroundDeadlyObjects) {
     Object("Levels").SetActive(false);
     float last = 0.0f;
     for (const glm::vec3& wall : GetParam().walls) {
-        Wall(wall.x, wall.y, wall.z);
+        Wall(wall.x, wall.y, wall.z, GetParam().spin);
         last = std::max(last, wall.y);
     }
     Play(12.0, [&] { return Manager().isGameOver; });
     ASSERT_FALSE(path.empty());
     EXPECT_GT(path.back().z, last + 1.0f) << "the character did not get past the walls";
-    EXPECT_TRUE(Object("Player").ActiveSelf() || log.Contains("Game Over"));
-    EXPECT_FALSE(Manager().isGameOver && Object("Run Over/Ragdoll").ActiveSelf() &&
-                 Object("Camera Rig/Main Camera").ActiveSelf())
-        << "killed";
-    for (const glm::vec3& wall : GetParam().walls)
-        EXPECT_GT(Clearance(wall.x, wall.y, wall.z), 0.0f) << "the wall at x " << wall.x << ", z " << wall.y;
+    // A touch would have killed it: the failure panel follows a death, the shot follows the fuse.
+    Play(5.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    EXPECT_TRUE(Object("Camera Rig/Bonus Camera").ActiveSelf()) << "killed rather than blown up";
+    if (GetParam().spin == 0.0f) {
+        for (const glm::vec3& wall : GetParam().walls)
+            EXPECT_GT(Clearance(wall.x, wall.y, wall.z), 0.0f)
+                << "the wall at x " << wall.x << ", z " << wall.y;
+    }
     EXPECT_GT(bot->PressesThisRun(), 0);
 }
 
@@ -149,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WallCase{"OneInTheMiddle", {{0.0f, 12.0f, 1.2f}}},
                       WallCase{"Slalom", {{-0.9f, 10.0f, 1.8f}, {0.9f, 17.0f, 1.8f}, {-0.9f, 24.0f, 1.8f}}},
                       // Only a gap at the far left, then only one at the far right: a long slide each.
-                      WallCase{"GapsAtTheEdges", {{0.45f, 14.0f, 3.5f}, {-0.45f, 26.0f, 3.5f}}}),
+                      WallCase{"GapsAtTheEdges", {{0.45f, 14.0f, 3.5f}, {-0.45f, 26.0f, 3.5f}}},
+                      // Bars that turn in the middle of the track: the room beside them changes.
+                      WallCase{"TurningBars", {{0.0f, 12.0f, 2.2f}, {0.8f, 24.0f, 1.6f}}, 120.0f}),
     [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
@@ -203,6 +214,26 @@ protected:
         RunnerBotTest::TearDown();
     }
 };
+
+TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
+    LoadLevel();
+    Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
+    ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Won);
+    // The gems as they landed during the run, before the reward multiplies them.
+    const int collected = Manager().gemsCollectedInLelvel;
+    const int landed = DataManager::gemsInHand;
+    ASSERT_GT(collected, 0);
+    Play(15.0, [&] { return bot->Finished(); });
+    ASSERT_TRUE(bot->Finished());
+    EXPECT_EQ(DataManager::level, 1);
+    EXPECT_EQ(SavedSettings::GetInt("level"), 1);
+    EXPECT_TRUE(Object("Levels/Level 2").ActiveSelf());
+    // The count-up had ended and stored the total before the tap: an early tap leaves `landed` saved.
+    EXPECT_GT(SavedSettings::GetInt("gems"), landed);
+    EXPECT_EQ(SavedSettings::GetInt("gems"), DataManager::gemsInHand);
+    EXPECT_GT(static_cast<double>(bot->FirstRun().answered - bot->FirstRun().result) * FrameTime,
+              game::RunnerBot::kQuietPanel);
+}
 
 TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
     LoadLevel();
