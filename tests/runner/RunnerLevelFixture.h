@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -23,6 +24,7 @@
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
 #include "game/GameRegistry.h"
+#include "game/runner/character/Player.h"
 #include "game/runner/level/DataManager.h"
 
 namespace testing_support {
@@ -93,6 +95,37 @@ protected:
             throw std::runtime_error("the level has no object '" + path + "'");
         return *found;
     }
+    /// The level object that the level controller showed.
+    engine::SceneObject& ActiveLevel() {
+        for (int i = 1; i <= 5; ++i) {
+            engine::SceneObject& level = Object("Levels/Level " + std::to_string(i));
+            if (level.ActiveSelf())
+                return level;
+        }
+        throw std::runtime_error("no level object is active");
+    }
+    /// Takes the pickups, gems and hazards of the shown level (after the first frame) off the track, for
+    /// tests of the plain run.
+    void EmptyTrack() {
+        engine::Transform& level = ActiveLevel().GetTransform();
+        for (size_t i = 0; i < level.ChildCount(); ++i) {
+            if (level.Child(i).Owner().Name() != "Decor")
+                level.Child(i).Owner().SetActive(false);
+        }
+    }
+    Player& Runner() { return engine::Required(Object("Player").GetComponent<Player>(), "Player"); }
+    /// Steps frames until the game clock has reached `seconds`, giving the fuse a pickup's worth of
+    /// points every second so that a test of the plain run is not cut short by it.
+    void RunFedUntil(double seconds) {
+        while (engine::Time::GameClock() + 1e-6 < seconds) {
+            if (engine::Time::GameClock() >= nextFeed_) {
+                Runner().AddPointCount();
+                nextFeed_ = engine::Time::GameClock() + 1.0;
+            }
+            engine.Frame(FrameTime);
+        }
+    }
+    double nextFeed_ = 0.0;
 };
 
 }  // namespace testing_support
