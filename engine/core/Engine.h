@@ -23,8 +23,8 @@ class SceneObject;
 class Transform;
 
 /// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
-/// One engine exists at a time (the executable's, or a test's); game code reaches it through the
-/// static helpers of SceneObject, Time and Instantiate.h.
+/// One engine exists at a time (the executable's, or a test's, made with its systems by EngineContext);
+/// game code reaches it through the static helpers of SceneObject, Time and Instantiate.h.
 ///
 /// The frame, in order (Frame()):
 ///  1. The clocks advance by the frame time (scaled by the time scale for game time).
@@ -147,8 +147,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
     // Per step (frame, late, physics): the awoken components whose type overrides it, in awake order;
-    // null when gone. Each walk checks started, enabled and active, so the lists change only when a
-    // component wakes or goes.
+    // null when gone. Each walk reads the component's cached "started, enabled and active" flag
+    // (Relive), so the lists change only when a component wakes or goes.
     std::array<std::vector<Component*>, 3> stepLists_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
