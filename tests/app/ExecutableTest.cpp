@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -30,7 +31,9 @@ Result RunGame(const std::string& arguments) {
 }
 
 std::filesystem::path Scratch(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("exe-" + name);
+    // The process id keeps runs of the suite that share the machine's temporary folder apart.
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("exe-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
