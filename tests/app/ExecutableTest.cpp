@@ -36,6 +36,16 @@ std::filesystem::path Scratch(const std::string& name) {
     return folder;
 }
 
+/// The line of --stats in the game's output. Standard error shares the pipe, so other lines (the
+/// game's log, a driver's warning) may come before or after it.
+std::string StatsLine(const std::string& output) {
+    size_t start = output.rfind("\n{\"allocations");
+    start =
+        start == std::string::npos ? (output.rfind("{\"allocations", 0) == 0 ? 0 : output.size()) : start + 1;
+    size_t end = output.find('\n', start);
+    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 const std::string Headless = "--headless --frames 30 --seed 1 ";
 
 TEST(Executable, HelpListsEveryOption) {
@@ -81,7 +91,7 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     ASSERT_TRUE(dump["objects"].is_array());
     EXPECT_FALSE(dump["objects"].empty());
 
-    std::string statsLine = result.output.substr(result.output.rfind("{\"allocations"));
+    std::string statsLine = StatsLine(result.output);
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
@@ -117,7 +127,7 @@ TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSh
     EXPECT_EQ(dump["static"]["DataManager"]["level"], 1);
     EXPECT_EQ(dump["static"]["DataManager"]["gemsInHand"], settings["gems"]);
 
-    std::string statsLine = result.output.substr(result.output.rfind("\n{\"allocations") + 1);
+    std::string statsLine = StatsLine(result.output);
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     ASSERT_TRUE(stats.contains("play")) << statsLine;
     ASSERT_TRUE(stats.contains("result")) << statsLine;
