@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
 #include "engine/render/Graphics.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"

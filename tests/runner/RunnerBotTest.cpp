@@ -12,11 +12,9 @@
 #include "engine/input/InputEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsEvent.h"
 #include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystem.h"
 #include "game/autoplay/RunnerBot.h"
 #include "game/runner/level/GameManager.h"
 #include "game/sample/Spinner.h"
@@ -204,27 +202,9 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
     EXPECT_TRUE(steered);
 }
 
-/// With the interface taking taps (the renderer is there for it, but draws nothing), so that the
-/// bot's taps on a panel's button reach it.
-class RunnerBotPanels : public RunnerBotTest {
-protected:
-    std::unique_ptr<RenderSystem> renderer;
-    std::unique_ptr<UiSystem> ui;
-
-    void SetUp() override {
-        RunnerBotTest::SetUp();
-        renderer = std::make_unique<RenderSystem>(*graphics);
-        ui = std::make_unique<UiSystem>(*renderer);
-        engine.AddSystem(*ui);
-    }
-    void TearDown() override {
-        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-        engine.RemoveSystem(*ui);
-        ui.reset();
-        renderer.reset();
-        RunnerBotTest::TearDown();
-    }
-};
+/// The level's interface takes taps (the fixture runs the UI), so the bot's taps on a panel's button
+/// reach it.
+class RunnerBotPanels : public RunnerBotTest {};
 
 TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
     LoadLevel();
