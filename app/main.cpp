@@ -147,15 +147,16 @@ int Run(const Options& options) {
                          "--contact-sheet: only a headless run can read its frames back; none written.\n");
         }
     }
+    engine::GraphicsContext& graphics = *context->Gpu();
 
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
-    bool fixed = headless || options.dt.has_value();
     // Headless, a bot plays until it has answered the result panel, unless the frames are counted.
     bool untilBotFinishes = bot && headless && options.frames < 0;
     int frames = options.frames >= 0 ? options.frames
                  : untilBotFinishes  ? static_cast<int>(AutoplayLongestRunSeconds / fixedDt)
                  : headless          ? HeadlessDefaultFrames
                                      : -1;
+    bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
     platform.MeasureFrameTime();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -166,7 +167,7 @@ int Run(const Options& options) {
             bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
         if (sheet)
-            sheet->AfterFrame(engine::Time::FrameCount(), *context->Gpu());
+            sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         if (input.QuitRequested())
             break;
         if (untilBotFinishes && bot->Finished())
@@ -187,7 +188,7 @@ int Run(const Options& options) {
         }
     }
     if (sheet) {
-        sheet->AddLast(engine::Time::FrameCount(), *context->Gpu());
+        sheet->AddLast(engine::Time::FrameCount(), graphics);
         std::filesystem::path path(options.contactSheet);
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path());

@@ -202,9 +202,9 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
     EXPECT_TRUE(steered);
 }
 
-/// The level's interface takes taps (the fixture runs the UI), so the bot's taps on a panel's button
-/// reach it.
-class RunnerBotPanels : public RunnerBotTest {};
+/// The level fixture runs the interface too (its renderer draws nothing), so the bot's taps on a
+/// panel's button reach it.
+using RunnerBotPanels = RunnerBotTest;
 
 TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
     LoadLevel();
