@@ -1,5 +1,6 @@
 // Runs the game executable as a player or CI would, and checks its exit status and what it writes.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +30,11 @@ Result RunGame(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+/// A fresh folder of this process's own: the temporary folder is shared with every other test run on
+/// the machine, and two runs of the same test must not write into one folder.
 std::filesystem::path Scratch(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("exe-" + name);
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("exe-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
