@@ -7,17 +7,27 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
+Camera::~Camera() {
+    RenderLists::Leave(RenderLists::Cameras(), *this);
+}
+
+void Camera::OnEnable() {
+    RenderLists::Join(RenderLists::Cameras(), *this);
+}
+
+void Camera::OnDisable() {
+    RenderLists::Leave(RenderLists::Cameras(), *this);
+}
+
 Camera* Camera::Main() {
-    if (!Engine::Exists()) return nullptr;
-    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
-        if (!object->CompareTag("MainCamera") || !object->ActiveInHierarchy()) continue;
-        for (const auto& component : object->Components()) {
-            auto* camera = dynamic_cast<Camera*>(component.get());
-            if (camera != nullptr && camera->Enabled()) return camera;
-        }
+    // An object moved under an inactive parent keeps its cameras listed until it is active again.
+    for (Camera* camera : RenderLists::Cameras()) {
+        if (camera->Owner().CompareTag("MainCamera") && camera->Owner().ActiveInHierarchy())
+            return camera;
     }
     return nullptr;
 }
@@ -29,7 +39,8 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
     return glm::inverse(placement);
 }
 

@@ -33,8 +33,9 @@ public:
             .Field("depth", &Camera::depth);
     }
 
-    /// The first active and enabled camera of the active scene whose object is tagged "MainCamera", or
-    /// null.
+    ~Camera() override;
+
+    /// Of the enabled cameras on active objects tagged "MainCamera", the one enabled first; or null.
     static Camera* Main();
 
     float Aspect() const;
@@ -49,6 +50,10 @@ public:
     /// The ray from the near plane through screen pixel (x, y), pointing away from the camera.
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -32,6 +32,12 @@ public:
             .Field("shadowDistance", &Light::shadowDistance)
             .Field("ambientColor", &Light::ambientColor);
     }
+
+    ~Light() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -17,6 +18,18 @@ std::shared_ptr<Material> DefaultLineMaterial() {
 }
 }  // namespace
 
+LineRenderer::~LineRenderer() {
+    RenderLists::Leave(RenderLists::LineRenderers(), *this);
+}
+
+void LineRenderer::OnEnable() {
+    RenderLists::Join(RenderLists::LineRenderers(), *this);
+}
+
+void LineRenderer::OnDisable() {
+    RenderLists::Leave(RenderLists::LineRenderers(), *this);
+}
+
 void LineRenderer::SetPositions(std::span<const glm::vec3> points) {
     const size_t count = std::min(points.size(), positions.size());
     std::copy_n(points.begin(), count, positions.begin());
@@ -30,7 +43,9 @@ Material& LineRenderer::GetMaterial() {
     return *material;
 }
 
-Material& LineRenderer::SharedMaterial() const { return material ? *material : *DefaultLineMaterial(); }
+Material& LineRenderer::SharedMaterial() const {
+    return material ? *material : *DefaultLineMaterial();
+}
 
 Mesh& LineRenderer::BuildStrip(glm::vec3 cameraPosition) {
     vertices_.clear();
@@ -44,7 +59,8 @@ Mesh& LineRenderer::BuildStrip(glm::vec3 cameraPosition) {
         const glm::vec3 previous = point(i == 0 ? 0 : i - 1);
         const glm::vec3 next = point(i + 1 < n ? i + 1 : n - 1);
         glm::vec3 along = next - previous;
-        if (glm::dot(along, along) < 1e-12f) along = glm::vec3(1, 0, 0);
+        if (glm::dot(along, along) < 1e-12f)
+            along = glm::vec3(1, 0, 0);
         glm::vec3 side = glm::cross(along, cameraPosition - p);
         const float length = glm::length(side);
         // Seen end-on a segment has no facing side; any perpendicular keeps the strip whole.

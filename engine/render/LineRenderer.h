@@ -46,7 +46,10 @@ public:
     /// Copies as many points as the position count, or fewer if fewer are given.
     void SetPositions(std::span<const glm::vec3> points);
     void SetWidth(float width) { startWidth = endWidth = width; }
-    void SetColors(Color start, Color end) { startColor = start; endColor = end; }
+    void SetColors(Color start, Color end) {
+        startColor = start;
+        endColor = end;
+    }
 
     /// The renderer's own material, copied on first use (see MeshRenderer).
     Material& GetMaterial();
@@ -54,6 +57,12 @@ public:
 
     /// Fills the strip for a camera at `cameraPosition`; called by the renderer before drawing.
     Mesh& BuildStrip(glm::vec3 cameraPosition);
+
+    ~LineRenderer() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool ownsMaterial_ = false;

@@ -81,7 +81,12 @@ public:
 
     /// Uses the program of `pass` for this material's variant and sets its properties; samplers it
     /// leaves unset sample white. Returns the program so the caller can set the built-ins.
-    ShaderProgram& Apply(int pass);
+    /// `variant` adds variant bits beyond the keywords (Shader::InstancingVariant).
+    ShaderProgram& Apply(int pass, uint32_t variant = 0);
+
+    /// Draws the same as `other` apart from "_Color": same shader, keywords, queue and every other
+    /// property, so that objects with either can share one instanced draw.
+    bool BatchesWith(const Material& other) const;
 
 private:
     enum class Kind { Color, Float, Vector, Texture, Buffer };

@@ -7,7 +7,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/DrawState.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -31,6 +33,12 @@ class RenderTexture;
 ///     the camera's view, then the mesh renderers, line renderers and queued instanced draws (opaque
 ///     front to back, then transparent back to front, by material queue), then the overlays'
 ///     in-camera step (world-space interface), then the gizmo lines.
+///     What a camera draws is what RenderLists hold, less what lies outside its view: a renderer
+///     whose world bounds miss the camera's frustum is not drawn, and a caster whose bounds miss the
+///     shadow map's box casts nothing. Line renderers are never culled. Renderers of one mesh whose
+///     materials batch (Material::BatchesWith) on a shader with @instancing are drawn in one
+///     instanced call per run: opaque ones together, nearest batch first; transparent ones when
+///     they follow each other back to front.
 ///     A camera whose object has other components renders into a temporary render texture and
 ///     those components' image hooks run in component order, each one's target the next one's
 ///     source; a hook that leaves its target untouched passes its source on. The last image is
@@ -75,26 +83,42 @@ public:
 private:
     struct DrawItem {
         glm::mat4 objectToWorld;
+        Bounds bounds;  // in the world
         Mesh* mesh;
         Material* material;
         LineRenderer* line;
         int instanced;  // index into Graphics::QueuedDraws(), or -1
         int queue;
+        int batch;  // index into batches_ when it may share an instanced draw, or -1
         float distance;
         bool castShadows;
         bool receiveShadows;
+        bool cullable;
+    };
+    /// What the items of one batch share: a mesh, a material that batches with theirs, the shadows
+    /// they receive.
+    struct Batch {
+        Mesh* mesh;
+        Material* material;
+        bool receiveShadows;
+        float distance;  // of its nearest visible item from the camera being drawn
     };
 
     void Collect();
+    int BatchOf(Mesh& mesh, Material& material, bool receiveShadows);
     void CollectGizmos();
     void RenderCamera(Camera& camera);
     void PrepareShadows(Camera& camera, const Light& light, DrawState& state);
     void DrawItems(DrawState& state, bool transparent);
+    /// Draws sorted_[first, last): one item alone, or a run of one batch in one instanced draw.
+    void DrawRun(size_t first, size_t last, DrawState& state, int pass, bool shadowCaster);
     void DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass);
     void DrawGizmoLines(const DrawState& state);
     void RunImageHooks(RenderTexture* image);
     void EnsureShadowMap();
     void ReleaseShadowMap();
+    void EnsureInstanceBuffers(size_t instances);
+    void ReleaseInstanceBuffers();
 
     GraphicsContext& context_;
     bool gizmos_ = false;
@@ -107,6 +131,9 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> items_;
     std::vector<const DrawItem*> sorted_;
+    std::vector<Batch> batches_;
+    glm::vec4 frustum_[6];                         // of the camera being drawn
+    std::vector<Shader::InstanceData> instances_;  // of the run being drawn
     std::vector<Component*> hooks_;
     std::vector<RenderOverlay*> overlays_;
     Light* light_ = nullptr;
@@ -114,6 +141,13 @@ private:
     uint32_t shadowMap_ = 0;
     uint32_t shadowFramebuffer_ = 0;
     uint32_t shadowGeneration_ = 0;
+
+    // Two instance buffers, one for each frame in flight, so that a frame never writes the one the
+    // GPU may still be reading; a frame's runs take consecutive ranges of its buffer.
+    uint32_t instanceBuffers_[2] = {0, 0};
+    size_t instanceCapacity_ = 0;  // instances each buffer holds
+    size_t instancesUsed_ = 0;     // this frame
+    uint32_t instanceGeneration_ = 0;
 };
 
 }  // namespace engine
