@@ -1,11 +1,42 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+namespace {
+
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list = [] {
+        std::vector<Canvas*> reserved;
+        reserved.reserve(128);
+        return reserved;
+    }();
+    return list;
+}
+
+}  // namespace
+
+Canvas::~Canvas() {
+    std::erase(EnabledList(), this);
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() {
+    return EnabledList();
+}
+
+void Canvas::OnEnable() {
+    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end())
+        EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledList(), this);
+}
 
 float Canvas::ScaleFactor() const {
     // A phone reports no drawable while the game is in the background: keep the last layout's units.
@@ -18,15 +49,19 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec2 Canvas::Size() const {
-    if (IsWorldSpace()) return size;
-    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+    if (IsWorldSpace())
+        return size;
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleFactor();
 }
 
 void Canvas::Place() {
-    if (IsWorldSpace()) return;
+    if (IsWorldSpace())
+        return;
     Transform& transform = GetTransform();
     const float scale = ScaleFactor();
-    transform.SetPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});
+    transform.SetPosition(
+        {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});
     transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetLocalScale({scale, scale, 1.0f});
 }
