@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -41,11 +42,27 @@ const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-        if (!t->Owner().activeSelf_)
-            return false;
+    if (activeInHierarchy_ < 0) {
+        const Transform* parent = transform_.Parent();
+        activeInHierarchy_ =
+            activeSelf_ && (parent == nullptr || parent->Owner().ActiveInHierarchy()) ? 1 : 0;
     }
-    return true;
+    return activeInHierarchy_ == 1;
+}
+
+void SceneObject::HierarchyChanged() {
+    if (activeInHierarchy_ < 0) {
+#if ENGINE_ASSERTS_ENABLED
+        for (size_t i = 0; i < transform_.ChildCount(); ++i) {
+            ENGINE_ASSERT(transform_.Child(i).Owner().activeInHierarchy_ < 0,
+                          "an object whose activity is unknown has no child whose activity is known");
+        }
+#endif
+        return;
+    }
+    activeInHierarchy_ = -1;
+    for (size_t i = 0; i < transform_.ChildCount(); ++i)
+        transform_.Child(i).Owner().HierarchyChanged();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -53,9 +70,22 @@ void SceneObject::SetActive(bool active) {
         return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     if (building_ || !IsLive(*this))
         return;
     if (active && ActiveInHierarchy()) {
+        Engine::Current().ActivateTree(*this);
+    } else if (!active && wasActive) {
+        Engine::Current().DeactivateTree(*this);
+    }
+}
+
+void SceneObject::ParentChanged(bool wasActive) {
+    HierarchyChanged();
+    if (building_ || !IsLive(*this))
+        return;
+    bool active = ActiveInHierarchy();
+    if (active && !wasActive) {
         Engine::Current().ActivateTree(*this);
     } else if (!active && wasActive) {
         Engine::Current().DeactivateTree(*this);
@@ -80,9 +110,10 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
     return Attach(type.Create(), type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type,
+                               uint8_t steps) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type));
+    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type, steps));
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/StepsOverriddenBy.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself and every ancestor active: only then do its components' steps run.
+    /// Active itself and every ancestor active: only then do its components' steps run. Cached;
+    /// activation and re-parenting forget the cached value of the subtree.
     bool ActiveInHierarchy() const;
     /// Activating runs the awake steps that have not run yet and the enable steps; deactivating runs
     /// the disable steps of the components that stop being active.
@@ -78,11 +80,17 @@ private:
     friend class Engine;
     friend class Scene;
     friend class ObjectCopier;
+    friend class Transform;
+
+    /// Forgets the cached activity of this object and its descendants.
+    void HierarchyChanged();
+    /// After a new parent: the steps of a tree that became active or inactive by the move.
+    void ParentChanged(bool wasActive);
 
     /// The objects of the active scene in creation order.
     static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
 
-    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type);
+    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type, uint8_t steps);
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     Scene* scene_;
@@ -90,6 +98,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    mutable signed char activeInHierarchy_ = -1;  // -1 unknown; unknown ones have unknown descendants
     bool destroyQueued_ = false;
     bool building_ = false;  // being filled by a copy or a load: no steps run until it is complete
     Transform transform_{*this};
@@ -98,7 +107,7 @@ private:
 
 template <class T>
 T& SceneObject::AddComponent() {
-    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T)));
+    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T), StepsOverriddenBy<T>()));
 }
 
 template <class T>
