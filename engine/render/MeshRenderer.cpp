@@ -10,10 +10,9 @@ namespace engine {
 
 namespace {
 
-// The one place that asks whether a transform moved: 0 means "cannot tell", and the placement is
-// then recomputed on every call.
-uint64_t PlacementStamp(const Transform& /*transform*/) {
-    return 0;
+// The one place that asks whether a transform moved (0 would mean "cannot tell": recompute).
+uint64_t PlacementStamp(const Transform& transform) {
+    return transform.ChangeCount();
 }
 
 Bounds Transformed(const Bounds& local, const glm::mat4& toWorld) {
@@ -56,8 +55,10 @@ void MeshRenderer::UpdatePlacement() {
     const Bounds bounds = mesh != nullptr ? mesh->GetBounds() : Bounds{};
     if (stamp != 0 && stamp == placement_ && bounds == meshBounds_)
         return;
-    if (stamp == 0 || stamp != placement_)
+    if (stamp == 0 || stamp != placement_) {
         world_ = GetTransform().LocalToWorldMatrix();
+        worldToObject_ = GetTransform().WorldToLocalMatrix();
+    }
     placement_ = stamp;
     meshBounds_ = bounds;
     worldBounds_ = Transformed(bounds, world_);

@@ -46,6 +46,7 @@ public:
     void UpdatePlacement();
     /// The object's placement and the mesh's bounds in the world, as of the last UpdatePlacement.
     const glm::mat4& WorldMatrix() const { return world_; }
+    const glm::mat4& WorldToObjectMatrix() const { return worldToObject_; }
     const Bounds& WorldBounds() const { return worldBounds_; }
 
 protected:
@@ -56,6 +57,7 @@ private:
     bool ownsMaterial_ = false;  // `material` is this renderer's own copy
     Ref<MeshFilter> filter_;
     glm::mat4 world_{1.0f};
+    glm::mat4 worldToObject_{1.0f};
     Bounds worldBounds_;
     Bounds meshBounds_;
     uint64_t placement_ = 0;  // the transform's change count when world_ was made; 0: never

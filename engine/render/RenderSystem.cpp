@@ -155,6 +155,7 @@ void RenderSystem::Collect() {
             continue;
         Material& material = line->SharedMaterial();
         items_.push_back({glm::mat4(1.0f),
+                          glm::mat4(1.0f),
                           {},
                           nullptr,
                           &material,
@@ -175,14 +176,15 @@ void RenderSystem::Collect() {
             continue;
         renderer->UpdatePlacement();
         Material& material = renderer->DrawMaterial();
-        items_.push_back({renderer->WorldMatrix(), renderer->WorldBounds(), mesh, &material, nullptr, -1,
-                          material.RenderQueue(), BatchOf(*mesh, material, renderer->receiveShadows), 0.0f,
-                          renderer->castShadows, renderer->receiveShadows, true});
+        items_.push_back({renderer->WorldMatrix(), renderer->WorldToObjectMatrix(), renderer->WorldBounds(),
+                          mesh, &material, nullptr, -1, material.RenderQueue(),
+                          BatchOf(*mesh, material, renderer->receiveShadows), 0.0f, renderer->castShadows,
+                          renderer->receiveShadows, true});
     }
     const auto& queued = Graphics::QueuedDraws();
     for (size_t i = 0; i < queued.size(); ++i) {
         const Graphics::InstancedDraw& draw = queued[i];
-        items_.push_back({glm::mat4(1.0f), draw.bounds, draw.mesh, draw.material, nullptr,
+        items_.push_back({glm::mat4(1.0f), glm::mat4(1.0f), draw.bounds, draw.mesh, draw.material, nullptr,
                           static_cast<int>(i), draw.material->RenderQueue(), -1, 0.0f, draw.castShadows,
                           draw.receiveShadows, true});
     }
@@ -429,7 +431,7 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
         const DrawItem& member = *sorted_[i];
         const Color color = member.material->GetColor();
         instances_.push_back(
-            {member.objectToWorld, glm::inverse(member.objectToWorld), {color.r, color.g, color.b, color.a}});
+            {member.objectToWorld, member.worldToObject, {color.r, color.g, color.b, color.a}});
     }
     const uint32_t buffer = instanceBuffers_[frameNumber_ % 2];
     const size_t base = instancesUsed_;

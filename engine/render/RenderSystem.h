@@ -83,6 +83,7 @@ public:
 private:
     struct DrawItem {
         glm::mat4 objectToWorld;
+        glm::mat4 worldToObject;
         Bounds bounds;  // in the world
         Mesh* mesh;
         Material* material;
