@@ -14,6 +14,8 @@ public:
 
     struct Frame {
         double milliseconds = 0.0;
+        /// Of `milliseconds`, the time spent waiting for the GPU (the rest is the CPU's work).
+        double gpuWaitMilliseconds = 0.0;
         uint64_t allocations = 0;
         int physicsSteps = 0;
         double physicsMilliseconds = 0.0;

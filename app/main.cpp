@@ -15,8 +15,8 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
@@ -67,8 +67,10 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
     engine.Frame(dt);
-    frame.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frame.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
+    frame.gpuWaitMilliseconds = engine::RenderStats::GpuWaitMilliseconds();
     frame.physicsSteps = engine.PhysicsStepsLastFrame();
     frame.physicsMilliseconds = physics.PhysicsTimeLastFrame() * 1000.0;
     frame.drawCalls = engine::RenderStats::DrawCalls();
@@ -85,10 +87,10 @@ int Run(const Options& options) {
         headless = true;
     }
     std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                           : std::filesystem::path(options.assets);
-    engine::Random::InitState(options.seed ? *options.seed
-                                           : static_cast<uint32_t>(
-                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
+                                                          : std::filesystem::path(options.assets);
+    engine::Random::InitState(
+        options.seed ? *options.seed
+                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
@@ -117,7 +119,7 @@ int Run(const Options& options) {
     engine::RenderSystem renderer(*graphics);
     engine::UiSystem ui(renderer);
     engine::AnimationSystem animations;
-    engine::PhysicsSystem physics(engine);  // adds itself; outlives the shutdown's scene unload
+    engine::PhysicsSystem physics(engine);         // adds itself; outlives the shutdown's scene unload
     std::unique_ptr<engine::SceneManager> scenes;  // outlives it too: destroy steps may ask for a load
     OrderlyShutdown shutdown(engine);
     shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame

@@ -16,6 +16,10 @@ public:
     static int LiveGlObjects() { return liveGlObjects_; }
     /// GL objects created in the current frame: 0 in a steady state.
     static int GlObjectsCreated() { return glObjectsCreated_; }
+    /// Time the current frame spent waiting for the GPU to finish the frame before it, in
+    /// milliseconds (at most two frames are in flight).
+    static double GpuWaitMilliseconds() { return gpuWaitMilliseconds_; }
+    static void AddGpuWait(double milliseconds) { gpuWaitMilliseconds_ += milliseconds; }
 
     static void CountDrawCall() { ++drawCalls_; }
     static void CountDispatch() { ++computeDispatches_; }
@@ -34,6 +38,7 @@ public:
         drawCalls_ = 0;
         computeDispatches_ = 0;
         glObjectsCreated_ = 0;
+        gpuWaitMilliseconds_ = 0.0;
     }
 
 private:
@@ -41,6 +46,7 @@ private:
     static inline int computeDispatches_ = 0;
     static inline int liveGlObjects_ = 0;
     static inline int glObjectsCreated_ = 0;
+    static inline double gpuWaitMilliseconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -106,6 +107,7 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
 RenderSystem::~RenderSystem() {
     ReleaseShadowMap();
     ReleaseInstanceBuffers();
+    ReleaseFences();
     if (currentSystem == this)
         currentSystem = nullptr;
 }
@@ -210,6 +212,41 @@ int RenderSystem::BatchOf(Mesh& mesh, Material& material, bool receiveShadows) {
     return static_cast<int>(batches_.size() - 1);
 }
 
+void RenderSystem::WaitForFrameSlot() {
+    if (!GraphicsContext::IsLive(fenceGeneration_)) {
+        fences_[0] = fences_[1] = nullptr;  // went with their context
+        return;
+    }
+    void*& slot = fences_[(frameNumber_ + 1) % 2];  // the frame before this one
+    auto* fence = static_cast<GLsync>(slot);
+    if (fence == nullptr)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+    // A second at most: a lost GPU must not hang the game; the frame then simply goes on.
+    constexpr GLuint64 Timeout = 1'000'000'000;
+    for (GLuint64 waited = 0; waited < Timeout; waited += Timeout / 10) {
+        const GLenum status = glClientWaitSync(fence, flags, Timeout / 10);
+        if (status != GL_TIMEOUT_EXPIRED)
+            break;
+        flags = 0;
+    }
+    glDeleteSync(fence);
+    slot = nullptr;
+    RenderStats::AddGpuWait(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RenderSystem::ReleaseFences() {
+    if (!GraphicsContext::IsLive(fenceGeneration_))
+        return;
+    for (void*& fence : fences_) {
+        if (fence != nullptr)
+            glDeleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
+    }
+}
+
 void RenderSystem::EnsureInstanceBuffers(size_t instances) {
     if (!GraphicsContext::IsLive(instanceGeneration_)) {
         instanceCapacity_ = 0;
@@ -264,6 +301,7 @@ void RenderSystem::Render() {
     const glm::ivec2 size = context_.DrawableSize();
     Graphics::SetFrameTarget(context_.Framebuffer(), size);
     ++frameNumber_;
+    WaitForFrameSlot();
 
     instancesUsed_ = 0;
     const bool gizmos = gizmos_ || (Engine::Exists() && Engine::Current().EditMode());
@@ -297,6 +335,8 @@ void RenderSystem::Render() {
         WritePng((std::filesystem::path(screenshotDirectory_) / name).string(), size.x, size.y, pixels_);
     }
     context_.Present();
+    fences_[frameNumber_ % 2] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    fenceGeneration_ = GraphicsContext::Generation();
     Graphics::ClearQueuedDraws();
     TemporaryTexturePool::Instance().EndFrame();
 }

@@ -43,7 +43,10 @@ class RenderTexture;
 ///     those components' image hooks run in component order, each one's target the next one's
 ///     source; a hook that leaves its target untouched passes its source on. The last image is
 ///     copied to the frame.
-///  3. The overlays (the screen-space UI), then screenshots, then the frame is presented.
+///  3. The overlays (the screen-space UI), then screenshots, then the frame is presented and a
+///     fence follows it. Before drawing, a frame waits for the fence of the frame before it: the GPU
+///     draws one frame while the CPU runs the steps of the next, two frames in flight and never
+///     more; the wait is counted in RenderStats apart from the CPU's work.
 /// Draw calls and GL objects are counted in RenderStats; a steady frame makes no GL object and
 /// allocates nothing.
 class RenderSystem : public EngineSystem {
@@ -118,6 +121,9 @@ private:
     void RunImageHooks(RenderTexture* image);
     void EnsureShadowMap();
     void ReleaseShadowMap();
+    /// Before a frame is drawn: waits until the GPU has finished the frame before it.
+    void WaitForFrameSlot();
+    void ReleaseFences();
     void EnsureInstanceBuffers(size_t instances);
     void ReleaseInstanceBuffers();
 
@@ -149,6 +155,12 @@ private:
     size_t instanceCapacity_ = 0;  // instances each buffer holds
     size_t instancesUsed_ = 0;     // this frame
     uint32_t instanceGeneration_ = 0;
+
+    // A fence after each frame's commands, in the slot of its frame number. Without them llvmpipe
+    // queues a dozen frames behind a flush and then stalls for all of them at once, so frame times
+    // said nothing of what a frame costs.
+    void* fences_[2] = {nullptr, nullptr};  // GLsync
+    uint32_t fenceGeneration_ = 0;
 };
 
 }  // namespace engine
