@@ -24,6 +24,13 @@ std::vector<T> Column(const std::vector<FrameStatistics::Frame>& frames, size_t 
     return column;
 }
 
+int Total(const std::vector<int>& values) {
+    int total = 0;
+    for (int value : values)
+        total += value;
+    return total;
+}
+
 nlohmann::json Spread(const std::vector<double>& values) {
     if (values.empty())
         return {{"median", 0}, {"p99", 0}, {"max", 0}};
@@ -68,6 +75,8 @@ std::string FrameStatistics::Summary() const {
         {"warmUpFrames", WarmUpFrames},
         {"allocationsPerFrame", ::Summary(Column<uint64_t>(frames_, steady, &Frame::allocations))},
         {"glObjectsCreatedPerFrame", ::Summary(Column<int>(frames_, steady, &Frame::glObjectsCreated))},
+        {"programsCompiledAfterFirstFrame",
+         Total(Column<int>(frames_, std::min<size_t>(frames_.size(), 1), &Frame::programsCompiled))},
         {"physicsStepsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::physicsSteps))},
         {"physicsTimePerFrameMs", ::Summary(Column<double>(frames_, 0, &Frame::physicsMilliseconds))},
         {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},

@@ -23,6 +23,7 @@ public:
         int dispatches = 0;
         int liveGlObjects = 0;
         int glObjectsCreated = 0;
+        int programsCompiled = 0;
     };
 
     void Record(const Frame& frame);

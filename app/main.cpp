@@ -77,6 +77,7 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.dispatches = engine::RenderStats::ComputeDispatches();
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
     frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
+    frame.programsCompiled = engine::RenderStats::ProgramsCompiledThisFrame();
     return frame;
 }
 

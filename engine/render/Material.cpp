@@ -9,6 +9,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsError.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
@@ -47,8 +48,40 @@ std::shared_ptr<Material> Material::Default() {
     return material;
 }
 
-std::shared_ptr<Material> Material::Load(std::string_view name) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& LoadedMaterials() {
     static std::map<std::string, std::shared_ptr<Material>, std::less<>> loaded;
+    return loaded;
+}
+
+}  // namespace
+
+int Material::CompileLoaded(ProgramVisitor each, void* context) {
+    const int before = RenderStats::ProgramsCompiled();
+    auto visit = [&](Material& material) {
+        Shader& shader = material.GetShader();
+        shader.Compile(material.KeywordMask());
+        if (each == nullptr)
+            return;
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            each(context, material, pass, 0);
+            if (shader.Instancing())
+                each(context, material, pass, Shader::InstancingVariant);
+        }
+    };
+    for (auto& [name, material] : LoadedMaterials())
+        visit(*material);
+    visit(*Default());
+    Shader::ForEachFound([&](const std::shared_ptr<Shader>& shader) {
+        Material plain(shader);
+        visit(plain);
+    });
+    return RenderStats::ProgramsCompiled() - before;
+}
+
+std::shared_ptr<Material> Material::Load(std::string_view name) {
+    auto& loaded = LoadedMaterials();
     if (auto it = loaded.find(name); it != loaded.end())
         return it->second;
     const std::string file = std::string(name) + ".json";

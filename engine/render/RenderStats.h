@@ -20,6 +20,14 @@ public:
     /// milliseconds (at most two frames are in flight).
     static double GpuWaitMilliseconds() { return gpuWaitMilliseconds_; }
     static void AddGpuWait(double milliseconds) { gpuWaitMilliseconds_ += milliseconds; }
+    /// Shader programs compiled in the current frame (and in all, for ProgramsCompiled), 0 after a
+    /// scene's first frame: its programs are compiled when it loads.
+    static int ProgramsCompiledThisFrame() { return programsThisFrame_; }
+    static int ProgramsCompiled() { return programs_; }
+    static void CountProgramCompiled() {
+        ++programs_;
+        ++programsThisFrame_;
+    }
 
     static void CountDrawCall() { ++drawCalls_; }
     static void CountDispatch() { ++computeDispatches_; }
@@ -39,6 +47,7 @@ public:
         computeDispatches_ = 0;
         glObjectsCreated_ = 0;
         gpuWaitMilliseconds_ = 0.0;
+        programsThisFrame_ = 0;
     }
 
 private:
@@ -47,6 +56,8 @@ private:
     static inline int liveGlObjects_ = 0;
     static inline int glObjectsCreated_ = 0;
     static inline double gpuWaitMilliseconds_ = 0.0;
+    static inline int programs_ = 0;
+    static inline int programsThisFrame_ = 0;
 };
 
 }  // namespace engine

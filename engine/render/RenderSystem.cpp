@@ -132,6 +132,61 @@ void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
     std::erase(overlays_, &overlay);
 }
 
+void RenderSystem::SceneUnloading(Scene& /*scene*/) {
+    compileDue_ = true;
+}
+
+void RenderSystem::EndFrame() {
+    if (!compileDue_)
+        return;
+    PreparePrograms();
+}
+
+void RenderSystem::PreparePrograms() {
+    compileDue_ = false;
+    if (!warmUpMesh_) {
+        // The layout of the primitives and the imported meshes: positions, normals, uvs.
+        warmUpMesh_ = std::make_unique<Mesh>("WarmUp");
+        const glm::vec3 points[3] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
+        const glm::vec2 uvs[3] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)};
+        const uint32_t triangle[3] = {0, 1, 2};
+        warmUpMesh_->SetVertices(points);
+        warmUpMesh_->SetNormals(points);
+        warmUpMesh_->SetUVs(uvs);
+        warmUpMesh_->SetTriangles(triangle);
+    }
+    EnsureShadowMap();
+    EnsureInstanceBuffers(1);
+    Material::CompileLoaded(
+        [](void* self, Material& material, int pass, uint32_t variant) {
+            static_cast<RenderSystem*>(self)->WarmUp(material, pass, variant);
+        },
+        this);
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
+    const ShaderPass& shaderPass = material.GetShader().Pass(pass);
+    const bool caster = shaderPass.IsShadowCaster();
+    glBindFramebuffer(GL_FRAMEBUFFER, caster ? shadowFramebuffer_ : context_.Framebuffer());
+    ShaderProgram& program = material.Apply(pass, variant);
+    DrawState::ApplyPass(shaderPass, caster);
+    DrawState state;
+    state.shadowMap = shadowMap_;
+    state.shadowParams = {1.0f, 1.0f, 1.0f / ShadowMapSize, 0.0f};
+    state.SetBuiltins(program, glm::mat4(1.0f));
+    state.BindShadowMap(program);
+    if ((variant & Shader::InstancingVariant) != 0)
+        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, Shader::InstanceBinding, instanceBuffers_[0]);
+    warmUpMesh_->Bind();
+    // Not counted: it draws nothing, and a frame's count is what it shows.
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+}
+
 void RenderSystem::BeginFrame() {
     RenderStats::BeginFrame();
 }
@@ -302,6 +357,8 @@ void RenderSystem::Render() {
     Graphics::SetFrameTarget(context_.Framebuffer(), size);
     ++frameNumber_;
     WaitForFrameSlot();
+    if (compileDue_)
+        PreparePrograms();
 
     instancesUsed_ = 0;
     const bool gizmos = gizmos_ || (Engine::Exists() && Engine::Current().EditMode());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawState.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -27,6 +29,8 @@ class RenderTexture;
 /// Draws the active scene every frame into the context's window or headless framebuffer.
 ///
 /// Render(), once a frame after the late steps:
+///  0. After a scene load (at the end of the frame that loads it, or before the first frame), the
+///     programs of every loaded material are compiled.
 ///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs; then
 ///     the overlays' PrepareCameras.
 ///  2. Every active and enabled camera, lowest depth first: the directional light's shadow map for
@@ -61,6 +65,10 @@ public:
 
     void BeginFrame() override;
     void Render() override;
+    /// A scene load ends the frame: the programs of what it loaded are compiled here (Material::
+    /// CompileLoaded), so that no later frame compiles one on a first draw.
+    void EndFrame() override;
+    void SceneUnloading(Scene& scene) override;
 
     GraphicsContext& Context() const { return context_; }
 
@@ -124,6 +132,12 @@ private:
     /// Before a frame is drawn: waits until the GPU has finished the frame before it.
     void WaitForFrameSlot();
     void ReleaseFences();
+    /// Compiles the loaded materials' programs and draws with each of them once, a triangle of no
+    /// area in the frame or the shadow map: llvmpipe (like many phone drivers) builds its machine
+    /// code for a program and its draw state on the first draw, which would otherwise fall in a
+    /// later frame (a fuse lit at the first press).
+    void PreparePrograms();
+    void WarmUp(Material& material, int pass, uint32_t variant);
     void EnsureInstanceBuffers(size_t instances);
     void ReleaseInstanceBuffers();
 
@@ -132,8 +146,10 @@ private:
     int screenshotEvery_ = 0;
     std::string screenshotDirectory_;
     bool keepLastFrame_ = false;
+    bool compileDue_ = true;  // a scene was loaded since the programs were last compiled
     uint64_t frameNumber_ = 0;
     std::vector<uint8_t> pixels_;
+    std::unique_ptr<Mesh> warmUpMesh_;
 
     std::vector<Camera*> cameras_;
     std::vector<DrawItem> items_;

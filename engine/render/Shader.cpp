@@ -30,8 +30,32 @@ std::vector<std::string> Words(std::string_view line) {
 
 Shader::~Shader() = default;
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& FoundShaders() {
     static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
+    return shaders;
+}
+
+}  // namespace
+
+void Shader::Compile(uint32_t keywordMask) {
+    for (int pass = 0; pass < PassCount(); ++pass) {
+        Program(pass, keywordMask);
+        if (instancing_)
+            Program(pass, keywordMask | InstancingVariant);
+    }
+}
+
+std::vector<std::shared_ptr<Shader>> Shader::Found() {
+    std::vector<std::shared_ptr<Shader>> found;
+    for (auto& [name, shader] : FoundShaders())
+        found.push_back(shader);
+    return found;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    auto& shaders = FoundShaders();
     if (auto it = shaders.find(name); it != shaders.end())
         return it->second;
     const std::string file = "shaders/" + std::string(name) + ".shader";

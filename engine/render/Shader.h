@@ -83,8 +83,19 @@ public:
     /// The compiled program of a pass and keyword variant, compiled on first use in the current
     /// context. Throws GraphicsError with the compiler's log.
     ShaderProgram& Program(int pass, uint32_t keywordMask);
+    /// Compiles every pass of a keyword variant now, and its instancing variant when the shader
+    /// allows instancing, so that no draw has to.
+    void Compile(uint32_t keywordMask);
+    /// Calls `visit` with every shader found by name so far.
+    template <class Visit>
+    static void ForEachFound(Visit&& visit) {
+        for (const std::shared_ptr<Shader>& shader : Found())
+            visit(shader);
+    }
 
 private:
+    static std::vector<std::shared_ptr<Shader>> Found();
+
     struct Variant {
         int pass;
         uint32_t mask;

@@ -94,6 +94,7 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
         throw GraphicsError(label + " does not link:\n" + log.c_str());
     }
     generation_ = GraphicsContext::Generation();
+    RenderStats::CountProgramCompiled();
     RenderStats::GlObjectCreated();
 
     glUseProgram(program_);

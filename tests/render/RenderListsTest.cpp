@@ -1,6 +1,8 @@
 // What the render system draws comes from its lists: renderers that change within a frame, culling by
-// the camera's frustum and the shadow map's box, and instanced runs that look like separate draws.
+// the camera's frustum and the shadow map's box, instanced runs that look like separate draws, and
+// programs compiled when a scene loads rather than on a first draw.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -205,6 +208,30 @@ TEST_F(RenderListsTest, InstancedRunsLookLikeSeparateDraws) {
     for (size_t i = 0; i < batched.size(); ++i)
         differing += std::abs(batched[i] - separate[i]) > 2 ? 1 : 0;
     EXPECT_EQ(differing, 0);
+}
+
+// An object that waits inactive in a newly loaded scene (the fuse, lit by the first press) draws
+// with a material that nothing else in the scene uses: its program is ready before its first draw.
+TEST_F(RenderListsTest, AProgramIsCompiledWhenItsSceneLoadsNotOnItsFirstDraw) {
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    Frames(1);
+
+    engine.ReplaceScene(std::make_unique<Scene>("Level"));
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    SceneObject& fuse = AddCube({0, 0, 0}, {1, 1, 1, 1});
+    fuse.GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Load("materials/Spark"));  // unlit
+    fuse.SetActive(false);
+    Frames(1);
+    const int atLoad = RenderStats::ProgramsCompiledThisFrame();
+
+    fuse.SetActive(true);
+    Frames(1);
+    EXPECT_GT(atLoad, 0) << "the scene's first frame compiles what its materials need";
+    EXPECT_EQ(RenderStats::DrawCalls(), 1);
+    EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0) << "the first draw of the spark compiles nothing";
+    const glm::ivec4 centre = At(Pixels(), Size / 2, Size / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 150);
 }
 
 }  // namespace
