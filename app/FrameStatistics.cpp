@@ -62,9 +62,7 @@ void FrameStatistics::Record(const Frame& frame) {
 std::string FrameStatistics::Summary() const {
     std::vector<double> times = Column<double>(frames_, 0, &Frame::milliseconds);
     std::vector<double> waits = Column<double>(frames_, 0, &Frame::gpuWaitMilliseconds);
-    std::vector<double> cpu(times.size());
-    for (size_t i = 0; i < times.size(); ++i)
-        cpu[i] = std::max(times[i] - waits[i], 0.0);
+    std::vector<double> cpu = Column<double>(frames_, 0, &Frame::cpuMilliseconds);
     size_t steady = std::min(frames_.size(), static_cast<size_t>(WarmUpFrames));
     nlohmann::json line = {
         {"frames", frames_.size()},

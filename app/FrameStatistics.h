@@ -14,7 +14,10 @@ public:
 
     struct Frame {
         double milliseconds = 0.0;
-        /// Of `milliseconds`, the time spent waiting for the GPU (the rest is the CPU's work).
+        /// The main thread's own processor time in the frame: what the frame costs the CPU, without
+        /// the time it slept in the driver.
+        double cpuMilliseconds = 0.0;
+        /// Of `milliseconds`, the time spent waiting for the GPU to finish the frame before.
         double gpuWaitMilliseconds = 0.0;
         uint64_t allocations = 0;
         int physicsSteps = 0;

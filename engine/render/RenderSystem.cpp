@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <epoxy/gl.h>
@@ -533,10 +534,18 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
     const uint32_t buffer = instanceBuffers_[frameNumber_ % 2];
     const size_t base = instancesUsed_;
     instancesUsed_ += instances_.size();
+    // Unsynchronised: this range is read by no queued draw (each run takes a fresh one, and the frame
+    // that used this buffer before has finished), so the driver need not wait for the draws queued
+    // so far in this frame, as a plain buffer update would make it.
+    const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Shader::InstanceData));
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
-    glBufferSubData(GL_SHADER_STORAGE_BUFFER, static_cast<GLintptr>(base * sizeof(Shader::InstanceData)),
-                    static_cast<GLsizeiptr>(instances_.size() * sizeof(Shader::InstanceData)),
-                    instances_.data());
+    void* target =
+        glMapBufferRange(GL_SHADER_STORAGE_BUFFER, static_cast<GLintptr>(base * sizeof(Shader::InstanceData)),
+                         bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target != nullptr) {
+        std::memcpy(target, instances_.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_SHADER_STORAGE_BUFFER);
+    }
     glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
 
     ShaderProgram& program = item.material->Apply(pass, Shader::InstancingVariant);
