@@ -3,12 +3,15 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/core/Mathf.h"
 #include "engine/core/Ref.h"
 
-using engine::Mathf::Normalize;
-
 namespace {
+
+// Mathf::Normalize, inlined: the frames normalise three vectors a point.
+inline glm::vec3 Normalize(glm::vec3 v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : glm::vec3(0.0f);
+}
 
 constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 Forward{0.0f, 0.0f, 1.0f};
@@ -33,29 +36,32 @@ void CylinderGenerator::CalcNormals(const std::vector<glm::vec3>& p, std::vector
         throw std::out_of_range("a tube needs a second point for its first tangent");
     frames.resize(n);
     glm::vec3 r = Up;
+    glm::vec3 previousTangent(0.0f);
+    glm::vec3 incoming(0.0f);  // the unit direction from the point before; the outgoing one of that point
     for (size_t j = 0; j < n; ++j) {
+        const glm::vec3 outgoing = j + 1 < n ? Normalize(p[j + 1] - p[j]) : glm::vec3(0.0f);
         glm::vec3 t;
         if (j == 0) {
-            t = Normalize(p[1] - p[0]);
+            t = outgoing;
         } else if (j < n - 1) {
-            t = Normalize(Normalize(p[j + 1] - p[j]) + Normalize(p[j] - p[j - 1]));
+            t = Normalize(outgoing + incoming);
         } else {
-            t = Normalize(p[j] - p[j - 1]);
+            t = incoming;
         }
+        incoming = outgoing;
         if (j == 0) {
             r = glm::dot(t, Up) > 0.5f ? -Forward : Up;
         } else {
             // Double reflection: r and the previous tangent are mirrored in the plane across the
             // segment, then in the plane that takes the mirrored tangent onto the new one.
-            glm::vec3 d = p[j] - p[j - 1];
-            float c1 = glm::dot(d, d);
-            glm::vec3 rL = r - (2.0f / c1) * glm::dot(d, r) * d;
-            glm::vec3 previousTangent = frames[j - 1].tangent;
-            glm::vec3 tL = previousTangent - (2.0f / c1) * glm::dot(d, previousTangent) * d;
-            glm::vec3 e = t - tL;
-            float c2 = glm::dot(e, e);
-            r = rL - (2.0f / c2) * glm::dot(e, rL) * e;
+            const glm::vec3 d = p[j] - p[j - 1];
+            const float k1 = 2.0f / glm::dot(d, d);
+            const glm::vec3 rL = r - k1 * glm::dot(d, r) * d;
+            const glm::vec3 tL = previousTangent - k1 * glm::dot(d, previousTangent) * d;
+            const glm::vec3 e = t - tL;
+            r = rL - (2.0f / glm::dot(e, e)) * glm::dot(e, rL) * e;
         }
+        previousTangent = t;
         frames[j].tangent = t;
         frames[j].normal = Normalize(glm::cross(r, t));
     }
@@ -71,13 +77,12 @@ void CylinderGenerator::CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const st
     const std::vector<glm::vec3>& p = *points;
     const size_t n = p.size();
     const size_t corners = resolutionU > 0 ? static_cast<size_t>(resolutionU) : 0;
-    if (!mesh) {
+    if (!mesh)
         mesh = std::make_shared<engine::Mesh>("Tube");
-    } else {
+    if (n == 0 || corners == 0) {
         mesh->Clear();
-    }
-    if (n == 0 || corners == 0)
         return;
+    }
 
     // Every ring turns by the same angles: one sine and one cosine per corner, not per vertex.
     work.ring.resize(corners);
@@ -94,7 +99,8 @@ void CylinderGenerator::CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const st
     for (size_t i = 0; i < n; ++i) {
         const glm::vec3 c = p[i];
         const glm::vec3 N = work.frames[i].normal;
-        const glm::vec3 B = Normalize(glm::cross(N, work.frames[i].tangent));
+        // N and T are perpendicular unit vectors (or N is zero): their cross product is one already.
+        const glm::vec3 B = glm::cross(N, work.frames[i].tangent);
         for (size_t j = 0; j < corners; ++j) {
             // The corner's direction from the ring's centre is the surface normal there: the tube is
             // round, so no face has to be summed to find it.
