@@ -181,11 +181,38 @@ void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
     state.shadowParams = {1.0f, 1.0f, 1.0f / ShadowMapSize, 0.0f};
     state.SetBuiltins(program, glm::mat4(1.0f));
     state.BindShadowMap(program);
-    if ((variant & Shader::InstancingVariant) != 0)
-        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, Shader::InstanceBinding, instanceBuffers_[0]);
     warmUpMesh_->Bind();
     // Not counted: it draws nothing, and a frame's count is what it shows.
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    if ((variant & Shader::InstancingVariant) != 0) {
+        BindInstanceAttributes(instanceBuffers_[0], 0);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        UnbindInstanceAttributes();
+    } else {
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void RenderSystem::BindInstanceAttributes(uint32_t buffer, size_t base) {
+    constexpr auto Stride = static_cast<GLsizei>(sizeof(Shader::InstanceData));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Two matrices of four columns, then the colour: nine vec4 a instance.
+    for (GLuint column = 0; column < 9; ++column) {
+        const GLuint location = Shader::InstanceAttribute + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, 4, GL_FLOAT, GL_FALSE, Stride,
+            reinterpret_cast<const void*>(base * sizeof(Shader::InstanceData) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void RenderSystem::UnbindInstanceAttributes() {
+    // The mesh's vertex array is its own again, for draws of one object.
+    for (GLuint column = 0; column < 9; ++column) {
+        glDisableVertexAttribArray(Shader::InstanceAttribute + column);
+        glVertexAttribDivisor(Shader::InstanceAttribute + column, 0);
+    }
 }
 
 void RenderSystem::BeginFrame() {
@@ -315,12 +342,12 @@ void RenderSystem::EnsureInstanceBuffers(size_t instances) {
     instanceGeneration_ = GraphicsContext::Generation();
     glGenBuffers(2, instanceBuffers_);
     for (uint32_t buffer : instanceBuffers_) {
-        glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
-        glBufferData(GL_SHADER_STORAGE_BUFFER,
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Shader::InstanceData)), nullptr,
                      GL_DYNAMIC_DRAW);
     }
-    glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     RenderStats::GlObjectCreated(2);
 }
 
@@ -538,15 +565,15 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
     // that used this buffer before has finished), so the driver need not wait for the draws queued
     // so far in this frame, as a plain buffer update would make it.
     const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Shader::InstanceData));
-    glBindBuffer(GL_SHADER_STORAGE_BUFFER, buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     void* target =
-        glMapBufferRange(GL_SHADER_STORAGE_BUFFER, static_cast<GLintptr>(base * sizeof(Shader::InstanceData)),
-                         bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(Shader::InstanceData)), bytes,
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (target != nullptr) {
         std::memcpy(target, instances_.data(), static_cast<size_t>(bytes));
-        glUnmapBuffer(GL_SHADER_STORAGE_BUFFER);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
     }
-    glBindBuffer(GL_SHADER_STORAGE_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     ShaderProgram& program = item.material->Apply(pass, Shader::InstancingVariant);
     const ShaderPass& shaderPass = item.material->GetShader().Pass(pass);
@@ -557,11 +584,9 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
     state.SetBuiltins(program, glm::mat4(1.0f));
     state.shadowParams.y = valid;
     state.BindShadowMap(program);
-    if (const ShaderProgram::Uniform* instanceBase = program.FindUniform("_InstanceBase"))
-        glUniform1i(instanceBase->location, static_cast<GLint>(base));
-    glBindBufferBase(GL_SHADER_STORAGE_BUFFER, Shader::InstanceBinding, buffer);
     Mesh& mesh = *item.mesh;
     mesh.Bind();
+    BindInstanceAttributes(buffer, base);
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
         const int count = mesh.SubMeshIndexCount(subMesh);
         if (count == 0)
@@ -572,6 +597,7 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
             static_cast<GLsizei>(last - first));
         RenderStats::CountDrawCall();
     }
+    UnbindInstanceAttributes();
 }
 
 void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass) {

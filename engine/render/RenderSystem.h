@@ -139,6 +139,9 @@ private:
     void PreparePrograms();
     void WarmUp(Material& material, int pass, uint32_t variant);
     void EnsureInstanceBuffers(size_t instances);
+    /// Points the bound vertex array's instance attributes at `buffer` from instance `base` on.
+    static void BindInstanceAttributes(uint32_t buffer, size_t base);
+    static void UnbindInstanceAttributes();
     void ReleaseInstanceBuffers();
 
     GraphicsContext& context_;

@@ -224,9 +224,9 @@ std::string WithoutColorUniform(const std::string& glsl) {
 }
 
 constexpr const char* InstancePrelude =
-    "struct _InstanceData { mat4 objectToWorld; mat4 worldToObject; vec4 color; };\n"
-    "layout(std430, binding = 3) readonly buffer _InstanceBuffer { _InstanceData _instances[]; };\n"
-    "uniform int _InstanceBase;\n";
+    "layout(location = 6) in mat4 _InstanceObjectToWorld;\n"
+    "layout(location = 10) in mat4 _InstanceWorldToObject;\n"
+    "layout(location = 14) in vec4 _InstanceColorIn;\n";
 
 }  // namespace
 
@@ -254,10 +254,9 @@ std::string Shader::StageSource(int pass, uint32_t keywordMask, bool fragment) c
     } else {
         source += InstancePrelude;
         source +=
-            "#define _Instance _instances[_InstanceBase + gl_InstanceID]\n"
-            "#define _ObjectToWorld _Instance.objectToWorld\n"
-            "#define _WorldToObject _Instance.worldToObject\n"
-            "#define _Color _Instance.color\n"
+            "#define _ObjectToWorld _InstanceObjectToWorld\n"
+            "#define _WorldToObject _InstanceWorldToObject\n"
+            "#define _Color _InstanceColorIn\n"
             "flat out vec4 _InstanceColor;\n";
     }
     source += WithoutColorUniform(common_);

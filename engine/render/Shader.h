@@ -39,9 +39,10 @@ class ShaderProgram;
 /// precision highp, the built-in declarations (see ShaderProgram.h), @common, then the stage.
 ///
 /// The instancing variant (InstancingVariant in the mask) reads _ObjectToWorld, _WorldToObject and
-/// "_Color" of instance _InstanceBase + gl_InstanceID from the storage block "_InstanceBuffer" at
-/// binding InstanceBinding (an InstanceData each), in place of the uniforms; the stages' own
-/// "uniform vec4 _Color;" declarations give way to it. The same GLSL serves both variants.
+/// "_Color" from per-instance vertex attributes at locations InstanceAttribute to InstanceAttribute
+/// + 8 (an InstanceData each, advancing once per instance), in place of the uniforms; the stages'
+/// own "uniform vec4 _Color;" declarations give way to them. The same GLSL serves both variants.
+/// Attributes rather than a storage block, since a GLES 3.1 device may offer vertex shaders none.
 class Shader {
 public:
     struct Default {
@@ -65,7 +66,7 @@ public:
     const std::vector<std::string>& Keywords() const { return keywords_; }
     /// The variant bit that no keyword uses: drawn instanced.
     static constexpr uint32_t InstancingVariant = 1u << 31;
-    static constexpr uint32_t InstanceBinding = 3;
+    static constexpr unsigned InstanceAttribute = 6;
     /// One instance of an instanced draw, as the storage block holds it (std430).
     struct InstanceData {
         glm::mat4 objectToWorld;
