@@ -1,15 +1,43 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/DataAssets.h"
+#include "engine/ui/UiOperations.h"
+#include "game/arena/ArenaHud.h"
+#include "game/arena/CameraFollow.h"
+#include "game/arena/CapeHelper.h"
+#include "game/arena/MeshRope.h"
+#include "game/arena/PathAutoEndPoints.h"
+#include "game/arena/PlayerController.h"
+#include "game/arena/SuckLine.h"
+#include "game/arena/Vacuum.h"
+#include "game/arena/VacuumHead.h"
+#include "game/arena/VacuumWire.h"
+#include "game/arena/VirtualStick.h"
+#include "game/gpu/FXAAEffect.h"
+#include "game/gpu/FloorSpawner.h"
+#include "game/gpu/PostProcessingManager.h"
+#include "game/gpu/ScreenCol.h"
+#include "game/runner/character/BombFuse.h"
 #include "game/runner/character/Follow.h"
+#include "game/runner/character/Obstacle.h"
+#include "game/runner/character/Player.h"
+#include "game/runner/character/Point.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
+#include "game/runner/character/RunPose.h"
+#include "game/runner/input/LookAt.h"
+#include "game/runner/input/MoveWith.h"
 #include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/AnalyticsManager.h"
 #include "game/runner/level/Bonus.h"
+#include "game/runner/level/BonusBar.h"
 #include "game/runner/level/DataManager.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
+#include "game/runner/level/HideMesh.h"
 #include "game/runner/level/LevelEnd.h"
+#include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
 
@@ -28,6 +56,34 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<Player>("Player");
+    TypeRegistry::Register<Point>("Point");
+    TypeRegistry::Register<BombFuse>("BombFuse");
+    TypeRegistry::Register<Obstacle>("Obstacle");
+    TypeRegistry::Register<BonusBar>("BonusBar");
+    TypeRegistry::Register<Diamond>("Diamond");
+    TypeRegistry::Register<HideMesh>("HideMesh");
+    TypeRegistry::Register<LookAt>("LookAt");
+    TypeRegistry::Register<MoveWith>("MoveWith");
+    TypeRegistry::Register<VfxBurst>("VfxBurst");
+    TypeRegistry::Register<RunPose>("RunPose");
+    engine::UiOperations::Register<GameManager>("RestartGame", &GameManager::RestartGame);
+    engine::UiOperations::Register<GameManager>("NextLevel", &GameManager::NextLevel);
+    TypeRegistry::Register<PathAutoEndPoints>("PathAutoEndPoints");
+    TypeRegistry::Register<VacuumWire>("VacuumWire");
+    TypeRegistry::Register<MeshRope>("MeshRope");
+    TypeRegistry::Register<FloorSpawner>("FloorSpawner");
+    TypeRegistry::Register<PlayerController>("PlayerController");
+    TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<CapeHelper>("CapeHelper");
+    TypeRegistry::Register<Vacuum>("Vacuum");
+    TypeRegistry::Register<VacuumHead>("VacuumHead");
+    TypeRegistry::Register<SuckLine>("SuckLine");
+    TypeRegistry::Register<ArenaHud>("ArenaHud");
+    TypeRegistry::Register<VirtualStick>("VirtualStick");
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
+    engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
 
 void ResetGameState() {
@@ -37,6 +93,7 @@ void ResetGameState() {
     DataManager::playerBody = nullptr;
     DataManager::bonusMultiplyValue = 0;
     DataManager::isLoadingFistTime = true;
+    BonusBar::counter = -1;
 }
 
 }  // namespace game
