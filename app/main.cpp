@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ContactSheet.h"
 #include "app/FrameStatistics.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,7 +23,6 @@
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
@@ -33,8 +32,8 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace {
 
@@ -42,26 +41,11 @@ constexpr int ExitBadOptions = 2;
 constexpr int ExitBadData = 3;
 constexpr int RunnerLevel = 1;
 constexpr int HeadlessDefaultFrames = 600;
-
-/// Ends the run in an order that keeps GL and the systems valid: the scene unloads while the graphics
-/// context and every system still exist, then the systems leave the engine.
-class OrderlyShutdown {
-public:
-    explicit OrderlyShutdown(engine::Engine& engine) : engine_(engine) {}
-    ~OrderlyShutdown() {
-        engine_.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        for (engine::EngineSystem* system : systems_)
-            engine_.RemoveSystem(*system);
-    }
-    void Add(engine::EngineSystem& system) {
-        engine_.AddSystem(system);
-        systems_.push_back(&system);
-    }
-
-private:
-    engine::Engine& engine_;
-    std::vector<engine::EngineSystem*> systems_;
-};
+// A headless autoplayed run stops when the bot has answered the result panel, or after this long.
+constexpr float AutoplayLongestRunSeconds = 120.0f;
+constexpr int ContactSheetDefaultEvery = 30;
+constexpr int ContactSheetColumns = 8;
+constexpr int ContactSheetShrink = 6;
 
 FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt) {
     FrameStatistics::Frame frame;
@@ -102,14 +86,27 @@ int Run(const Options& options) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
-    engine::Engine engine;
-    engine.SetEditMode(options.edit);
     engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
     engine::SavedSettings::Open(dataFolder);
     engine::Analytics::Shared().Open(dataFolder);
 
-    engine::InputSystem input;
+    engine::EngineContext::Options setup;
+    setup.graphics =
+        headless ? engine::EngineContext::Graphics::Headless : engine::EngineContext::Graphics::Window;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.assets = assets;
+    std::unique_ptr<engine::EngineContext> context;
+    try {
+        context = std::make_unique<engine::EngineContext>(setup);
+    } catch (const engine::SceneError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return ExitBadData;
+    }
+    engine::Engine& engine = context->GetEngine();
+    engine.SetEditMode(options.edit);
+    engine::InputSystem& input = *context->Input();
     if (!options.inputScript.empty()) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
@@ -121,19 +118,9 @@ int Run(const Options& options) {
     Platform platform(input, headless);
     if (!headless)
         platform.StartEvents();
-    std::unique_ptr<engine::GraphicsContext> graphics =
-        headless ? engine::GraphicsContext::CreateHeadless(options.width, options.height)
-                 : engine::GraphicsContext::CreateWindow("Fuse Runner", options.width, options.height);
-    engine::RenderSystem renderer(*graphics);
-    engine::UiSystem ui(renderer);
-    engine::AnimationSystem animations;
-    engine::PhysicsSystem physics(engine);         // adds itself; outlives the shutdown's scene unload
-    std::unique_ptr<engine::SceneManager> scenes;  // outlives it too: destroy steps may ask for a load
-    OrderlyShutdown shutdown(engine);
-    shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
-    shutdown.Add(ui);
-    shutdown.Add(animations);
-    shutdown.Add(renderer);
+    engine::RenderSystem& renderer = *context->Renderer();
+    engine::PhysicsSystem& physics = *context->Physics();
+    engine::SceneManager& scenes = *context->Scenes();
 
     renderer.SetGizmos(options.gizmos);
     if (options.screenshotEvery > 0) {
@@ -144,16 +131,40 @@ int Run(const Options& options) {
         renderer.KeepLastFrame(true);
 
     try {
-        scenes = std::make_unique<engine::SceneManager>(engine, assets);
-        int index = options.scene.empty() ? RunnerLevel : scenes->ResolveScene(options.scene);
-        scenes->LoadNow(index);
+        int index = options.scene.empty() ? RunnerLevel : scenes.ResolveScene(options.scene);
+        scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return ExitBadData;
     }
 
-    int frames = options.frames >= 0 ? options.frames : (headless ? HeadlessDefaultFrames : -1);
+    std::unique_ptr<game::Autoplayer> bot;
+    if (options.autoplay) {
+        bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
+        if (!bot)
+            std::fprintf(stderr, "--autoplay: no bot plays the scene '%s'; it runs without one.\n",
+                         engine.ActiveScene().Name().c_str());
+    }
+    std::unique_ptr<ContactSheet> sheet;
+    if (!options.contactSheet.empty()) {
+        if (headless) {
+            sheet = std::make_unique<ContactSheet>(
+                options.screenshotEvery > 0 ? options.screenshotEvery : ContactSheetDefaultEvery,
+                ContactSheetColumns, ContactSheetShrink);
+        } else {
+            std::fprintf(stderr,
+                         "--contact-sheet: only a headless run can read its frames back; none written.\n");
+        }
+    }
+    engine::GraphicsContext& graphics = *context->Gpu();
+
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
+    // Headless, a bot plays until it has answered the result panel, unless the frames are counted.
+    bool untilBotFinishes = bot && headless && options.frames < 0;
+    int frames = options.frames >= 0 ? options.frames
+                 : untilBotFinishes  ? static_cast<int>(AutoplayLongestRunSeconds / fixedDt)
+                 : headless          ? HeadlessDefaultFrames
+                                     : -1;
     bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
     platform.MeasureFrameTime();
@@ -161,11 +172,19 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
+        if (bot)
+            bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
+        if (sheet)
+            sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         if (input.QuitRequested())
+            break;
+        if (untilBotFinishes && bot->Finished())
             break;
         platform.PaceFrame(engine::Time::TargetFrameRate());
     }
+    if (untilBotFinishes && !bot->Finished())
+        std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
 
     if (!options.screenshot.empty())
         renderer.SaveScreenshot(options.screenshot);
@@ -177,8 +196,26 @@ int Run(const Options& options) {
             return ExitBadData;
         }
     }
-    if (options.stats)
-        std::cout << statistics.Summary() << std::endl;
+    if (sheet) {
+        sheet->AddLast(engine::Time::FrameCount(), graphics);
+        std::filesystem::path path(options.contactSheet);
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        sheet->Write(options.contactSheet);
+    }
+    if (options.stats) {
+        // A bot's run is measured from its first press to the result (or to the last frame without
+        // one), and the result's show from there to the bot's answer.
+        std::vector<FrameStatistics::Range> ranges;
+        if (bot) {
+            game::Autoplayer::Span run = bot->FirstRun();
+            long long now = static_cast<long long>(engine::Time::FrameCount());
+            ranges.push_back({"play", run.firstPress, run.result >= 0 ? run.result : now});
+            if (run.result >= 0)
+                ranges.push_back({"result", run.result, run.answered >= 0 ? run.answered : now});
+        }
+        std::cout << statistics.Summary(ranges) << std::endl;
+    }
     return 0;
 }
 

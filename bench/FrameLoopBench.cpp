@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -13,11 +14,32 @@
 
 using namespace engine;
 
+// The plain loops must make the virtual calls they stand for: the compiler sees every class of this
+// file and would otherwise call (or inline) the one override directly.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BENCH_VIRTUAL_CALLS __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively")))
+#else
+#define BENCH_VIRTUAL_CALLS
+#endif
+
 namespace {
+
+// The component loop alone: the context with no system.
+EngineContext::Options NoSystems() {
+    EngineContext::Options options;
+    options.graphics = EngineContext::Graphics::None;
+    options.input = false;
+    options.animations = false;
+    options.physics = false;
+    return options;
+}
 
 class Ticker : public Component {
 public:
     float value = 0.0f;
+
+    /// The frame step called from outside the engine, for the plain loop to compare with.
+    BENCH_VIRTUAL_CALLS void Tick() { Update(); }
 
 protected:
     void Update() override { value += 1.0f; }
@@ -40,7 +62,8 @@ private:
 };
 
 void FrameOf10kComponentsAnd10kSequences(benchmark::State& state) {
-    Engine engine;
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
     for (int i = 0; i < 10000; ++i) {
         SceneObject& object = engine.ActiveScene().CreateObject("Object");
         object.AddComponent<Ticker>();
@@ -62,35 +85,56 @@ protected:
     void OnEnable() override { value = 1.0f; }
 };
 
-void FrameOf10kComponentsOneInTenStepping(benchmark::State& state) {
-    Engine engine;
+// 10,000 objects with one component each; every tenth has a frame step.
+void MakeOneInTen(Engine& engine, std::vector<Ticker*>& tickers) {
     for (int i = 0; i < 10000; ++i) {
         SceneObject& object = engine.ActiveScene().CreateObject("Object");
         if (i % 10 == 0)
-            object.AddComponent<Ticker>();
+            tickers.push_back(&object.AddComponent<Ticker>());
         else
             object.AddComponent<Idle>();
     }
+}
+
+void FrameOf10kComponentsOneInTenStepping(benchmark::State& state) {
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
+    std::vector<Ticker*> tickers;
+    MakeOneInTen(engine, tickers);
     engine.Frame(1.0f / 60);
     for (auto _ : state)
         engine.Frame(1.0f / 60);
 }
 BENCHMARK(FrameOf10kComponentsOneInTenStepping)->Unit(benchmark::kMicrosecond);
 
-// What the frame step of those 1,000 components costs at the least: a virtual call on each, the
-// objects allocated one by one as components are.
+// The least the frame step of those 1,000 can cost: a plain loop of virtual calls over the same
+// components, where they lie in memory, without the engine.
+BENCH_VIRTUAL_CALLS void PlainVirtualLoopOverTheSame1000(benchmark::State& state) {
+    EngineContext context(NoSystems());
+    Engine& engine = context.GetEngine();
+    std::vector<Ticker*> tickers;
+    MakeOneInTen(engine, tickers);
+    for (auto _ : state) {
+        for (Ticker* ticker : tickers)
+            ticker->Tick();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(PlainVirtualLoopOverTheSame1000)->Unit(benchmark::kMicrosecond);
+
+// The same number of virtual calls over objects that lie close together (the prefetcher's best case).
 class Steppable {
 public:
     virtual ~Steppable() = default;
     virtual void Step() = 0;
 };
-class Counter final : public Steppable {
+class Counter : public Steppable {
 public:
     float value = 0.0f;
     void Step() override { value += 1.0f; }
 };
 
-void PlainVirtualLoopOver1000(benchmark::State& state) {
+BENCH_VIRTUAL_CALLS void PlainVirtualLoopOver1000(benchmark::State& state) {
     std::vector<std::unique_ptr<Steppable>> items;
     std::vector<std::unique_ptr<int[]>> padding;  // spreads the objects as the scene's other objects do
     for (int i = 0; i < 1000; ++i) {

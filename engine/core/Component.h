@@ -85,6 +85,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    bool live_ = false;                // started, enabled and active in the hierarchy: the walks step it
     bool listed_ = false;              // in the engine's step lists
     int stepIndex_[3] = {-1, -1, -1};  // place in the frame, late and physics step lists
 };

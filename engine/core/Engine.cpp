@@ -156,8 +156,15 @@ void Engine::RunPhysicsSteps() {
     }
 }
 
+void Engine::Relive(Component& component) {
+    component.live_ = component.started_ && component.enabled_ && component.owner_->ActiveInHierarchy();
+}
+
 bool Engine::Steps(const Component& component) const {
-    return component.started_ && component.IsActiveAndEnabled() && (!editMode_ || component.RunsInEditMode());
+    ENGINE_ASSERT(component.destroying_ || component.live_ == (component.started_ && component.enabled_ &&
+                                                               component.owner_->ActiveInHierarchy()),
+                  "a component's cached liveness follows its start, enabled flag and activity");
+    return component.live_ && (!editMode_ || component.RunsInEditMode());
 }
 
 void Engine::RunStarts() {
@@ -177,6 +184,7 @@ void Engine::RunStarts() {
         if (editMode_ && !component->RunsInEditMode())
             continue;
         component->started_ = true;
+        Relive(*component);
         pendingStart_[i] = nullptr;
         removed = true;
         if ((component->Type().Steps() & StepStart) != 0)
@@ -206,6 +214,24 @@ size_t StepListOf(Engine::Step step) {
 }
 }  // namespace
 
+// The hot loop of the frame: a check of a few flags and the step itself, no switch per component.
+template <void (Component::*Hook)()>
+void Engine::Walk(const std::vector<Component*>& list, Step step) {
+    // Components that wake during the walk join at the end (the list may grow: it is indexed, not
+    // iterated) and take part from the next walk on.
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component == nullptr || !Steps(*component))
+            continue;
+        try {
+            (component->*Hook)();
+        } catch (const std::exception& error) {
+            ReportFault(*component, StepName(step), error.what());
+        }
+    }
+}
+
 size_t Engine::StepListLength(Step step) const {
     const std::vector<Component*>& list = stepLists_[StepListOf(step)];
     return static_cast<size_t>(
@@ -213,14 +239,20 @@ size_t Engine::StepListLength(Step step) const {
 }
 
 void Engine::RunSteps(Step step) {
-    std::vector<Component*>& list = stepLists_[StepListOf(step)];
     ++walking_;
-    // Components that wake during the walk join at the end and take part from the next walk on.
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = list[i];
-        if (component != nullptr && Steps(*component))
-            Run(*component, step);
+    switch (step) {
+        case Step::Update:
+            Walk<&Component::Update>(stepLists_[0], step);
+            break;
+        case Step::LateUpdate:
+            Walk<&Component::LateUpdate>(stepLists_[1], step);
+            break;
+        case Step::PhysicsStep:
+            Walk<&Component::PhysicsStep>(stepLists_[2], step);
+            break;
+        default:
+            ENGINE_ASSERT(false, "only the frame, late and physics steps have lists");
+            break;
     }
     --walking_;
     ENGINE_ASSERT(walking_ >= 0, "step walks end as often as they begin");
@@ -297,6 +329,7 @@ void Engine::Enlist(Component& component) {
     uint8_t steps = component.Type().Steps();
     if (steps == 0) {
         component.started_ = true;  // nothing to start or step
+        Relive(component);
         return;
     }
     component.listed_ = true;
@@ -338,6 +371,7 @@ void Engine::ActivateTree(SceneObject& root) {
         if (alive == nullptr)
             continue;
         Component& component = *alive;
+        Relive(component);
         if (component.destroying_ || !component.Owner().ActiveInHierarchy())
             continue;
         if (editMode_ && !component.RunsInEditMode())
@@ -356,6 +390,7 @@ void Engine::DeactivateTree(SceneObject& root) {
         if (alive == nullptr)
             continue;
         Component& component = *alive;
+        Relive(component);
         if (component.enabledCalled_ && !component.IsActiveAndEnabled()) {
             component.enabledCalled_ = false;
             Run(component, Step::OnDisable);
@@ -379,6 +414,7 @@ void Engine::ComponentAdded(Component& component) {
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
+    Relive(component);
     bool active = component.IsActiveAndEnabled();
     if (active && !component.enabledCalled_) {
         component.enabledCalled_ = true;

@@ -118,9 +118,14 @@ private:
     friend class Component;
     void Forget(Component& component);
     bool Steps(const Component& component) const;
+    /// Refreshes the component's cached "its steps run" flag after its start, enabled flag or
+    /// activity changed.
+    static void Relive(Component& component);
     void RunPhysicsSteps();
     void RunStarts();
     void RunSteps(Step step);
+    template <void (Component::*Hook)()>
+    void Walk(const std::vector<Component*>& list, Step step);
     void FlushDestroyed();
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);

@@ -51,7 +51,7 @@ std::string PathOf(const Object* object) {
     }
     if (owner == nullptr)
         return {};
-    return owner->IsTemplate() ? "template:" + owner->Path() : owner->Path();
+    return owner->IsTemplate() ? "template:" + owner->UniquePath() : owner->UniquePath();
 }
 
 }  // namespace detail

@@ -41,12 +41,9 @@ const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects
     return Engine::Current().ActiveScene().Objects();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    if (activeInHierarchy_ < 0) {
-        const Transform* parent = transform_.Parent();
-        activeInHierarchy_ =
-            activeSelf_ && (parent == nullptr || parent->Owner().ActiveInHierarchy()) ? 1 : 0;
-    }
+bool SceneObject::RecomputeActiveInHierarchy() const {
+    const Transform* parent = transform_.Parent();
+    activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->Owner().ActiveInHierarchy()) ? 1 : 0;
     return activeInHierarchy_ == 1;
 }
 
@@ -101,6 +98,48 @@ std::string SceneObject::Path() const {
     for (const Transform* t = transform_.Parent(); t != nullptr; t = t->Parent()) {
         path.insert(0, t->Owner().Name() + "/");
     }
+    return path;
+}
+
+namespace {
+// The name of one step of a unique path: the name, with the place among same-named siblings when
+// the name is shared.
+void AppendSegment(std::string& out, const SceneObject& object) {
+    size_t before = 0;
+    size_t total = 0;
+    auto count = [&](const SceneObject& sibling) {
+        if (sibling.Name() != object.Name())
+            return;
+        if (&sibling == &object)
+            before = total;
+        ++total;
+    };
+    if (const Transform* parent = object.GetTransform().Parent()) {
+        for (size_t i = 0; i < parent->ChildCount(); ++i)
+            count(parent->Child(i).Owner());
+    } else {
+        for (const auto& other : object.GetScene().Objects()) {
+            if (other->GetTransform().Parent() == nullptr)
+                count(*other);
+        }
+    }
+    out += object.Name();
+    if (total > 1)
+        out.append("[").append(std::to_string(before)).append("]");
+}
+
+void AppendUniquePath(std::string& out, const SceneObject& object) {
+    if (const Transform* parent = object.GetTransform().Parent()) {
+        AppendUniquePath(out, parent->Owner());
+        out += '/';
+    }
+    AppendSegment(out, object);
+}
+}  // namespace
+
+std::string SceneObject::UniquePath() const {
+    std::string path;
+    AppendUniquePath(path, *this);
     return path;
 }
 

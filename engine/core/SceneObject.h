@@ -46,7 +46,9 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active: only then do its components' steps run. Cached;
     /// activation and re-parenting forget the cached value of the subtree.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return activeInHierarchy_ >= 0 ? activeInHierarchy_ == 1 : RecomputeActiveInHierarchy();
+    }
     /// Activating runs the awake steps that have not run yet and the enable steps; deactivating runs
     /// the disable steps of the components that stop being active.
     void SetActive(bool active);
@@ -58,6 +60,10 @@ public:
     bool IsTemplate() const;
     /// Names from the root down, separated by '/'.
     std::string Path() const;
+    /// The path that names this object alone: a name shared by several siblings (or roots) carries
+    /// the object's place among them, counted from 0 ("BonusBar[3]/Label/Value"). Scene::FindPath and
+    /// Transform::Find read it back.
+    std::string UniquePath() const;
 
     template <class T>
     T& AddComponent();
@@ -82,6 +88,7 @@ private:
     friend class ObjectCopier;
     friend class Transform;
 
+    bool RecomputeActiveInHierarchy() const;
     /// Forgets the cached activity of this object and its descendants.
     void HierarchyChanged();
     /// After a new parent: the steps of a tree that became active or inactive by the move.

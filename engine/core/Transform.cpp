@@ -7,6 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PathSegment.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -210,6 +211,15 @@ Transform* Transform::Find(std::string_view path) const {
             return child;
         if (Transform* found = child->Find(path.substr(slash + 1)))
             return found;
+    }
+    PathSegment segment(head);
+    if (segment.index < 0)
+        return nullptr;
+    std::ptrdiff_t place = 0;
+    for (Transform* child : children_) {
+        if (child->owner_->Name() != segment.name || place++ != segment.index)
+            continue;
+        return slash == std::string_view::npos ? child : child->Find(path.substr(slash + 1));
     }
     return nullptr;
 }

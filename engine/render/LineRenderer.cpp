@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
 #include "engine/render/RenderLists.h"
 
 namespace engine {
+
+void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
+    type.Field("positions", &LineRenderer::positions)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("material", &LineRenderer::material);
+}
 
 namespace {
 std::shared_ptr<Material> DefaultLineMaterial() {

@@ -1,4 +1,6 @@
 #include "engine/render/MeshRenderer.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
 
 #include <cmath>
 
@@ -7,6 +9,12 @@
 #include "engine/render/RenderLists.h"
 
 namespace engine {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Field("material", &MeshRenderer::material)
+        .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
 
 namespace {
 

@@ -12,8 +12,6 @@
 
 #include "engine/render/ShaderPass.h"
 
-#include "engine/render/AssetFieldTraits.h"
-
 namespace engine {
 
 class ShaderProgram;
