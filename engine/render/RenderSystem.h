@@ -39,9 +39,9 @@ class RenderTexture;
 ///     front to back, then transparent back to front, by material queue), then the overlays'
 ///     in-camera step (world-space interface), then the gizmo lines.
 ///     What a camera draws is what RenderLists hold (a renderer's world matrix and bounds are
-///     recomputed only when its transform's change count moves), less what lies outside its view: a renderer
-///     whose world bounds miss the camera's frustum is not drawn, and a caster whose bounds miss the
-///     shadow map's box casts nothing. Line renderers are never culled. Renderers of one mesh whose
+///     recomputed only when its transform's change count moves), less what lies outside its view:
+///     a renderer whose world bounds miss the camera's frustum is not drawn, and a caster whose
+///     bounds miss the shadow map's box casts nothing. Line renderers are never culled. Renderers of one mesh whose
 ///     materials batch (Material::BatchesWith) on a shader with @instancing are drawn in one
 ///     instanced call per run: opaque ones together, nearest batch first; transparent ones when
 ///     they follow each other back to front.
