@@ -41,10 +41,10 @@ class RenderTexture;
 ///     What a camera draws is what RenderLists hold (a renderer's world matrix and bounds are
 ///     recomputed only when its transform's change count moves), less what lies outside its view:
 ///     a renderer whose world bounds miss the camera's frustum is not drawn, and a caster whose
-///     bounds miss the shadow map's box casts nothing. Line renderers are never culled. Renderers of one mesh whose
-///     materials batch (Material::BatchesWith) on a shader with @instancing are drawn in one
-///     instanced call per run: opaque ones together, nearest batch first; transparent ones when
-///     they follow each other back to front.
+///     bounds miss the shadow map's box casts nothing. Line renderers are never culled. Renderers
+///     of one mesh whose materials batch (Material::BatchesWith) on a shader with @instancing are
+///     drawn in one instanced call per run: opaque ones together, nearest batch first; transparent
+///     ones when they follow each other back to front.
 ///     A camera whose object has other components renders into a temporary render texture and
 ///     those components' image hooks run in component order, each one's target the next one's
 ///     source; a hook that leaves its target untouched passes its source on. The last image is
