@@ -51,4 +51,9 @@ public:
     Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
 };
 
+template <>
+struct EnumFieldRange<Camera::ClearFlags> {
+    static constexpr int64_t Count = 3;
+};
+
 }  // namespace engine

@@ -34,4 +34,13 @@ public:
     }
 };
 
+template <>
+struct EnumFieldRange<Light::LightType> {
+    static constexpr int64_t Count = 1;
+};
+template <>
+struct EnumFieldRange<Light::LightShadows> {
+    static constexpr int64_t Count = 3;
+};
+
 }  // namespace engine

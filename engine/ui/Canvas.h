@@ -58,4 +58,9 @@ protected:
     void Awake() override { Place(); }
 };
 
+template <>
+struct EnumFieldRange<Canvas::RenderMode> {
+    static constexpr int64_t Count = 2;
+};
+
 }  // namespace engine

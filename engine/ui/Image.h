@@ -28,4 +28,9 @@ public:
     }
 };
 
+template <>
+struct EnumFieldRange<Image::Type> {
+    static constexpr int64_t Count = 2;
+};
+
 }  // namespace engine
