@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/FrameStatistics.h"
@@ -15,8 +17,9 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Scene.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
@@ -41,6 +44,13 @@ constexpr int ExitBadOptions = 2;
 constexpr int ExitBadData = 3;
 constexpr int RunnerLevel = 1;
 constexpr int HeadlessDefaultFrames = 600;
+
+/// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
+/// shown as escapes so that the message is neither cut short nor garbles the terminal.
+void PrintError(std::string_view message) {
+    std::string line = engine::Log::Visible(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 /// Ends the run in an order that keeps GL and the systems valid: the scene unloads while the graphics
 /// context and every system still exist, then the systems leave the engine.
@@ -67,7 +77,8 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
     engine.Frame(dt);
-    frame.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    frame.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
     frame.physicsSteps = engine.PhysicsStepsLastFrame();
     frame.physicsMilliseconds = physics.PhysicsTimeLastFrame() * 1000.0;
@@ -85,17 +96,25 @@ int Run(const Options& options) {
         headless = true;
     }
     std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                           : std::filesystem::path(options.assets);
-    engine::Random::InitState(options.seed ? *options.seed
-                                           : static_cast<uint32_t>(
-                                                 std::chrono::steady_clock::now().time_since_epoch().count()));
+                                                          : std::filesystem::path(options.assets);
+    engine::Random::InitState(
+        options.seed ? *options.seed
+                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
     engine::Engine engine;
     engine.SetEditMode(options.edit);
     engine::ResourceStore::SetRoot(assets);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    } catch (const std::runtime_error& error) {
+        // A --save-dir that cannot be made is a bad option; no folder from the environment is another
+        // failure.
+        PrintError(error.what());
+        return options.saveDir.empty() ? 1 : ExitBadOptions;
+    }
     engine::SavedSettings::Open(dataFolder);
     engine::Analytics::Shared().Open(dataFolder);
 
@@ -104,7 +123,7 @@ int Run(const Options& options) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
         } catch (const engine::InputScriptError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+            PrintError(error.what());
             return ExitBadData;
         }
     }
@@ -117,7 +136,7 @@ int Run(const Options& options) {
     engine::RenderSystem renderer(*graphics);
     engine::UiSystem ui(renderer);
     engine::AnimationSystem animations;
-    engine::PhysicsSystem physics(engine);  // adds itself; outlives the shutdown's scene unload
+    engine::PhysicsSystem physics(engine);         // adds itself; outlives the shutdown's scene unload
     std::unique_ptr<engine::SceneManager> scenes;  // outlives it too: destroy steps may ask for a load
     OrderlyShutdown shutdown(engine);
     shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
@@ -138,7 +157,7 @@ int Run(const Options& options) {
         int index = options.scene.empty() ? RunnerLevel : scenes->ResolveScene(options.scene);
         scenes->LoadNow(index);
     } catch (const engine::SceneError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         return ExitBadData;
     }
 
@@ -189,7 +208,7 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "game: %s\n", error.what());
+        PrintError(std::string("game: ") + error.what());
         return 1;
     }
 }
