@@ -10,6 +10,7 @@
 #include "engine/compute/ComputeShaderSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuBuffer.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
@@ -175,11 +176,16 @@ struct ComputeShader::Program {
     std::string name;
     std::vector<Kernel> kernels;
     std::array<GLint, 3> maxGroups{0, 0, 0};
+    // The context the programs belong to: a shader kept past its context (a static one at exit) has
+    // nothing left to delete, and must not call GL without a context.
+    std::uint32_t generation = GraphicsContext::Generation();
 
     Program() = default;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     ~Program() {
+        if (!GraphicsContext::IsLive(generation))
+            return;
         for (const Kernel& kernel : kernels) {
             if (kernel.program != 0) {
                 glDeleteProgram(kernel.program);

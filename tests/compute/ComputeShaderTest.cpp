@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "GpuTest.h"
 #include "engine/core/Log.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
@@ -449,6 +451,17 @@ TEST_F(ComputeShaderTest, RenderTexturesAreWrittenAsLayeredImagesAndTexturesAreS
     EXPECT_TRUE(log.Contains(
         "Error: compute shader \"compute/test/Image.comp\", kernel Gradient: texture Target is an "
         "image, which needs a render texture with random write enabled; not bound"));
+}
+
+// A shader kept past its context (a static one that outlives the game's context at exit) has no GL
+// objects left to delete and must not call GL without a context.
+TEST(ComputeShaderLifetime, AShaderDestroyedAfterItsContextCallsNoGl) {
+    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateHeadless(16, 16);
+    auto shader = std::make_unique<ComputeShader>(ComputeShader::Load("test/Echo"));
+    context.reset();
+    const int live = RenderStats::LiveGlObjects();
+    shader.reset();  // used to abort in the GL loader: no context is current
+    EXPECT_EQ(RenderStats::LiveGlObjects(), live);
 }
 
 }  // namespace
