@@ -21,7 +21,14 @@ public:
         int dispatches = 0;
         int liveGlObjects = 0;
         int glObjectsCreated = 0;
+        uint64_t residentKb = 0;  // 0 on frames where it was not sampled
     };
+
+    /// Frames between two samples of resident memory.
+    static constexpr int ResidentSampleFrames = 60;
+    /// The process's resident memory now, from /proc/self/statm; 0 where that cannot be read.
+    /// Allocates nothing, so that it may run inside a measured frame.
+    static uint64_t ResidentKilobytes();
 
     void Record(const Frame& frame);
     std::string Summary() const;

@@ -72,7 +72,8 @@ private:
     std::vector<engine::EngineSystem*> systems_;
 };
 
-FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt) {
+FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
+                                    int index) {
     FrameStatistics::Frame frame;
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
@@ -86,6 +87,8 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.dispatches = engine::RenderStats::ComputeDispatches();
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
     frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
+    if (index % FrameStatistics::ResidentSampleFrames == 0)
+        frame.residentKb = FrameStatistics::ResidentKilobytes();
     return frame;
 }
 
@@ -170,7 +173,7 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
-        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
+        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
         if (input.QuitRequested())
             break;
         platform.PaceFrame(engine::Time::TargetFrameRate());

@@ -161,6 +161,11 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
+    // Resident memory is sampled every 60 frames: after the warm-up at frame 60, and last at frame 60 too.
+    EXPECT_GT(stats["residentMb"]["atWarmUp"].get<double>(), 1.0);
+    EXPECT_EQ(stats["residentMb"]["atEnd"], stats["residentMb"]["atWarmUp"]);
+    EXPECT_GE(stats["residentMb"]["max"].get<double>(), stats["residentMb"]["atEnd"].get<double>());
+    EXPECT_EQ(stats["liveGlObjectsAtWarmUp"], stats["liveGlObjects"]);
 }
 
 }  // namespace
