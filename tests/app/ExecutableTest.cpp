@@ -93,6 +93,8 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
          "project.json:1:35: malformed JSON: number overflow"},
         {"scene outside the assets", "project.json", R"({"scenes": ["../../x"]})",
          "project.json: scene name \"../../x\" must be a plain file name"},
+        {"template number beyond a double", "templates/T.json", R"({"name": "T", "scale": [1, 1, 9e999]})",
+         "templates/T.json:1:31: malformed JSON: number overflow parsing '9e999'"},
         {"NUL byte in a key", "scenes/a.json",
          std::string("{\"objects\": [{\"name\": \"A\", \"ke\\u0000y\": 1}]}"),
          "a.json: object 'A': unknown key \"ke\\0y\""},
@@ -101,8 +103,10 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
         SCOPED_TRACE(c.name);
         std::filesystem::path assets = Scratch("bad-numbers");
         std::filesystem::create_directories(assets / "scenes");
+        std::filesystem::create_directories(assets / "templates");
         std::ofstream(assets / "project.json") << project;
-        std::ofstream(assets / "scenes" / "a.json") << R"({"objects": [{"name": "A"}]})";
+        std::ofstream(assets / "scenes" / "a.json") << R"({"objects": [{"name": "A"}, {"template": "T"}]})";
+        std::ofstream(assets / "templates" / "T.json") << R"({"name": "T"})";
         std::ofstream(assets / c.file, std::ios::trunc) << c.text;
         Result result = RunGame(Headless + "--scene 0 --assets " + assets.string() + " --save-dir " +
                                 (assets / "save").string());
