@@ -92,6 +92,11 @@ void FieldTraits<uint32_t>::Read(uint32_t& value, const nlohmann::json& json, Fi
 void FieldTraits<glm::quat>::Read(glm::quat& value, const nlohmann::json& json, FieldReader&) {
     if (json.is_array() && json.size() == 4) {
         glm::vec4 q = detail::ReadVector<4>(json);
+        // A quaternion of length zero (or one too long for a float) is no rotation: normalising it
+        // would give NaN everywhere.
+        float length = glm::length(q);
+        if (!(length > 0.0f) || !std::isfinite(length))
+            detail::ThrowExpected("a quaternion [x, y, z, w] of non-zero, finite length", json);
         value = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         return;
     }

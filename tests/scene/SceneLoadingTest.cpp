@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'speed': expected a number within the range of a float"},
         BadData{"PositionBeyondAFloat", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
                 "object 'A': placement: expected a number within the range of a float"},
+        BadData{"ZeroQuaternion", R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                "object 'A': placement: expected a quaternion [x, y, z, w] of non-zero, finite length"},
         BadData{"IntBeyond32Bits",
                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967304}]}]})",
                 "field 'count': expected a whole number from -2147483648 to 2147483647"},
