@@ -1,6 +1,10 @@
 #include "game/GameRegistry.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/DataAssets.h"
+#include "game/gpu/FXAAEffect.h"
+#include "game/gpu/PostProcessingManager.h"
+#include "game/gpu/ScreenCol.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
@@ -28,6 +32,9 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
+    engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
 
 void ResetGameState() {

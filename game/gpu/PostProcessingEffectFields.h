@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
+#include "game/gpu/PostProcessingEffect.h"
+
+/// The fields every effect lists before its own.
+template <class C>
+void PostProcessingEffect::DescribeFields(engine::TypeBuilder<C>& type) {
+    type.Field("shader", &PostProcessingEffect::shader).State("material", &PostProcessingEffect::material);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/TypeBuilderFwd.h"
+#include "game/gpu/PostProcessingEffect.h"
+
+/// On a camera: its rendered frame goes through `effects` first to last, each taking the previous
+/// one's output, and the last output is copied to the screen. Empty entries are skipped; with no
+/// effect the frame is copied as it is. Every intermediate texture is back in the pool when the
+/// hook ends, so the chain makes no GPU memory in steady state.
+class PostProcessingManager : public engine::Component {
+public:
+    std::vector<std::shared_ptr<PostProcessingEffect>> effects;
+
+    static void Describe(engine::TypeBuilder<PostProcessingManager>& type);
+
+protected:
+    void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& target) override;
+};
