@@ -146,7 +146,7 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
 /// that a component exposes as a field specialises it next to its type:
 ///     template <> struct EnumFieldRange<Light::LightShadows> { static constexpr int64_t Count = 3; };
 template <class E>
-struct EnumFieldRange;
+struct EnumFieldRange;  // also declared in TypeBuilderFwd.h
 
 /// Enumerations are read by number, within their EnumFieldRange; the state dump writes the number.
 template <class E>
