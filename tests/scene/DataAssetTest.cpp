@@ -26,7 +26,10 @@ struct TestSettings : DataAsset {
 
 class DataAssetTest : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "data-assets";
+    // One folder per test: ctest runs the tests of this file in parallel processes.
+    std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) /
+        ("data-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 
     DataAssetTest() {
         DataAssets::Register<TestSettings>("TestSettings");
