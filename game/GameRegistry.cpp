@@ -2,7 +2,19 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/DataAssets.h"
+#include "game/arena/ArenaHud.h"
+#include "game/arena/CameraFollow.h"
+#include "game/arena/CapeHelper.h"
+#include "game/arena/MeshRope.h"
+#include "game/arena/PathAutoEndPoints.h"
+#include "game/arena/PlayerController.h"
+#include "game/arena/SuckLine.h"
+#include "game/arena/Vacuum.h"
+#include "game/arena/VacuumHead.h"
+#include "game/arena/VacuumWire.h"
+#include "game/arena/VirtualStick.h"
 #include "game/gpu/FXAAEffect.h"
+#include "game/gpu/FloorSpawner.h"
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 #include "game/runner/character/Follow.h"
@@ -32,6 +44,18 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<PathAutoEndPoints>("PathAutoEndPoints");
+    TypeRegistry::Register<VacuumWire>("VacuumWire");
+    TypeRegistry::Register<MeshRope>("MeshRope");
+    TypeRegistry::Register<FloorSpawner>("FloorSpawner");
+    TypeRegistry::Register<PlayerController>("PlayerController");
+    TypeRegistry::Register<CameraFollow>("CameraFollow");
+    TypeRegistry::Register<CapeHelper>("CapeHelper");
+    TypeRegistry::Register<Vacuum>("Vacuum");
+    TypeRegistry::Register<VacuumHead>("VacuumHead");
+    TypeRegistry::Register<SuckLine>("SuckLine");
+    TypeRegistry::Register<ArenaHud>("ArenaHud");
+    TypeRegistry::Register<VirtualStick>("VirtualStick");
     TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");

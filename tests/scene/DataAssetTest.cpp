@@ -26,7 +26,7 @@ struct TestSettings : DataAsset {
 
 class DataAssetTest : public ::testing::Test {
 protected:
-    // One folder per test: ctest runs the tests of this file in parallel processes.
+    // A folder of each test's own: ctest runs the tests of one file side by side.
     std::filesystem::path root =
         std::filesystem::path(::testing::TempDir()) /
         ("data-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

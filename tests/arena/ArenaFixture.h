@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/GameRegistry.h"
+
+namespace testing_support {
+
+/// An empty arena: an engine with input and Bullet physics, frames of 1/60 s, a seeded random sequence.
+class ArenaFixture : public ::testing::Test {
+protected:
+    engine::Engine engine;
+    engine::InputSystem input;
+    engine::PhysicsSystem physics{engine};
+    float frameTime = 1.0f / 60.0f;
+
+    ArenaFixture() {
+        engine::RegisterEngineTypes();
+        game::RegisterGameTypes();
+        game::ResetGameState();
+        engine::Random::InitState(99);
+        engine.AddSystem(input);
+    }
+    ~ArenaFixture() override { engine.RemoveSystem(input); }
+
+    void TearDown() override {
+        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
+        engine::Physics::ResetLayerCollisions();
+    }
+
+    engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
+                              engine::Transform* parent = nullptr) {
+        engine::SceneObject& object = engine.ActiveScene().CreateObject(name, parent);
+        object.GetTransform().SetPosition(position);
+        return object;
+    }
+    /// A static floor whose top is at y = 0.
+    void Floor() {
+        Make("Floor", {0.0f, -0.5f, 0.0f}).AddComponent<engine::BoxCollider>().size = {60.0f, 1.0f, 60.0f};
+    }
+    void Axes(float horizontal, float vertical) {
+        input.Queue(engine::InputEvent::ScriptedAxis(engine::InputAxis::Horizontal, horizontal));
+        input.Queue(engine::InputEvent::ScriptedAxis(engine::InputAxis::Vertical, vertical));
+    }
+    void Key(engine::KeyCode key, bool down) {
+        input.Queue(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine.Frame(frameTime);
+    }
+    void Simulate(float seconds) { Frames(static_cast<int>(seconds / frameTime + 0.5f)); }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,182 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/ResourceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameRegistry.h"
+#include "game/arena/PlayerController.h"
+#include "game/arena/VacuumHead.h"
+
+namespace {
+
+using namespace engine;
+
+/// The arena as the game loads it (build index 2, from the repository's assets), headless on Mesa with
+/// the renderer, the UI and Bullet, input from scripts.
+class ArenaSceneTest : public ::testing::Test {
+protected:
+    static constexpr float FrameTime = 1.0f / 60.0f;
+
+    void SetUp() override {
+        RegisterEngineTypes();
+        game::RegisterGameTypes();
+        game::ResetGameState();
+        Random::InitState(4321);
+        ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        graphics = GraphicsContext::CreateHeadless(360, 640);
+        renderer = std::make_unique<RenderSystem>(*graphics);
+        ui = std::make_unique<UiSystem>(*renderer);
+        physics = std::make_unique<PhysicsSystem>(engine);
+        engine.AddSystem(input);
+        engine.AddSystem(*ui);
+        engine.AddSystem(*renderer);
+        scenes = std::make_unique<SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        scenes->LoadNow(scenes->ResolveScene("arena"));
+    }
+
+    void TearDown() override {
+        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
+        engine.RemoveSystem(*renderer);
+        engine.RemoveSystem(*ui);
+        engine.RemoveSystem(input);
+        physics.reset();
+        Physics::ResetLayerCollisions();
+        EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
+    }
+
+    void Play(const std::string& script) { input.Play(InputScript::Parse(script, "arena.input")); }
+    void RunUntil(double seconds) {
+        while (Time::GameClock() + 1e-6 < seconds)
+            engine.Frame(FrameTime);
+    }
+    SceneObject& Object(const std::string& path) {
+        SceneObject* found = engine.ActiveScene().FindPath(path);
+        if (found == nullptr)
+            throw std::runtime_error("the arena has no object '" + path + "'");
+        return *found;
+    }
+
+    LogCapture log;
+    Engine engine;
+    InputSystem input;
+    std::unique_ptr<GraphicsContext> graphics;
+    std::unique_ptr<RenderSystem> renderer;
+    std::unique_ptr<UiSystem> ui;
+    std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<SceneManager> scenes;
+};
+
+TEST_F(ArenaSceneTest, TheFloorIsTheSameOnEveryLoad) {
+    RunUntil(0.1);
+    const Transform& holder = Object("Floor/Holder").GetTransform();
+    ASSERT_GT(holder.ChildCount(), 10u);
+    std::vector<glm::vec3> first;
+    for (size_t i = 0; i < holder.ChildCount(); ++i)
+        first.push_back(holder.Child(i).Position() + holder.Child(i).LocalScale());
+    scenes->LoadNow(2);
+    RunUntil(0.2);
+    const Transform& again = Object("Floor/Holder").GetTransform();
+    ASSERT_EQ(again.ChildCount(), first.size());
+    for (size_t i = 0; i < again.ChildCount(); ++i)
+        EXPECT_EQ(again.Child(i).Position() + again.Child(i).LocalScale(), first[i]);
+}
+
+TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
+    // Box 0 stands ahead and to the right of the character: walk up to it, then face it and suck.
+    SceneObject& box = Object("Loose/Box 0");
+    const glm::vec3 start = box.GetTransform().Position();
+    Play("at 0.2 keydown d\nat 0.2 keydown w\nat 0.7 keyup w\n");
+    RunUntil(1.6);
+    const glm::vec3 pushed = box.GetTransform().Position();
+    EXPECT_GT(glm::distance(pushed, start), 0.3f) << "the box was walked into";
+
+    const PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    const Transform& mouth = Object("Player/VacuumHead/Mouth").GetTransform();
+    Play("at 1.7 keyup d\nat 1.7 keydown space\n");
+    RunUntil(1.75);
+    const float before = glm::distance(box.GetTransform().Position(), mouth.Position());
+    RunUntil(3.5);
+    EXPECT_TRUE(Object("Player/VacuumHead").GetComponent<VacuumHead>()->InGhostEatingMode());
+    // Held against the nozzle: its centre is about its half size plus the nozzle's from the mouth.
+    const float after = glm::distance(box.GetTransform().Position(), mouth.Position());
+    EXPECT_LT(after, 1.2f) << "drawn into the mouth from " << before;
+    EXPECT_LT(after, before * 0.6f);
+    EXPECT_EQ(player.LivesRemaining(), 3);
+}
+
+TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
+    RunUntil(0.2);
+    const Text& lives = *Object("Canvas/Lives").GetComponent<Text>();
+    EXPECT_EQ(lives.text, "Lives: 3");
+    PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    player.GhostHit({2.0f, 0.0f, 0.0f});
+    RunUntil(0.3);
+    EXPECT_EQ(lives.text, "Lives: 2");
+    EXPECT_GT(player.colEffect->red, 0.0f) << "the screen flashes red";
+}
+
+TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
+    RunUntil(0.1);
+    // Input counts pixels from the top-left; the UI from the bottom-left.
+    auto topLeft = [](glm::vec2 screen) {
+        return glm::vec2(screen.x, static_cast<float>(Screen::Height()) - screen.y);
+    };
+    SceneObject& character = Object("Player");
+    const glm::vec3 start = character.GetTransform().Position();
+    const glm::vec2 down{100.0f, 300.0f};
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(down)));
+    RunUntil(0.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(down + glm::vec2(300.0f, 0.0f))));
+    RunUntil(1.2);
+    const glm::vec3 walked = character.GetTransform().Position() - start;
+    EXPECT_GT(walked.x, 1.5f) << "a full push to the right walks right";
+    EXPECT_NEAR(walked.z, 0.0f, 0.3f);
+    EXPECT_TRUE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+
+    const RectTransform& hold = *Object("Canvas/Hold").GetComponent<RectTransform>();
+    const auto corners = hold.WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    input.Queue(InputEvent::Finger(2, TouchPhase::Began, topLeft(centre)));
+    RunUntil(1.5);
+    const VacuumHead& head = *Object("Player/VacuumHead").GetComponent<VacuumHead>();
+    EXPECT_TRUE(head.InGhostEatingMode());
+    const glm::vec3 standing = character.GetTransform().Position();
+    RunUntil(1.8);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), standing), 0.05f)
+        << "it stands while space is held";
+
+    input.Queue(InputEvent::Finger(2, TouchPhase::Ended, topLeft(centre)));
+    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(down)));
+    RunUntil(2.3);
+    EXPECT_TRUE(head.InDustMode());
+    EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    const glm::vec3 stopped = character.GetTransform().Position();
+    RunUntil(2.6);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), stopped), 0.05f) << "letting go stops it";
+}
+
+}  // namespace
