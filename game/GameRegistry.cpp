@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/DataAssets.h"
+#include "engine/ui/UiOperations.h"
 #include "game/arena/ArenaHud.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
@@ -17,15 +18,26 @@
 #include "game/gpu/FloorSpawner.h"
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
+#include "game/runner/character/BombFuse.h"
 #include "game/runner/character/Follow.h"
+#include "game/runner/character/Obstacle.h"
+#include "game/runner/character/Player.h"
+#include "game/runner/character/Point.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
+#include "game/runner/character/RunPose.h"
+#include "game/runner/input/LookAt.h"
+#include "game/runner/input/MoveWith.h"
 #include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/AnalyticsManager.h"
 #include "game/runner/level/Bonus.h"
+#include "game/runner/level/BonusBar.h"
 #include "game/runner/level/DataManager.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
+#include "game/runner/level/HideMesh.h"
 #include "game/runner/level/LevelEnd.h"
+#include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
 
@@ -44,6 +56,19 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<Player>("Player");
+    TypeRegistry::Register<Point>("Point");
+    TypeRegistry::Register<BombFuse>("BombFuse");
+    TypeRegistry::Register<Obstacle>("Obstacle");
+    TypeRegistry::Register<BonusBar>("BonusBar");
+    TypeRegistry::Register<Diamond>("Diamond");
+    TypeRegistry::Register<HideMesh>("HideMesh");
+    TypeRegistry::Register<LookAt>("LookAt");
+    TypeRegistry::Register<MoveWith>("MoveWith");
+    TypeRegistry::Register<VfxBurst>("VfxBurst");
+    TypeRegistry::Register<RunPose>("RunPose");
+    engine::UiOperations::Register<GameManager>("RestartGame", &GameManager::RestartGame);
+    engine::UiOperations::Register<GameManager>("NextLevel", &GameManager::NextLevel);
     TypeRegistry::Register<PathAutoEndPoints>("PathAutoEndPoints");
     TypeRegistry::Register<VacuumWire>("VacuumWire");
     TypeRegistry::Register<MeshRope>("MeshRope");
@@ -68,6 +93,7 @@ void ResetGameState() {
     DataManager::playerBody = nullptr;
     DataManager::bonusMultiplyValue = 0;
     DataManager::isLoadingFistTime = true;
+    BonusBar::counter = -1;
 }
 
 }  // namespace game

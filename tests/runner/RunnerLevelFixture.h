@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -22,6 +23,7 @@
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
 #include "game/GameRegistry.h"
+#include "game/runner/character/Player.h"
 #include "game/runner/level/DataManager.h"
 
 namespace testing_support {
@@ -50,8 +52,9 @@ protected:
         game::ResetGameState();
         engine::Random::InitState(1234);
 
-        saveFolder = std::filesystem::path(::testing::TempDir()) /
-                     ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        saveFolder =
+            std::filesystem::path(::testing::TempDir()) /
+            ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(saveFolder);
         std::filesystem::create_directories(saveFolder);
         engine::SavedSettings::Open(saveFolder);
@@ -61,7 +64,8 @@ protected:
         engine.AddSystem(input);
         engine.AddSystem(animations);
         physics = std::make_unique<engine::PhysicsSystem>(engine);
-        scenes = std::make_unique<engine::SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        scenes =
+            std::make_unique<engine::SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
     }
 
     void TearDown() override {
@@ -83,6 +87,38 @@ protected:
         while (engine::Time::GameClock() + 1e-6 < seconds)
             engine.Frame(FrameTime);
     }
+    /// The level object that the level controller showed.
+    engine::SceneObject& ActiveLevel() {
+        for (int i = 1; i <= 5; ++i) {
+            engine::SceneObject& level = Object("Levels/Level " + std::to_string(i));
+            if (level.ActiveSelf())
+                return level;
+        }
+        throw std::runtime_error("no level object is active");
+    }
+    /// Takes the pickups, gems and hazards of the shown level (after the first frame) off the track, for
+    /// tests of the plain run.
+    void EmptyTrack() {
+        engine::Transform& level = ActiveLevel().GetTransform();
+        for (size_t i = 0; i < level.ChildCount(); ++i) {
+            if (level.Child(i).Owner().Name() != "Decor")
+                level.Child(i).Owner().SetActive(false);
+        }
+    }
+    Player& Runner() { return engine::Required(Object("Player").GetComponent<Player>(), "Player"); }
+    /// Steps frames until the game clock has reached `seconds`, giving the fuse a pickup's worth of
+    /// points every second so that a test of the plain run is not cut short by it.
+    void RunFedUntil(double seconds) {
+        while (engine::Time::GameClock() + 1e-6 < seconds) {
+            if (engine::Time::GameClock() >= nextFeed_) {
+                Runner().AddPointCount();
+                nextFeed_ = engine::Time::GameClock() + 1.0;
+            }
+            engine.Frame(FrameTime);
+        }
+    }
+    double nextFeed_ = 0.0;
+
     engine::SceneObject& Object(const std::string& path) {
         engine::SceneObject* found = engine.ActiveScene().FindPath(path);
         if (found == nullptr)

@@ -3,13 +3,24 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputEvent.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/runner/character/BombFuse.h"
+#include "game/runner/character/Obstacle.h"
 #include "game/runner/character/Rope.h"
+#include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/Bonus.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
 
@@ -19,16 +30,23 @@ namespace {
 
 class RunnerLevel : public testing_support::RunnerLevelFixture {
 protected:
-    std::string Label(const std::string& path) { return Required(Object(path).GetComponent<Text>(), "text").text; }
+    std::string Label(const std::string& path) {
+        return Required(Object(path).GetComponent<Text>(), "text").text;
+    }
     std::string GemLabel() { return Label("Canvas/Gem Counter/Gem Count"); }
-    std::string CurrentLevelLabel() { return Label("Canvas/Level Progress/Current Level Badge/Current Level"); }
+    std::string CurrentLevelLabel() {
+        return Label("Canvas/Level Progress/Current Level Badge/Current Level");
+    }
     std::string NextLevelLabel() { return Label("Canvas/Level Progress/Next Level Badge/Next Level"); }
     float Fill() {
-        return Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
+        return Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(),
+                        "fill")
             .fillAmount;
     }
     glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
-    GameManager& Manager() { return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager"); }
+    GameManager& Manager() {
+        return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager");
+    }
     int Count(const std::string& name) {
         int count = 0;
         for (const auto& object : engine.ActiveScene().Objects())
@@ -49,7 +67,7 @@ TEST_F(RunnerLevel, AFirstLaunchShowsTenGemsAndLevelsOneAndTwoAndStoresTheGems) 
     EXPECT_EQ(analytics.Events()[0].type, AnalyticsEvent::Type::GameStarted);
     EXPECT_EQ(analytics.Events()[0].level, 0);
     EXPECT_TRUE(Object("Levels/Level 1").ActiveSelf());
-    EXPECT_TRUE(log.Contains("Travel distance = 78"));
+    EXPECT_TRUE(log.Contains("Travel distance = 120"));
 }
 
 TEST_F(RunnerLevel, AStoredLevelBeyondTheLevelObjectsShowsOneAtRandomAndIsReported) {
@@ -84,7 +102,8 @@ TEST_F(RunnerLevel, FiftyBonusBarsStandBeyondTheEndWithTheirValuesAndColours) {
     for (int k = 1; k <= 50; ++k) {
         Bonus& bar = *bars[static_cast<size_t>(k - 1)];
         EXPECT_EQ(bar.value, k);
-        EXPECT_NEAR(bar.GetTransform().Position().z, levelEnd + 6.0f + 2.75f * static_cast<float>(k - 1), 1e-3f);
+        EXPECT_NEAR(bar.GetTransform().Position().z, levelEnd + 6.0f + 2.75f * static_cast<float>(k - 1),
+                    1e-3f);
         Color expected = colors[static_cast<size_t>(k - 1) % colors.size()];
         Color actual = Required(bar.bar->GetComponent<MeshRenderer>(), "bar").GetMaterial().GetColor();
         EXPECT_EQ(actual, expected) << "bar " << k;
@@ -92,37 +111,44 @@ TEST_F(RunnerLevel, FiftyBonusBarsStandBeyondTheEndWithTheirValuesAndColours) {
     }
 }
 
-TEST_F(RunnerLevel, ThePressThatStartsTheLevelDoesNotStartTheRun) {
+TEST_F(RunnerLevel, ThePressThatStartsTheLevelAlsoStartsTheRunWhileHeld) {
     LoadLevel();
     Play("at 0.5 press 360 900\nat 1.5 release\n");
-    RunUntil(1.4);
+    RunUntil(0.5 + FrameTime / 2);
     EXPECT_TRUE(Manager().isGameStarted);
+    EXPECT_TRUE(DataManager::isMouseDown) << "the steering saw the same press";
+    RunUntil(1.4);
     EXPECT_FALSE(Object("Canvas/Tap To Start").ActiveSelf());
     EXPECT_TRUE(Manager().rope->fuse->ActiveSelf());
-    EXPECT_NEAR(PlayerPosition().z, 0.0f, 1e-5f) << "the first press only starts the level";
+    EXPECT_NEAR(PlayerPosition().z, 6.0f * 0.9f, 6.0f * FrameTime * 1.5f) << "held from the first press";
+    EXPECT_EQ(Required(Object("Player").GetComponent<Animator>(), "animator").CurrentState(), "run");
 }
 
 TEST_F(RunnerLevel, HoldingRunsAtSpeedAndTheFingersTravelSteersWithinTheTrack) {
     LoadLevel();
     // Each step moves the character by a fraction of the finger's travel, so reaching the side takes
     // several swipes to the right: press on the left, drag to the right, let go.
+    Frames(1);
+    EmptyTrack();
     std::string script = "at 0.2 press 360 900\nat 0.3 release\nat 1.0 press 360 900\n";
     for (int swipe = 0; swipe < 12; ++swipe) {
         double t = 2.0 + swipe * 0.5;
         script += "at " + std::to_string(t) + " release\nat " + std::to_string(t + 0.02) + " press 40 900\n";
         for (int step = 1; step <= 20; ++step)
-            script += "at " + std::to_string(t + 0.02 + step * 0.02) + " move " + std::to_string(40 + step * 32) + " 900\n";
+            script += "at " + std::to_string(t + 0.02 + step * 0.02) + " move " +
+                      std::to_string(40 + step * 32) + " 900\n";
     }
     script += "at 8.2 release\n";
     Play(script);
-    RunUntil(1.0);
+
+    RunFedUntil(1.0);
     const float startZ = PlayerPosition().z;
-    RunUntil(2.0);
+    RunFedUntil(2.0);
     EXPECT_NEAR(PlayerPosition().z - startZ, 6.0f, 6.0f * FrameTime * 1.5f) << "one second at speed 6";
     EXPECT_NEAR(PlayerPosition().x, 0.0f, 1e-4f) << "a still finger steers nowhere";
     float widest = 0.0f;
     while (Time::GameClock() < 8.2) {
-        Frames(1);
+        RunFedUntil(Time::GameClock() + FrameTime);
         widest = std::max(widest, PlayerPosition().x);
     }
     EXPECT_LE(widest, 1.8f + 1e-5f);
@@ -134,15 +160,17 @@ TEST_F(RunnerLevel, HoldingRunsAtSpeedAndTheFingersTravelSteersWithinTheTrack) {
 
 TEST_F(RunnerLevel, TheProgressBarFillsAlongTheTrackAndJumpsToFullAtTheEnd) {
     LoadLevel();
+    Frames(1);
+    EmptyTrack();
     Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
     const float levelEnd = Object("LevelEnd").GetTransform().Position().z;
     const float target = levelEnd - 2.0f;
     float lastBelowFull = 0.0f;
     int framesFull = 0;
-    for (int frame = 0; frame < 60 * 20 && framesFull < 60; ++frame) {
+    for (int frame = 0; frame < 60 * 25 && framesFull < 60; ++frame) {
         // The frame step measures the character where the previous late step left it.
         float measuredZ = PlayerPosition().z;
-        Frames(1);
+        RunFedUntil(Time::GameClock() + FrameTime);
         float fill = Fill();
         if (fill == 1.0f) {
             ++framesFull;
@@ -167,7 +195,8 @@ TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     const float heights[] = {0.25f, 0.15f, 0.1f, 0.1f, 0.1f, 0.1f};
     for (size_t i = 1; i < 7; ++i) {
         EXPECT_NEAR(rope.Child(i).Position().y, heights[i - 1], 1e-5f) << "segment " << i;
-        EXPECT_NEAR(rope.Child(i - 1).Position().z - rope.Child(i).Position().z, 0.1f, 1e-5f) << "segment " << i;
+        EXPECT_NEAR(rope.Child(i - 1).Position().z - rope.Child(i).Position().z, 0.1f, 1e-5f)
+            << "segment " << i;
     }
 
     // The level starts at 0.3 s with the screen released; the burn's poll finds it started at 0.5 s
@@ -179,5 +208,150 @@ TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     Frames(1);
     EXPECT_EQ(rope.ChildCount(), 0u);
 }
+
+// Each late step moves the character by the fraction slideSpeed · dt (at most all) of the finger's travel
+// on the ground since the step before, and no further once the finger is still: the run camera follows
+// along the track only, so a still finger keeps its ground point at any frame rate.
+struct SteeringCase {
+    float dt;
+    float moved;  // by a drag of 1 unit on the ground
+};
+
+class RunnerSteering : public RunnerLevel, public ::testing::WithParamInterface<SteeringCase> {};
+
+TEST_P(RunnerSteering, ADragMovesTheCharacterByTheFingersTravelOnTheGroundThenItRunsStraight) {
+    const float dt = GetParam().dt;
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    const Camera& camera = Required(Camera::Main(), "main camera");
+    // The pixel whose ground point lies 1 unit to the right of the pressed one's.
+    const glm::vec2 press{360.0f, 900.0f};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(camera.ScreenPointToRay(glm::vec2(press.x, 1280.0f - press.y)), hit,
+                                 Physics::Infinity, 1u << 8));
+    const glm::vec3 right = camera.WorldToScreenPoint(hit.point + glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec2 to{right.x, 1280.0f - right.y};
+    input.Queue(InputEvent::Press(press));
+    auto step = [&] {
+        if (Runner().PointCount() < 8)
+            Runner().AddPointCount();
+        engine.Frame(dt);
+    };
+    step();
+    for (int i = 1; i <= 6; ++i) {
+        input.Queue(InputEvent::Move(press + (to - press) * (static_cast<float>(i) / 6.0f)));
+        step();
+    }
+    const double still = Time::GameClock();
+    while (Time::GameClock() < still + 3.0)
+        step();
+    EXPECT_NEAR(PlayerPosition().x, GetParam().moved, 0.003f) << "frame time " << dt;
+    const float x = PlayerPosition().x;
+    step();
+    step();
+    EXPECT_NEAR(PlayerPosition().x, x, 1e-4f) << "a still finger steers nowhere";
+    EXPECT_GT(PlayerPosition().z, 10.0f) << "and the run goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, RunnerSteering,
+                         ::testing::Values(SteeringCase{1.0f / 60.0f, 0.1f}, SteeringCase{1.0f / 20.0f, 0.3f},
+                                           SteeringCase{1.0f / 6.0f, 1.0f}, SteeringCase{0.25f, 1.0f}),
+                         [](const auto& test) {
+                             return std::to_string(static_cast<int>(std::lround(1.0f / test.param.dt))) +
+                                    "FramesPerSecond";
+                         });
+
+TEST_F(RunnerLevel, TheRunAndIdleTriggersShowARunningPoseAndAStillOne) {
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    Transform& model = Object("Player/Model").GetTransform();
+    const glm::vec3 rest = model.LocalPosition();
+    Play("at 0.5 press 360 900\nat 3.0 release\n");
+    RunFedUntil(1.5);
+    float lowest = 10.0f;
+    float highest = -10.0f;
+    while (Time::GameClock() < 2.5) {
+        RunFedUntil(Time::GameClock() + FrameTime);
+        lowest = std::min(lowest, model.LocalPosition().y);
+        highest = std::max(highest, model.LocalPosition().y);
+    }
+    EXPECT_GT(highest - lowest, 0.08f) << "the body bobs while running";
+    EXPECT_GT(model.LocalEulerAngles().x, 10.0f) << "and leans forward";
+    RunFedUntil(4.0);
+    EXPECT_EQ(Required(Object("Player").GetComponent<Animator>(), "animator").CurrentState(), "idle");
+    EXPECT_NEAR(model.LocalPosition().y, rest.y, 0.01f) << "still when idle";
+    EXPECT_NEAR(model.LocalEulerAngles().x, 0.0f, 0.5f);
+}
+
+TEST_F(RunnerLevel, TheCatchNetAboveTheRunwaysEndIsUnseenButSolid) {
+    LoadLevel();
+    Frames(1);
+    SceneObject& net = Object("Environment/Catch Net");
+    EXPECT_FALSE(Required(net.GetComponent<MeshRenderer>(), "net renderer").Enabled());
+    EXPECT_TRUE(net.ActiveInHierarchy()) << "the object stays, with its collider";
+    RaycastHit hit;
+    const glm::vec3 from = net.GetTransform().Position() - glm::vec3(0.0f, 0.0f, 5.0f);
+    ASSERT_TRUE(Physics::Raycast(Ray{from, {0.0f, 0.0f, 1.0f}}, hit, 10.0f, ~0u));
+    EXPECT_EQ(&hit.collider->Owner(), &net);
+}
+
+// Every level leaves the runner a way through and the rope to take it: at every depth of the track some
+// sideways place clears every deadly object and cutter by the character's radius, and the pickups
+// hold more fuse than running the whole track takes.
+class RunnerLevelLayout : public RunnerLevel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunnerLevelLayout, LeavesAWayThroughAndRopeToSpare) {
+    SavedSettings::SetInt("level", GetParam());
+    LoadLevel();
+    Frames(2);
+    struct Span {
+        float x0, x1, z0, z1;
+    };
+    std::vector<Span> blocked;
+    int pickups = 0;
+    int gems = 0;
+    for (const auto& object : engine.ActiveScene().Objects()) {
+        if (!object->ActiveInHierarchy())
+            continue;
+        const bool deadly = object->CompareTag("Obstacle");
+        const bool cutter = object->GetComponent<Obstacle>() != nullptr;
+        if (deadly || cutter) {
+            const BoxCollider& box = Required(object->GetComponent<BoxCollider>(), "hazard's box");
+            EXPECT_TRUE(box.isTrigger) << object->Path() << " stops nothing, it only reports the touch";
+            const glm::vec3 size = object->GetTransform().LossyScale() * box.size;
+            const glm::vec3 at = object->GetTransform().Position();
+            const float clear = 0.35f + 0.05f;  // the character's radius and a little room
+            blocked.push_back({at.x - size.x / 2 - clear, at.x + size.x / 2 + clear,
+                               at.z - size.z / 2 - clear, at.z + size.z / 2 + clear});
+        }
+        if (object->GetComponent<BombFuse>() != nullptr) {
+            ++pickups;
+            EXPECT_NE(object->GetTransform().Parent(), nullptr) << "a pickup goes with its parent";
+            EXPECT_LE(std::abs(object->GetTransform().Position().x), MovementCtrl::MaxX) << object->Path();
+        }
+        if (object->GetComponent<Diamond>() != nullptr) {
+            ++gems;
+            EXPECT_LE(std::abs(object->GetTransform().Position().x), MovementCtrl::MaxX) << object->Path();
+        }
+    }
+    EXPECT_GE(blocked.size(), 8u) << "hazards punish a careless line";
+    EXPECT_GE(gems, 10);
+    for (float z = 0.0f; z < 120.0f; z += 0.25f) {
+        bool way = false;
+        for (float x = MovementCtrl::MinX; x <= MovementCtrl::MaxX && !way; x += 0.05f) {
+            way = std::none_of(blocked.begin(), blocked.end(),
+                               [&](const Span& b) { return x > b.x0 && x < b.x1 && z > b.z0 && z < b.z1; });
+        }
+        ASSERT_TRUE(way) << "level " << GetParam() + 1 << " is closed at z " << z;
+    }
+    // Running the 120 units at 6 per second takes 20 s, 57 fuse steps; a careful player stops now and then.
+    const int fuse = Player::StartPoints + Player::PickupPoints * pickups;
+    EXPECT_GE(fuse, 57 + 20) << "the fuse to spare of a player who collects the rope";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RunnerLevelLayout, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& test) { return "Level" + std::to_string(test.param + 1); });
 
 }  // namespace

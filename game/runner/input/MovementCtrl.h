@@ -19,6 +19,10 @@ class GameManager;
 /// world x follows the finger's sideways travel across the ground (the layers of `layerMask`), never
 /// its absolute position, within -1.8 to 1.8. Publishes the held state to DataManager for the tail and
 /// the fuse rope, and fires the animator's "run" and "idle". Sits on the character's root object.
+///
+/// The level scene lists the level controller before the character, so that in the frame of the first
+/// press the controller's frame step starts the level before this one looks: that press also starts
+/// the run while it is held.
 class MovementCtrl : public engine::Component {
 public:
     static constexpr float MinX = -1.8f;

@@ -1,17 +1,23 @@
 #include "game/runner/level/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
@@ -29,6 +35,17 @@ constexpr float TargetBeforeLevelEnd = 2.0f;
 constexpr float FirstBarBeyondLevelEnd = 6.0f;
 constexpr float BarSpacing = 2.75f;
 constexpr double EndThresholdPercent = 99.6;
+constexpr int LevelSceneIndex = 1;
+constexpr glm::vec3 ShotDirection{0.0f, 2.0f, 3.0f};
+constexpr float VerdictDelay = 3.0f;
+constexpr float FailPanelDelay = 1.0f;
+constexpr float BloodRaise = 0.2f;
+constexpr float IconFlight = 0.5f;
+constexpr int MaxIcons = 100;
+constexpr float ScatteredIconScale = 0.6f;
+constexpr float ScatterDepth = 1.0f;
+constexpr float CountUpSeconds = 1.4f;
+constexpr float OneFrame = 0.001f;
 
 float Z(const Ref<SceneObject>& object) {
     return object->GetTransform().Position().z;
@@ -180,4 +197,124 @@ void GameManager::UpdateProgressBar() {
         end.StartSequence(end.Show());
         levelSuccessVFX->SetActive(true);
     }
+}
+
+Transform& GameManager::MakeGemIcon() {
+    return Instantiate(gemUITemplate->Owner(), &canvas->GetTransform()).GetTransform();
+}
+
+void GameManager::UpdateGem(glm::vec3 position) {
+    Transform& icon = MakeGemIcon();
+    icon.SetLocalScale(gemUI->LocalScale());
+    const Camera& camera = Required(Camera::Main(), "main camera (an active Camera tagged \"MainCamera\")");
+    icon.SetPosition(camera.WorldToScreenPoint(position));
+    // The icon stays over the counter's icon once it lands, until the scene reloads.
+    Tween::MoveTo(icon, gemUI->Position(), IconFlight)
+        .OnComplete([this] {
+            gemsCollectedInLelvel = gemsCollectedInLelvel + 1;
+            DataManager::gemsInHand = DataManager::gemsInHand + 1;
+            txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
+            SavedSettings::SetInt("gems", DataManager::gemsInHand);
+        })
+        .LinkTo(*this);
+}
+
+void GameManager::ShootRagdoll() {
+    leftPlatform->SetActive(true);
+    rightPlatform->SetActive(true);
+    leftWall->SetActive(true);
+    rightWall->SetActive(true);
+    cam1->SetActive(false);
+    cam2->SetActive(true);
+    ragDoll->SetActive(true);
+    ragdollBody->AddForce(ShotDirection * shootForce, ForceMode::Impulse);
+    DataManager::playerBody = ragdollBody->Owner();
+    StartSequence(CheckLevelSuccessOrFail());
+}
+
+Sequence GameManager::CheckLevelSuccessOrFail() {
+    co_await Wait(VerdictDelay);
+    if (Required(progressBar->GetComponent<Image>(), "progress bar image").fillAmount == 1.0f) {
+        panelLevelSuccess->SetActive(true);
+        Analytics::Shared().GameFinished(true, 0);
+        StartSequence(GiftGems());
+    } else {
+        panelLevelFail->SetActive(true);
+        Analytics::Shared().GameFinished(false, 0);
+    }
+}
+
+void GameManager::KillPlayer(glm::vec3 /*pos1*/) {
+    isGameOver = true;
+    ragDoll->SetActive(true);
+    const glm::vec3 body = ragdollBody->GetTransform().Position();
+    if (SceneObject* blood = bloodVFX.Get())
+        Instantiate(*blood, body + glm::vec3(0.0f, BloodRaise, 0.0f), blood->GetTransform().Rotation());
+    if (SceneObject* burst = bloodExplosion.Get())
+        Instantiate(*burst, body, burst->GetTransform().Rotation());
+    DataManager::playerBody = ragdollBody->Owner();
+    StartSequence(LoadLevelFail());
+}
+
+Sequence GameManager::LoadLevelFail() {
+    co_await Wait(FailPanelDelay);
+    panelLevelFail->SetActive(true);
+}
+
+Sequence GameManager::GiftGems() {
+    co_await Wait(IconFlight);
+    gemsCollectedInLelvel = gemsCollectedInLelvel * DataManager::bonusMultiplyValue;
+    const float width = static_cast<float>(Screen::Width() / 2) * 0.5f;
+    std::vector<Ref<Transform>> gems;
+    const int numberOfGemsToCreate = std::min(gemsCollectedInLelvel, MaxIcons);
+    for (int i = 0; i < numberOfGemsToCreate; ++i) {
+        Transform& icon = MakeGemIcon();
+        icon.SetLocalScale(gemUI->LocalScale() * ScatteredIconScale);
+        gems.emplace_back(icon);
+        const glm::vec3 p = icon.Position();
+        Tween::MoveTo(
+            icon,
+            {Random::Range(p.x - width, p.x + width), Random::Range(p.y - width, p.y + width), ScatterDepth},
+            IconFlight);
+        co_await Wait(OneFrame);
+    }
+    co_await Wait(IconFlight);
+    for (const Ref<Transform>& icon : gems) {
+        if (Transform* live = icon.Get()) {
+            Tween::ScaleTo(*live, gemUI->LocalScale(), IconFlight);
+            Tween::MoveTo(*live, gemUI->Position(), IconFlight);
+        }
+    }
+    co_await Wait(IconFlight);
+    for (const Ref<Transform>& icon : gems) {
+        if (Transform* live = icon.Get())
+            Destroy(live->Owner());
+    }
+    // G is read as it is now: an icon of a gem collected late may have landed meanwhile.
+    const int32_t won = gemsCollectedInLelvel;
+    int loopCount = won;
+    int incrementer = 1;
+    if (won > MaxIcons) {
+        loopCount = MaxIcons;
+        incrementer = won / MaxIcons;
+    }
+    for (int i = 0; i < loopCount; ++i) {
+        co_await Wait(CountUpSeconds / static_cast<float>(won));
+        // The last step adds what the even steps leave over, so that all G gems are counted.
+        const int step = i == loopCount - 1 ? won - incrementer * (loopCount - 1) : incrementer;
+        DataManager::gemsInHand = DataManager::gemsInHand + step;
+        txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
+    }
+    SavedSettings::SetInt("gems", DataManager::gemsInHand);
+}
+
+void GameManager::RestartGame() {
+    // Loading in place of every loaded scene also unloads the level scene itself.
+    SceneManager::LoadScene(LevelSceneIndex);
+}
+
+void GameManager::NextLevel() {
+    DataManager::level = DataManager::level + 1;
+    SavedSettings::SetInt("level", DataManager::level);
+    RestartGame();
 }

@@ -4,10 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
@@ -22,6 +25,14 @@ class Rope;
 /// prompt and shows the rope's fuse), then fills the progress bar with the character's progress along
 /// the track and plays the end-of-track blasts once it passes 99.6 percent. Also keeps the
 /// frames-per-second readout. One per level scene, on an object named and tagged "GameManager".
+///
+/// The run ends when the fuse burns through (ShootRagdoll: the ragdoll flies along the bonus bars and
+/// the verdict comes 3 s later, won if the progress bar is full) or on a deadly touch (KillPlayer: the
+/// failure panel after 1 s). A won level multiplies its gems by the last bar reached and counts them
+/// into the total (GiftGems). The panels' buttons call NextLevel and RestartGame.
+///
+/// The level scene lists this object before the character, so that its frame step runs first: the
+/// press that starts the level is then also the press that starts the run while it is held.
 class GameManager : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> leftPlatform;
@@ -62,6 +73,20 @@ public:
 
     static void Describe(engine::TypeBuilder<GameManager>& type);
 
+    /// A gem was collected at `position` (world): an icon flies from there on the screen to the gem
+    /// counter and the gem counts (and is saved) when it lands, 0.5 s later.
+    void UpdateGem(glm::vec3 position);
+    /// The fuse burnt through: show the bonus runway's platforms and walls, switch to the bonus camera
+    /// and shoot the ragdoll along the bars; the verdict follows 3 s later.
+    void ShootRagdoll();
+    /// The character touched a deadly object: the ragdoll drops with blood, the failure panel follows
+    /// after 1 s. `pos1`, the contact point, places nothing.
+    void KillPlayer(glm::vec3 pos1);
+    /// Reloads the level scene (build index 1); the shared state stays.
+    void RestartGame();
+    /// Advances and saves the level, then reloads.
+    void NextLevel();
+
 protected:
     void Start() override;
     void Update() override;
@@ -72,6 +97,10 @@ private:
     void UpdateCoinAndShow();
     void LoadBonusBars();
     void UpdateProgressBar();
+    engine::Sequence CheckLevelSuccessOrFail();
+    engine::Sequence LoadLevelFail();
+    engine::Sequence GiftGems();
+    engine::Transform& MakeGemIcon();
 
     engine::Ref<engine::SceneObject> levelEnd;
     float travalDistance = 0.0f;

@@ -1,0 +1,13 @@
+#include "game/runner/level/HideMesh.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+
+using namespace engine;
+
+void HideMesh::Describe(TypeBuilder<HideMesh>& /*type*/) {}
+
+void HideMesh::Start() {
+    Required(Owner().GetComponent<MeshRenderer>(), "mesh renderer to hide").SetEnabled(false);
+}
