@@ -12,11 +12,10 @@
 #include "app/FrameStatistics.h"
 #include "app/Options.h"
 #include "app/Platform.h"
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -25,7 +24,6 @@
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
@@ -35,7 +33,6 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 
 namespace {
@@ -51,26 +48,6 @@ void PrintError(std::string_view message) {
     std::string line = engine::Log::Visible(message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
-
-/// Ends the run in an order that keeps GL and the systems valid: the scene unloads while the graphics
-/// context and every system still exist, then the systems leave the engine.
-class OrderlyShutdown {
-public:
-    explicit OrderlyShutdown(engine::Engine& engine) : engine_(engine) {}
-    ~OrderlyShutdown() {
-        engine_.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        for (engine::EngineSystem* system : systems_)
-            engine_.RemoveSystem(*system);
-    }
-    void Add(engine::EngineSystem& system) {
-        engine_.AddSystem(system);
-        systems_.push_back(&system);
-    }
-
-private:
-    engine::Engine& engine_;
-    std::vector<engine::EngineSystem*> systems_;
-};
 
 FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
                                     int index) {
@@ -106,8 +83,6 @@ int Run(const Options& options) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
-    engine::Engine engine;
-    engine.SetEditMode(options.edit);
     engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder;
     try {
@@ -121,7 +96,22 @@ int Run(const Options& options) {
     engine::SavedSettings::Open(dataFolder);
     engine::Analytics::Shared().Open(dataFolder);
 
-    engine::InputSystem input;
+    engine::EngineContext::Options setup;
+    setup.graphics =
+        headless ? engine::EngineContext::Graphics::Headless : engine::EngineContext::Graphics::Window;
+    setup.width = options.width;
+    setup.height = options.height;
+    setup.assets = assets;
+    std::unique_ptr<engine::EngineContext> context;
+    try {
+        context = std::make_unique<engine::EngineContext>(setup);
+    } catch (const engine::SceneError& error) {
+        PrintError(error.what());
+        return ExitBadData;
+    }
+    engine::Engine& engine = context->GetEngine();
+    engine.SetEditMode(options.edit);
+    engine::InputSystem& input = *context->Input();
     if (!options.inputScript.empty()) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
@@ -133,19 +123,9 @@ int Run(const Options& options) {
     Platform platform(input, headless);
     if (!headless)
         platform.StartEvents();
-    std::unique_ptr<engine::GraphicsContext> graphics =
-        headless ? engine::GraphicsContext::CreateHeadless(options.width, options.height)
-                 : engine::GraphicsContext::CreateWindow("Fuse Runner", options.width, options.height);
-    engine::RenderSystem renderer(*graphics);
-    engine::UiSystem ui(renderer);
-    engine::AnimationSystem animations;
-    engine::PhysicsSystem physics(engine);         // adds itself; outlives the shutdown's scene unload
-    std::unique_ptr<engine::SceneManager> scenes;  // outlives it too: destroy steps may ask for a load
-    OrderlyShutdown shutdown(engine);
-    shutdown.Add(input);  // first: the UI reads this frame's taps in its own BeginFrame
-    shutdown.Add(ui);
-    shutdown.Add(animations);
-    shutdown.Add(renderer);
+    engine::RenderSystem& renderer = *context->Renderer();
+    engine::PhysicsSystem& physics = *context->Physics();
+    engine::SceneManager& scenes = *context->Scenes();
 
     renderer.SetGizmos(options.gizmos);
     if (options.screenshotEvery > 0) {
@@ -156,9 +136,8 @@ int Run(const Options& options) {
         renderer.KeepLastFrame(true);
 
     try {
-        scenes = std::make_unique<engine::SceneManager>(engine, assets);
-        int index = options.scene.empty() ? RunnerLevel : scenes->ResolveScene(options.scene);
-        scenes->LoadNow(index);
+        int index = options.scene.empty() ? RunnerLevel : scenes.ResolveScene(options.scene);
+        scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
         PrintError(error.what());
         return ExitBadData;

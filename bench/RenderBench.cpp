@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -40,12 +41,12 @@ protected:
 
 void ReferenceSceneFrame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 1);  // read by Mesa when the context is made
-    auto context = GraphicsContext::CreateHeadless(720, 1280);
-    Engine engine;
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    engine.AddSystem(renderer);
-    engine.AddSystem(ui);
+    EngineContext::Options options;
+    options.input = false;
+    options.animations = false;
+    options.physics = false;
+    EngineContext context(options);
+    Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
 
     SceneObject& camera = scene.CreateObject("Main Camera");
@@ -84,8 +85,6 @@ void ReferenceSceneFrame(benchmark::State& state) {
     for (auto _ : state) engine.Frame(1.0f / 60.0f);
     state.counters["draw_calls"] = RenderStats::DrawCalls();
     state.counters["gl_objects"] = RenderStats::LiveGlObjects();
-    engine.RemoveSystem(ui);
-    engine.RemoveSystem(renderer);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/DataAssets.h"
 #include "engine/ui/UiOperations.h"
 #include "game/arena/ArenaHud.h"
+#include "game/arena/ArenaRound.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
 #include "game/arena/MeshRope.h"
@@ -14,8 +15,11 @@
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
 #include "game/arena/VirtualStick.h"
+#include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
 #include "game/gpu/FloorSpawner.h"
+#include "game/gpu/Ghost.h"
+#include "game/gpu/GhostSpawner.h"
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 #include "game/runner/character/BombFuse.h"
@@ -79,9 +83,14 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Vacuum>("Vacuum");
     TypeRegistry::Register<VacuumHead>("VacuumHead");
     TypeRegistry::Register<SuckLine>("SuckLine");
+    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
+    TypeRegistry::Register<DustManager>("DustManager");
+    TypeRegistry::Register<ArenaRound>("ArenaRound");
+    engine::UiOperations::Register<ArenaRound>("Restart", &ArenaRound::Restart);
+    TypeRegistry::Register<Ghost>("Ghost");
+    TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
     TypeRegistry::Register<VirtualStick>("VirtualStick");
-    TypeRegistry::Register<PostProcessingManager>("PostProcessingManager");
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }

@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::~Component() {
-    if (stepIndex_ >= 0 && Engine::Exists())
+    if (listed_ && Engine::Exists())
         Engine::Current().Forget(*this);
 }
 

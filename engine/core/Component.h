@@ -14,6 +14,7 @@ class TypeInfo;
 class Collider;
 struct Collision;
 class RenderTexture;
+struct StepInspector;
 
 /// Behaviour attached to a scene object. A component overrides only the steps it uses; the frame loop
 /// (Engine.h documents its order) calls them while the component is enabled and its object is active.
@@ -75,6 +76,7 @@ private:
     friend class TypeRegistry;
     friend class ObjectCopier;
     friend struct ComponentHooks;
+    friend struct StepInspector;
 
     SceneObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -83,7 +85,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
-    int stepIndex_ = -1;  // place in the engine's step list
+    bool live_ = false;                // started, enabled and active in the hierarchy: the walks step it
+    bool listed_ = false;              // in the engine's step lists
+    int stepIndex_[3] = {-1, -1, -1};  // place in the frame, late and physics step lists
 };
 
 /// The address that field operations take for a component: its most-derived object.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
@@ -70,7 +71,8 @@ Engine::Engine() {
     current = this;
     detail::TheClock() = {};
     scene_ = std::make_unique<Scene>("Untitled");
-    steps_.reserve(1024);
+    for (auto& list : stepLists_)
+        list.reserve(1024);
     pendingStart_.reserve(1024);
     destroyObjects_.reserve(256);
     destroyComponents_.reserve(64);
@@ -124,6 +126,7 @@ void Engine::Frame(float frameTime) {
         system->Render();
     FlushDestroyed();
     --stepping_;
+    ENGINE_ASSERT(stepping_ == 0 && walking_ == 0, "a frame ends outside every step walk");
     if (pendingLoad_) {
         std::function<void()> load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
@@ -153,8 +156,15 @@ void Engine::RunPhysicsSteps() {
     }
 }
 
+void Engine::Relive(Component& component) {
+    component.live_ = component.started_ && component.enabled_ && component.owner_->ActiveInHierarchy();
+}
+
 bool Engine::Steps(const Component& component) const {
-    return component.started_ && component.IsActiveAndEnabled() && (!editMode_ || component.RunsInEditMode());
+    ENGINE_ASSERT(component.destroying_ || component.live_ == (component.started_ && component.enabled_ &&
+                                                               component.owner_->ActiveInHierarchy()),
+                  "a component's cached liveness follows its start, enabled flag and activity");
+    return component.live_ && (!editMode_ || component.RunsInEditMode());
 }
 
 void Engine::RunStarts() {
@@ -174,38 +184,99 @@ void Engine::RunStarts() {
         if (editMode_ && !component->RunsInEditMode())
             continue;
         component->started_ = true;
+        Relive(*component);
         pendingStart_[i] = nullptr;
         removed = true;
-        Run(*component, Step::Start);
+        if ((component->Type().Steps() & StepStart) != 0)
+            Run(*component, Step::Start);
     }
     if (removed) {
         std::erase_if(pendingStart_, [](const Ref<Component>& ref) { return ref.Id().slot == 0; });
     }
 }
 
+namespace {
+constexpr size_t StepListCount = 3;
+constexpr uint8_t StepListBits[StepListCount] = {StepUpdate, StepLateUpdate, StepPhysics};
+
+size_t StepListOf(Engine::Step step) {
+    switch (step) {
+        case Engine::Step::Update:
+            return 0;
+        case Engine::Step::LateUpdate:
+            return 1;
+        case Engine::Step::PhysicsStep:
+            return 2;
+        default:
+            break;
+    }
+    throw std::logic_error("only the frame, late and physics steps have lists");
+}
+}  // namespace
+
+// The hot loop of the frame: a check of a few flags and the step itself, no switch per component.
+template <void (Component::*Hook)()>
+void Engine::Walk(const std::vector<Component*>& list, Step step) {
+    // Components that wake during the walk join at the end (the list may grow: it is indexed, not
+    // iterated) and take part from the next walk on.
+    size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component == nullptr || !Steps(*component))
+            continue;
+        try {
+            (component->*Hook)();
+        } catch (const std::exception& error) {
+            ReportFault(*component, StepName(step), error.what());
+        }
+    }
+}
+
+size_t Engine::StepListLength(Step step) const {
+    const std::vector<Component*>& list = stepLists_[StepListOf(step)];
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](Component* c) { return c != nullptr; }));
+}
+
 void Engine::RunSteps(Step step) {
     ++walking_;
-    size_t count = steps_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = steps_[i];
-        if (component != nullptr && Steps(*component))
-            Run(*component, step);
+    switch (step) {
+        case Step::Update:
+            Walk<&Component::Update>(stepLists_[0], step);
+            break;
+        case Step::LateUpdate:
+            Walk<&Component::LateUpdate>(stepLists_[1], step);
+            break;
+        case Step::PhysicsStep:
+            Walk<&Component::PhysicsStep>(stepLists_[2], step);
+            break;
+        default:
+            ENGINE_ASSERT(false, "only the frame, late and physics steps have lists");
+            break;
     }
     --walking_;
+    ENGINE_ASSERT(walking_ >= 0, "step walks end as often as they begin");
     CompactSteps();
 }
 
 void Engine::CompactSteps() {
     if (walking_ > 0 || holes_ == 0)
         return;
-    size_t kept = 0;
-    for (Component* component : steps_) {
-        if (component == nullptr)
-            continue;
-        component->stepIndex_ = static_cast<int>(kept);
-        steps_[kept++] = component;
+    [[maybe_unused]] size_t removedHoles = 0;
+    for (size_t k = 0; k < StepListCount; ++k) {
+        std::vector<Component*>& list = stepLists_[k];
+        size_t kept = 0;
+        for (Component* component : list) {
+            if (component == nullptr) {
+                ++removedHoles;
+                continue;
+            }
+            component->stepIndex_[k] = static_cast<int>(kept);
+            list[kept++] = component;
+        }
+        list.resize(kept);
     }
-    steps_.resize(kept);
+    ENGINE_ASSERT(removedHoles == holes_, "every hole of the step lists was counted once");
     holes_ = 0;
 }
 
@@ -253,18 +324,39 @@ void Engine::ReportFault(const Component& component, std::string_view step, std:
 }
 
 void Engine::Enlist(Component& component) {
+    ENGINE_ASSERT(!component.awoken_ && !component.listed_, "a component wakes once");
     component.awoken_ = true;
-    component.stepIndex_ = static_cast<int>(steps_.size());
-    steps_.push_back(&component);
+    uint8_t steps = component.Type().Steps();
+    if (steps == 0) {
+        component.started_ = true;  // nothing to start or step
+        Relive(component);
+        return;
+    }
+    component.listed_ = true;
+    for (size_t k = 0; k < StepListCount; ++k) {
+        if ((steps & StepListBits[k]) == 0)
+            continue;
+        component.stepIndex_[k] = static_cast<int>(stepLists_[k].size());
+        stepLists_[k].push_back(&component);
+    }
     pendingStart_.push_back(Ref<Component>(component));
 }
 
 void Engine::Forget(Component& component) {
-    if (component.stepIndex_ < 0)
+    if (!component.listed_)
         return;
-    steps_[static_cast<size_t>(component.stepIndex_)] = nullptr;
-    component.stepIndex_ = -1;
-    ++holes_;  // the next walk compacts the list once, however many went
+    component.listed_ = false;
+    for (size_t k = 0; k < StepListCount; ++k) {
+        int& index = component.stepIndex_[k];
+        if (index < 0)
+            continue;
+        ENGINE_ASSERT(static_cast<size_t>(index) < stepLists_[k].size() &&
+                          stepLists_[k][static_cast<size_t>(index)] == &component,
+                      "a listed component is where its index says");
+        stepLists_[k][static_cast<size_t>(index)] = nullptr;
+        index = -1;
+        ++holes_;  // the next walk compacts the lists once, however many went
+    }
 }
 
 void Engine::ActivateTree(SceneObject& root) {
@@ -279,6 +371,7 @@ void Engine::ActivateTree(SceneObject& root) {
         if (alive == nullptr)
             continue;
         Component& component = *alive;
+        Relive(component);
         if (component.destroying_ || !component.Owner().ActiveInHierarchy())
             continue;
         if (editMode_ && !component.RunsInEditMode())
@@ -294,8 +387,10 @@ void Engine::DeactivateTree(SceneObject& root) {
     size_t end = scratch_.size();
     for (size_t i = begin; i < end; ++i) {
         Component* alive = scratch_[i].Get();
-        if (alive == nullptr) continue;
+        if (alive == nullptr)
+            continue;
         Component& component = *alive;
+        Relive(component);
         if (component.enabledCalled_ && !component.IsActiveAndEnabled()) {
             component.enabledCalled_ = false;
             Run(component, Step::OnDisable);
@@ -319,6 +414,7 @@ void Engine::ComponentAdded(Component& component) {
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
+    Relive(component);
     bool active = component.IsActiveAndEnabled();
     if (active && !component.enabledCalled_) {
         component.enabledCalled_ = true;
@@ -426,6 +522,7 @@ void Engine::DestroyTree(SceneObject& root) {
                 system->ObjectDestroyed(*member);
         }
     }
+    ENGINE_ASSERT(end > begin, "a destroyed tree has at least its root");
     if (SceneObject* top = doomed_[begin].Get(); top != nullptr && top->GetTransform().Parent() != nullptr)
         top->GetTransform().SetParent(nullptr, false);
     // Nothing walks the tree while it is freed, so the order only has to reach every object once.
@@ -455,11 +552,16 @@ void Engine::UnloadScene() {
     }
     doomed_.resize(begin);
     sequences_.Clear();
-    for (Component* component : steps_) {
-        if (component != nullptr)
-            component->stepIndex_ = -1;
+    for (auto& list : stepLists_) {
+        for (Component* component : list) {
+            if (component == nullptr)
+                continue;
+            component->listed_ = false;
+            for (int& index : component->stepIndex_)
+                index = -1;
+        }
+        list.clear();
     }
-    steps_.clear();
     holes_ = 0;
     pendingStart_.clear();
     destroyObjects_.clear();

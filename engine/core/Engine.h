@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -105,6 +106,9 @@ public:
         OnDestroy,
         OnValidate
     };
+    /// Components in the list of the frame, late or physics step: the awoken ones whose type
+    /// overrides it, enabled or not.
+    size_t StepListLength(Step step) const;
     /// Runs one step of one component; a thrown error is logged with the object and component.
     static void Run(Component& component, Step step);
     /// Logs a fault of a component's step or sequence; used by the pieces that call component hooks.
@@ -114,9 +118,14 @@ private:
     friend class Component;
     void Forget(Component& component);
     bool Steps(const Component& component) const;
+    /// Refreshes the component's cached "its steps run" flag after its start, enabled flag or
+    /// activity changed.
+    static void Relive(Component& component);
     void RunPhysicsSteps();
     void RunStarts();
     void RunSteps(Step step);
+    template <void (Component::*Hook)()>
+    void Walk(const std::vector<Component*>& list, Step step);
     void FlushDestroyed();
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);
@@ -131,18 +140,21 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
-    std::vector<Component*> steps_;  // awoken components, in awake order; null when gone
+    // Per step (frame, late, physics): the awoken components whose type overrides it, in awake order;
+    // null when gone. Each walk checks started, enabled and active, so the lists change only when a
+    // component wakes or goes.
+    std::array<std::vector<Component*>, 3> stepLists_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<Ref<Component>> scratch_;       // components of a tree being (de)activated
-    std::vector<Ref<SceneObject>> doomed_;      // objects of a tree being destroyed
+    std::vector<Ref<Component>> scratch_;   // components of a tree being (de)activated
+    std::vector<Ref<SceneObject>> doomed_;  // objects of a tree being destroyed
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
     bool inFrame_ = false;
     bool editMode_ = false;
-    int walking_ = 0;       // >0 while steps_ is being walked
-    int stepping_ = 0;      // >0 while a frame runs its steps (not its scene load)
+    int walking_ = 0;   // >0 while a step list is being walked
+    int stepping_ = 0;  // >0 while a frame runs its steps (not its scene load)
     bool unloading_ = false;
     size_t startsDue_ = 0;  // the pending starts that were made before the frame began
     size_t holes_ = 0;

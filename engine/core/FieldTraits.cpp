@@ -55,7 +55,7 @@ std::string PathOf(const Object* object) {
     }
     if (owner == nullptr)
         return {};
-    return owner->IsTemplate() ? "template:" + owner->Path() : owner->Path();
+    return owner->IsTemplate() ? "template:" + owner->UniquePath() : owner->UniquePath();
 }
 
 int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max) {

@@ -23,9 +23,18 @@ namespace engine {
 ///     static nlohmann::json Write(const T& value);
 ///     static void Copy(T& copy, const T& original, const CloneMap& map);
 ///     static FieldValue Value(const T& value);
-/// Other pieces of the engine add their own (materials, meshes) next to their types.
+/// Other pieces of the engine add their own next to their types, in headers of their own that only the
+/// .cpp files defining a Describe include (engine/render/AssetFieldTraits.h for meshes, materials,
+/// shaders and textures; engine/physics/LayerMaskFieldTraits.h; engine/path/BezierPathFieldTraits.h).
+template <class T>
+inline constexpr bool NoFieldTraits = false;
+
 template <class T, class Enable = void>
-struct FieldTraits;
+struct FieldTraits {
+    static_assert(NoFieldTraits<T>,
+                  "no field traits for this type here: include its field traits header (AssetFieldTraits.h, "
+                  "LayerMaskFieldTraits.h, ...) in the .cpp that defines the Describe");
+};
 
 namespace detail {
 /// "a number", "a string": the JSON kind of a value, for error messages.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,7 @@ Object::Object() {
 
 Object::~Object() {
     SlotTable& table = Table();
+    ENGINE_ASSERT(table.slots[id_.slot].object == this, "an object's slot names it until it goes");
     table.slots[id_.slot].object = nullptr;
     table.free.push_back(id_.slot);
     --table.live;

@@ -51,6 +51,7 @@ SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, T
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
+    copy.HierarchyChanged();
     const Transform& from = original.GetTransform();
     Transform& to = copy.GetTransform();
     to.SetLocalPosition(from.LocalPosition());

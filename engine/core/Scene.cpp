@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/PathSegment.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -52,6 +53,19 @@ SceneObject* Scene::FindPath(std::string_view path) const {
             return object.get();
         if (Transform* found = object->GetTransform().Find(path.substr(slash + 1)))
             return &found->Owner();
+    }
+    PathSegment segment(head);
+    if (segment.index < 0)
+        return nullptr;
+    std::ptrdiff_t place = 0;
+    for (const auto& object : objects_) {
+        if (object->GetTransform().Parent() != nullptr || object->Name() != segment.name ||
+            place++ != segment.index)
+            continue;
+        if (slash == std::string_view::npos)
+            return object.get();
+        Transform* found = object->GetTransform().Find(path.substr(slash + 1));
+        return found != nullptr ? &found->Owner() : nullptr;
     }
     return nullptr;
 }

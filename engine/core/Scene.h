@@ -35,7 +35,8 @@ public:
 
     SceneObject* Find(std::string_view name, bool includeInactive = false) const;
     SceneObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
-    /// The object at a path of names from a root ("Canvas/Gems/Icon"); nullptr when none.
+    /// The object at a path of names from a root ("Canvas/Gems/Icon"), or at a unique path
+    /// ("BonusBar[3]/Label", SceneObject::UniquePath); nullptr when none.
     SceneObject* FindPath(std::string_view path) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
@@ -40,12 +41,25 @@ const std::vector<std::unique_ptr<SceneObject>>& SceneObject::ActiveSceneObjects
     return Engine::Current().ActiveScene().Objects();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform_; t != nullptr; t = t->Parent()) {
-        if (!t->Owner().activeSelf_)
-            return false;
+bool SceneObject::RecomputeActiveInHierarchy() const {
+    const Transform* parent = transform_.Parent();
+    activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->Owner().ActiveInHierarchy()) ? 1 : 0;
+    return activeInHierarchy_ == 1;
+}
+
+void SceneObject::HierarchyChanged() {
+    if (activeInHierarchy_ < 0) {
+#if ENGINE_ASSERTS_ENABLED
+        for (size_t i = 0; i < transform_.ChildCount(); ++i) {
+            ENGINE_ASSERT(transform_.Child(i).Owner().activeInHierarchy_ < 0,
+                          "an object whose activity is unknown has no child whose activity is known");
+        }
+#endif
+        return;
     }
-    return true;
+    activeInHierarchy_ = -1;
+    for (size_t i = 0; i < transform_.ChildCount(); ++i)
+        transform_.Child(i).Owner().HierarchyChanged();
 }
 
 void SceneObject::SetActive(bool active) {
@@ -53,9 +67,22 @@ void SceneObject::SetActive(bool active) {
         return;
     bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     if (building_ || !IsLive(*this))
         return;
     if (active && ActiveInHierarchy()) {
+        Engine::Current().ActivateTree(*this);
+    } else if (!active && wasActive) {
+        Engine::Current().DeactivateTree(*this);
+    }
+}
+
+void SceneObject::ParentChanged(bool wasActive) {
+    HierarchyChanged();
+    if (building_ || !IsLive(*this))
+        return;
+    bool active = ActiveInHierarchy();
+    if (active && !wasActive) {
         Engine::Current().ActivateTree(*this);
     } else if (!active && wasActive) {
         Engine::Current().DeactivateTree(*this);
@@ -74,15 +101,58 @@ std::string SceneObject::Path() const {
     return path;
 }
 
+namespace {
+// The name of one step of a unique path: the name, with the place among same-named siblings when
+// the name is shared.
+void AppendSegment(std::string& out, const SceneObject& object) {
+    size_t before = 0;
+    size_t total = 0;
+    auto count = [&](const SceneObject& sibling) {
+        if (sibling.Name() != object.Name())
+            return;
+        if (&sibling == &object)
+            before = total;
+        ++total;
+    };
+    if (const Transform* parent = object.GetTransform().Parent()) {
+        for (size_t i = 0; i < parent->ChildCount(); ++i)
+            count(parent->Child(i).Owner());
+    } else {
+        for (const auto& other : object.GetScene().Objects()) {
+            if (other->GetTransform().Parent() == nullptr)
+                count(*other);
+        }
+    }
+    out += object.Name();
+    if (total > 1)
+        out.append("[").append(std::to_string(before)).append("]");
+}
+
+void AppendUniquePath(std::string& out, const SceneObject& object) {
+    if (const Transform* parent = object.GetTransform().Parent()) {
+        AppendUniquePath(out, parent->Owner());
+        out += '/';
+    }
+    AppendSegment(out, object);
+}
+}  // namespace
+
+std::string SceneObject::UniquePath() const {
+    std::string path;
+    AppendUniquePath(path, *this);
+    return path;
+}
+
 Component& SceneObject::AddComponent(const TypeInfo& type) {
     if (!type.IsComponent())
         throw std::logic_error("'" + type.Name() + "' is not a component type");
     return Attach(type.Create(), type);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type,
+                               uint8_t steps) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type));
+    return Attach(std::move(component), info != nullptr ? *info : TypeRegistry::Unregistered(type, steps));
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/StepsOverriddenBy.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -43,8 +44,11 @@ public:
     void SetLayer(int layer) { layer_ = layer; }
 
     bool ActiveSelf() const { return activeSelf_; }
-    /// Active itself and every ancestor active: only then do its components' steps run.
-    bool ActiveInHierarchy() const;
+    /// Active itself and every ancestor active: only then do its components' steps run. Cached;
+    /// activation and re-parenting forget the cached value of the subtree.
+    bool ActiveInHierarchy() const {
+        return activeInHierarchy_ >= 0 ? activeInHierarchy_ == 1 : RecomputeActiveInHierarchy();
+    }
     /// Activating runs the awake steps that have not run yet and the enable steps; deactivating runs
     /// the disable steps of the components that stop being active.
     void SetActive(bool active);
@@ -56,6 +60,10 @@ public:
     bool IsTemplate() const;
     /// Names from the root down, separated by '/'.
     std::string Path() const;
+    /// The path that names this object alone: a name shared by several siblings (or roots) carries
+    /// the object's place among them, counted from 0 ("BonusBar[3]/Label/Value"). Scene::FindPath and
+    /// Transform::Find read it back.
+    std::string UniquePath() const;
 
     template <class T>
     T& AddComponent();
@@ -78,11 +86,18 @@ private:
     friend class Engine;
     friend class Scene;
     friend class ObjectCopier;
+    friend class Transform;
+
+    bool RecomputeActiveInHierarchy() const;
+    /// Forgets the cached activity of this object and its descendants.
+    void HierarchyChanged();
+    /// After a new parent: the steps of a tree that became active or inactive by the move.
+    void ParentChanged(bool wasActive);
 
     /// The objects of the active scene in creation order.
     static const std::vector<std::unique_ptr<SceneObject>>& ActiveSceneObjects();
 
-    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type);
+    Component& Attach(std::unique_ptr<Component> component, const std::type_info& type, uint8_t steps);
     Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
     Scene* scene_;
@@ -90,6 +105,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    mutable signed char activeInHierarchy_ = -1;  // -1 unknown; unknown ones have unknown descendants
     bool destroyQueued_ = false;
     bool building_ = false;  // being filled by a copy or a load: no steps run until it is complete
     Transform transform_{*this};
@@ -98,7 +114,7 @@ private:
 
 template <class T>
 T& SceneObject::AddComponent() {
-    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T)));
+    return static_cast<T&>(Attach(std::make_unique<T>(), typeid(T), StepsOverriddenBy<T>()));
 }
 
 template <class T>

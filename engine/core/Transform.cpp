@@ -5,40 +5,89 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PathSegment.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+void Transform::WorldChanged() {
+    ++changeCount_;
+    dirty_ = true;
+    inverseDirty_ = true;
+    for (Transform* child : children_)
+        child->WorldChanged();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+// A clean object has clean ancestors (WorldChanged marks whole subtrees), so only a dirty one climbs.
+void Transform::Refresh() const {
+    if (!dirty_) {
+        ENGINE_ASSERT(parent_ == nullptr || !parent_->dirty_, "a clean transform has a clean parent");
+        return;
+    }
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        ENGINE_ASSERT(!parent_->dirty_, "a refreshed parent is clean");
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+    inverseDirty_ = true;
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    Refresh();
+    return world_;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    Refresh();
+    if (inverseDirty_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 glm::vec3 Transform::Position() const {
-    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return glm::vec3(LocalToWorldMatrix()[3]);
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetLocalPosition(glm::vec3 local) {
+    if (local == localPosition_)
+        return;
+    localPosition_ = local;
+    WorldChanged();
 }
 
 glm::quat Transform::Rotation() const {
-    return parent_ != nullptr ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat world) {
     world = glm::normalize(world);
-    localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : world;
+    SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
 void Transform::SetLocalRotation(glm::quat local) {
-    localRotation_ = glm::normalize(local);
+    local = glm::normalize(local);
+    if (local == localRotation_)
+        return;
+    localRotation_ = local;
+    WorldChanged();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -51,11 +100,23 @@ glm::vec3 Transform::LocalEulerAngles() const {
     return Mathf::QuatToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation_ = Mathf::EulerToQuat(degrees);
+    glm::quat local = Mathf::EulerToQuat(degrees);
+    if (local == localRotation_)
+        return;
+    localRotation_ = local;
+    WorldChanged();
+}
+
+void Transform::SetLocalScale(glm::vec3 scale) {
+    if (scale == localScale_)
+        return;
+    localScale_ = scale;
+    WorldChanged();
 }
 
 glm::vec3 Transform::LossyScale() const {
-    return parent_ != nullptr ? parent_->LossyScale() * localScale_ : localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -74,13 +135,11 @@ glm::vec3 Transform::Up() const {
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
-    return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+    return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    glm::vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-    return (glm::inverse(localRotation_) * (p - localPosition_)) / localScale_;
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
@@ -92,13 +151,11 @@ glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
 }
 
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
-    glm::vec3 v = localRotation_ * (localScale_ * local);
-    return parent_ != nullptr ? parent_->TransformVector(v) : v;
+    return glm::mat3(LocalToWorldMatrix()) * local;
 }
 
 glm::vec3 Transform::InverseTransformVector(glm::vec3 world) const {
-    glm::vec3 v = parent_ != nullptr ? parent_->InverseTransformVector(world) : world;
-    return (glm::inverse(localRotation_) * v) / localScale_;
+    return glm::mat3(WorldToLocalMatrix()) * world;
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) {
@@ -113,7 +170,7 @@ void Transform::Rotate(glm::vec3 eulerDegrees, bool inWorldSpace) {
     if (inWorldSpace) {
         SetRotation(turn * Rotation());
     } else {
-        localRotation_ = glm::normalize(localRotation_ * turn);
+        SetLocalRotation(localRotation_ * turn);
     }
 }
 
@@ -126,6 +183,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 position = Position();
     glm::quat rotation = Rotation();
     glm::vec3 scale = LossyScale();
+    bool wasActive = owner_->ActiveInHierarchy();
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
@@ -133,12 +191,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_ != nullptr)
         parent_->children_.push_back(this);
+    WorldChanged();
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         glm::vec3 parentScale = parent_ != nullptr ? parent_->LossyScale() : glm::vec3(1.0f);
-        localScale_ = scale / parentScale;
+        SetLocalScale(scale / parentScale);
     }
+    owner_->ParentChanged(wasActive);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -151,6 +211,15 @@ Transform* Transform::Find(std::string_view path) const {
             return child;
         if (Transform* found = child->Find(path.substr(slash + 1)))
             return found;
+    }
+    PathSegment segment(head);
+    if (segment.index < 0)
+        return nullptr;
+    std::ptrdiff_t place = 0;
+    for (Transform* child : children_) {
+        if (child->owner_->Name() != segment.name || place++ != segment.index)
+            continue;
+        return slash == std::string_view::npos ? child : child->Find(path.substr(slash + 1));
     }
     return nullptr;
 }

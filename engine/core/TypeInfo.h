@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentStep.h"
 #include "engine/core/FieldInfo.h"
 
 namespace engine {
@@ -29,6 +30,9 @@ public:
     bool IsRegistered() const { return registered_; }
     std::unique_ptr<Component> Create() const { return create_(); }
     bool HasStaticFields() const;
+    /// The ComponentStep bits of the steps a component type overrides: which of the engine's step
+    /// lists its components join. Every step until the type is known.
+    uint8_t Steps() const { return steps_; }
 
 private:
     template <class C>
@@ -40,6 +44,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::function<std::unique_ptr<Component>()> create_;
     bool registered_ = false;
+    uint8_t steps_ = AllComponentSteps;
 };
 
 }  // namespace engine

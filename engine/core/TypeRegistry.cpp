@@ -76,6 +76,13 @@ const TypeInfo& TypeRegistry::Unregistered(const std::type_info& type) {
     return Slot(type, detail::ShortTypeName(type));
 }
 
+const TypeInfo& TypeRegistry::Unregistered(const std::type_info& type, uint8_t steps) {
+    TypeInfo& info = Slot(type, detail::ShortTypeName(type));
+    if (!info.registered_)
+        info.steps_ = steps;
+    return info;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
     for (const auto& [name, info] : TheTables().byName)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/StepsOverriddenBy.h"
 #include "engine/core/TypeInfo.h"
 
 namespace engine {
@@ -96,6 +97,8 @@ public:
         if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C>) {
             info.create_ = [] { return std::unique_ptr<Component>(new C()); };
         }
+        if constexpr (std::is_base_of_v<Component, C>)
+            info.steps_ = StepsOverriddenBy<C>();
         if constexpr (requires(TypeBuilder<C> & builder) { C::Describe(builder); }) {
             TypeBuilder<C> builder(info);
             C::Describe(builder);
@@ -118,6 +121,8 @@ public:
     /// The type of a component made outside the table (AddComponent of an unregistered class): a name,
     /// no fields, no factory.
     static const TypeInfo& Unregistered(const std::type_info& type);
+    /// The same, for a component class whose overridden steps its caller worked out.
+    static const TypeInfo& Unregistered(const std::type_info& type, uint8_t steps);
     /// Every registered type, by name.
     static std::vector<const TypeInfo*> All();
 

@@ -6,21 +6,23 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BodyStore.h"
 
 namespace engine {
 
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (registered_) {
-        if (PhysicsSystem* system = PhysicsSystem::Current())
-            system->Remove(*this);
-    }
+    if (PhysicsSystem* system = PhysicsSystem::Current())
+        system->Forget(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (registered_)
-        return body_;
+    if (PhysicsSystem* system = PhysicsSystem::Current()) {
+        if (const detail::ColliderRecord* record = system->Bodies().Find(*this);
+            record != nullptr && record->active)
+            return record->body != nullptr ? record->body->body : nullptr;
+    }
     for (const Transform* t = &GetTransform(); t != nullptr; t = t->Parent()) {
         Rigidbody* body = t->Owner().GetComponent<Rigidbody>();
         if (body != nullptr && body->IsActiveAndEnabled())
@@ -35,8 +37,6 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (!registered_)
-        return;
     if (PhysicsSystem* system = PhysicsSystem::Current())
         system->Remove(*this);
 }

@@ -7,12 +7,10 @@
 
 #include "engine/core/Component.h"
 
-class btCollisionObject;
 class btCollisionShape;
 
 namespace engine {
 
-class PhysicsSystem;
 class Rigidbody;
 template <class C>
 class TypeBuilder;
@@ -39,11 +37,8 @@ public:
     /// Exact for boxes, spheres and capsules, from the scene object's current placement.
     virtual glm::vec3 ClosestPoint(glm::vec3 point) const = 0;
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-    /// The shape at world scale `scale`, centred on the origin of its own frame.
+    /// The shape at world scale `scale`, centred on the origin of its own frame. The physics layer calls
+    /// this and the operations below when it builds what it keeps of the collider.
     virtual std::unique_ptr<btCollisionShape> BuildShape(glm::vec3 scale) const = 0;
     /// The values that decide the shape beside the centre and the scale; a change rebuilds it.
     virtual glm::vec4 ShapeParameters() const = 0;
@@ -60,26 +55,9 @@ protected:
     glm::quat WorldRotation() const;
     glm::vec3 WorldScale() const;
 
-private:
-    friend class PhysicsSystem;
-    friend class Rigidbody;
-
-    // Kept by the physics system while the collider is in its world.
-    bool registered_ = false;
-    Rigidbody* body_ = nullptr;                  // the attached rigid body in the world, or null
-    int childIndex_ = -1;                        // place in the body's compound shape, or -1
-    std::unique_ptr<btCollisionShape> shape_;    // built for the scale and values below
-    std::unique_ptr<btCollisionObject> object_;  // its own object when it is not part of a body's shape
-    bool ownInWorld_ = false;
-    glm::vec4 builtParameters_{0.0f};
-    glm::vec3 builtCenter_{0.0f};
-    glm::vec3 builtScale_{0.0f};
-    bool builtTrigger_ = false;
-    int builtLayer_ = 0;
-    glm::vec3 syncedPosition_{0.0f};  // the own object's pose as last given to the world
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 relativePosition_{0.0f};  // placement in the body's frame, as last built
-    glm::quat relativeRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -10,10 +10,8 @@ namespace engine {
 Joint::Joint() = default;
 
 Joint::~Joint() {
-    if (registered_) {
-        if (PhysicsSystem* system = PhysicsSystem::Current())
-            system->Remove(*this);
-    }
+    if (PhysicsSystem* system = PhysicsSystem::Current())
+        system->Forget(*this);
 }
 
 void Joint::OnEnable() {
@@ -22,8 +20,6 @@ void Joint::OnEnable() {
 }
 
 void Joint::OnDisable() {
-    if (!registered_)
-        return;
     if (PhysicsSystem* system = PhysicsSystem::Current())
         system->Remove(*this);
 }

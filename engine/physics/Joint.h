@@ -14,7 +14,6 @@ class btTypedConstraint;
 
 namespace engine {
 
-class PhysicsSystem;
 class Rigidbody;
 template <class C>
 class TypeBuilder;
@@ -37,30 +36,18 @@ public:
 
     static void Describe(TypeBuilder<Joint>& type);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
     /// The Bullet constraint between `a` and `b`, with the joint frames in each body's own frame: the
-    /// frame's x axis is `axis` and its y axis the second axis that `SecondAxis` gives.
+    /// frame's x axis is `axis` and its y axis the second axis that `SecondAxis` gives. The physics layer
+    /// calls this when both bodies are in the world.
     virtual std::unique_ptr<btTypedConstraint> BuildConstraint(btRigidBody& a, btRigidBody& b,
                                                                const btTransform& frameA,
                                                                const btTransform& frameB) const = 0;
     /// The second axis of the joint frame in local space (orthogonalised against `axis`).
     virtual glm::vec3 SecondAxis() const { return {0.0f, 1.0f, 0.0f}; }
 
-private:
-    friend class PhysicsSystem;
-
-    bool registered_ = false;
-    std::unique_ptr<btTypedConstraint> constraint_;
-    Rigidbody* builtA_ = nullptr;
-    Rigidbody* builtB_ = nullptr;
-    // The joint frame in the connected body's frame (or the world's) when the joint was first made.
-    bool restKnown_ = false;
-    ObjectId restBody_;
-    glm::vec3 restPosition_{0.0f};
-    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

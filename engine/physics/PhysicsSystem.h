@@ -18,13 +18,20 @@ class Rigidbody;
 struct RaycastHit;
 
 namespace detail {
+class BodyStore;
+class ContactTracker;
+class JointStore;
+class PhysicsQueries;
+class PoseSync;
 struct PhysicsWorld;
-}
+}  // namespace detail
 
 /// The physics world (one Bullet dynamics world) in the frame loop. Each fixed step, after the
 /// components' physics steps:
 ///  1. colliders, rigid bodies and joints enabled, changed or moved since the last step are synced into
-///     the world (a scene object moved by a value animation or a component is placed where it now is);
+///     the world (a scene object moved by a value animation or a component is placed where it now is;
+///     a collider re-parented under another rigid body moves with that one). Only objects whose
+///     transform changed since their last sync are looked at (Transform::ChangeCount);
 ///  2. the world advances by one step;
 ///  3. rigid bodies write their poses to their scene objects (parents before children);
 ///  4. collider pairs that began to touch in this step are collected (once per pair until it has
@@ -35,6 +42,11 @@ struct PhysicsWorld;
 ///
 /// Pairs considered: on layers that collide (Physics::IgnoreLayerCollision), and with a dynamic body or
 /// a trigger on one side; two static colliders report a trigger entry when either is a trigger.
+///
+/// The system owns everything Bullet holds for the components, in records keyed by component id (the
+/// components keep none): detail/BodyStore (colliders, rigid bodies, shapes and mass), detail/JointStore,
+/// detail/ContactTracker (pairs and entries), detail/PoseSync (poses in and out), detail/PhysicsQueries,
+/// over detail/PhysicsWorld (the Bullet world). Not thread-safe: main thread only.
 ///
 /// One physics system exists at a time; construct it with the engine, before or after loading a scene
 /// (it adopts the enabled physics components of the active scene).
@@ -56,9 +68,9 @@ public:
     /// entry hooks of the game); for frame statistics only.
     double PhysicsTimeLastFrame() const { return lastFrameSeconds_; }
     /// Physics steps run since the system was made.
-    uint64_t StepCount() const { return stepCount_; }
-    int ColliderCount() const { return static_cast<int>(colliders_.size()); }
-    int RigidbodyCount() const { return static_cast<int>(bodies_.size()); }
+    uint64_t StepCount() const;
+    int ColliderCount() const;
+    int RigidbodyCount() const;
     /// Pairs of colliders touching after the last step.
     int TouchingPairCount() const;
 
@@ -67,60 +79,38 @@ public:
     int OverlapSphere(glm::vec3 center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
                       QueryTriggerInteraction triggers);
 
-private:
-    friend class Collider;
-    friend class Rigidbody;
-    friend class Joint;
-
+    /// Components enter and leave the world from their enable and disable steps, and drop their records
+    /// when destroyed. For the physics components only.
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void Forget(const Collider& collider);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body);
+    void Forget(const Rigidbody& body);
     void Add(Joint& joint);
     void Remove(Joint& joint);
+    void Forget(const Joint& joint);
+
+    /// The records of colliders and rigid bodies, for the physics components' own operations.
+    detail::BodyStore& Bodies() { return *bodies_; }
+
+private:
     void Adopt(SceneObject& object);
-
-    Rigidbody* FindBody(const Collider& collider) const;
-    void Attach(Collider& collider, Rigidbody* body);
-    void Detach(Collider& collider);
-    void EnterOwnObject(Collider& collider);
-    void LeaveOwnObject(Collider& collider);
-    void BuildShape(Collider& collider);
-    void RebuildBody(Rigidbody& body);
-    void EnterBody(Rigidbody& body);
-    void LeaveBody(Rigidbody& body);
-    void DropJointsOf(Rigidbody& body);
-    void BuildJoint(Joint& joint);
-    void DropJoint(Joint& joint);
-    void ForgetPairs(const Collider& collider);
-    void WakeTouching(const void* collisionObject);
-
     /// Brings the world up to date with the components before a step (and before a query when components
     /// came or went since).
     void SyncStructure();
-    bool ResizeInPlace(Collider& collider);
-    void SyncStructureForQuery() {
-        if (structureChanged_)
-            SyncStructure();
-    }
-    void SyncPoses();
-    void WriteBack();
-    void CollectPairs();
-    void DispatchEntries();
-    void ApplySettingsVersion();
+    void SyncStructureForQuery();
 
+    // Declared in the order they depend on each other; destroyed the other way round.
     std::unique_ptr<detail::PhysicsWorld> world_;
+    std::unique_ptr<detail::ContactTracker> contacts_;
+    std::unique_ptr<detail::JointStore> joints_;
+    std::unique_ptr<detail::BodyStore> bodies_;
+    std::unique_ptr<detail::PoseSync> poses_;
+    std::unique_ptr<detail::PhysicsQueries> queries_;
     Engine* engine_;
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<Joint*> joints_;
-    std::vector<Rigidbody*> writeOrder_;
-    uint64_t stepCount_ = 0;
     uint32_t settingsVersion_ = 0;
     double lastFrameSeconds_ = 0.0;
-    bool unloading_ = false;
-    bool structureChanged_ = true;  // components came, went or moved between bodies since the last sync  // a
-                                    // scene is unloading: removals need not wake what they touched
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/BodyStore.h"
 #include "engine/physics/detail/BulletMath.h"
 
 namespace engine {
@@ -65,41 +66,33 @@ namespace {
 using detail::ToBt;
 using detail::ToGlm;
 
-// The empty shape of a body that is not in a world yet: Bullet wants a shape at construction.
-btCollisionShape& NoShape() {
-    static btEmptyShape shape;
-    return shape;
+/// The body's record with its settings applied, or nullptr without a physics system.
+detail::BodyRecord* Prepared(Rigidbody& body) {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    if (system == nullptr)
+        return nullptr;
+    detail::BodyRecord& record = system->Bodies().Ensure(body);
+    system->Bodies().ApplySettings(record);
+    return &record;
 }
 
-// Bullet keeps (1 - d)^step of the velocity per step; the drag of the inspector keeps 1 / (1 + drag × step).
-float BulletDamping(float drag) {
-    if (!(drag > 0.0f))
-        return 0.0f;
-    const float step = Engine::PhysicsStep;
-    const float kept = std::pow(1.0f + drag * step, -1.0f / step);
-    return glm::clamp(1.0f - kept, 0.0f, 1.0f);
+/// The body's record when it has one.
+const detail::BodyRecord* RecordOf(const Rigidbody& body) {
+    PhysicsSystem* system = PhysicsSystem::Current();
+    return system != nullptr ? system->Bodies().Find(body) : nullptr;
 }
 
-glm::vec3 Factor(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
-                 RigidbodyConstraints z) {
-    return {HasConstraints(constraints, x) ? 0.0f : 1.0f, HasConstraints(constraints, y) ? 0.0f : 1.0f,
-            HasConstraints(constraints, z) ? 0.0f : 1.0f};
+bool InWorld(const detail::BodyRecord* record) {
+    return record != nullptr && record->inWorld;
 }
 
 }  // namespace
 
-Rigidbody::Rigidbody() {
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &NoShape(), btVector3(0.1f, 0.1f, 0.1f));
-    body_ = std::make_unique<btRigidBody>(info);
-    compound_ = std::make_unique<btCompoundShape>();
-    colliders_.reserve(4);
-}
+Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-    if (registered_) {
-        if (PhysicsSystem* system = PhysicsSystem::Current())
-            system->Remove(*this);
-    }
+    if (PhysicsSystem* system = PhysicsSystem::Current())
+        system->Forget(*this);
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
@@ -117,218 +110,195 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (!registered_)
-        return;
     if (PhysicsSystem* system = PhysicsSystem::Current())
         system->Remove(*this);
 }
 
-void Rigidbody::ApplySettings() {
-    btRigidBody& rigid = *body_;
-    const bool reenter = isKinematic != applied_.isKinematic;
-    reenter_ = reenter_ || reenter;
-    if (mass != applied_.mass || reenter) {
-        applied_.mass = mass;
-        ApplyMassProperties();
-    }
-    applied_.isKinematic = isKinematic;
-    if (drag != applied_.drag || angularDrag != applied_.angularDrag) {
-        applied_.drag = drag;
-        applied_.angularDrag = angularDrag;
-        rigid.setDamping(BulletDamping(drag), BulletDamping(angularDrag));
-    }
-    if (useGravity != applied_.useGravity) {
-        applied_.useGravity = useGravity;
-        if (useGravity) {
-            rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-            rigid.setGravity(ToBt(Physics::Gravity()));
-        } else {
-            rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rigid.setGravity(btVector3(0, 0, 0));
-        }
-        rigid.activate(true);
-    }
-    if (constraints != applied_.constraints) {
-        applied_.constraints = constraints;
-        using C = RigidbodyConstraints;
-        const glm::vec3 linear =
-            Factor(constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
-        const glm::vec3 angular =
-            Factor(constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
-        rigid.setLinearFactor(ToBt(linear));
-        rigid.setAngularFactor(ToBt(angular));
-        rigid.setLinearVelocity(rigid.getLinearVelocity() * ToBt(linear));
-        rigid.setAngularVelocity(rigid.getAngularVelocity() * ToBt(angular));
-        rigid.activate(true);
-    }
-}
-
-void Rigidbody::ApplyMassProperties() {
-    const float effective = isKinematic ? 0.0f : glm::max(mass, 1e-6f);
-    body_->setMassProps(effective, ToBt(localInertia_ * effective));
-    body_->updateInertiaTensor();
-}
-
 glm::vec3 Rigidbody::Velocity() const {
-    return ToGlm(body_->getLinearVelocity());
+    const detail::BodyRecord* record = RecordOf(*this);
+    return record != nullptr ? ToGlm(record->rigid->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
-    ApplySettings();
-    body_->setLinearVelocity(ToBt(velocity) * body_->getLinearFactor());
-    body_->activate(true);
+    detail::BodyRecord* record = Prepared(*this);
+    if (record == nullptr)
+        return;
+    btRigidBody& rigid = *record->rigid;
+    rigid.setLinearVelocity(ToBt(velocity) * rigid.getLinearFactor());
+    rigid.activate(true);
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-    return ToGlm(body_->getAngularVelocity());
+    const detail::BodyRecord* record = RecordOf(*this);
+    return record != nullptr ? ToGlm(record->rigid->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 angularVelocity) {
-    ApplySettings();
-    body_->setAngularVelocity(ToBt(angularVelocity) * body_->getAngularFactor());
-    body_->activate(true);
+    detail::BodyRecord* record = Prepared(*this);
+    if (record == nullptr)
+        return;
+    btRigidBody& rigid = *record->rigid;
+    rigid.setAngularVelocity(ToBt(angularVelocity) * rigid.getAngularFactor());
+    rigid.activate(true);
 }
 
 glm::vec3 Rigidbody::Position() const {
-    if (!inWorld_)
+    const detail::BodyRecord* record = RecordOf(*this);
+    if (!InWorld(record))
         return GetTransform().Position();
-    return ObjectPosition(ToGlm(body_->getWorldTransform().getOrigin()), Rotation());
+    return record->ObjectPosition(ToGlm(record->rigid->getWorldTransform().getOrigin()), Rotation());
 }
 
 glm::quat Rigidbody::Rotation() const {
-    if (!inWorld_)
+    const detail::BodyRecord* record = RecordOf(*this);
+    if (!InWorld(record))
         return GetTransform().Rotation();
-    return ObjectRotation(ToGlm(body_->getWorldTransform().getRotation()));
+    return record->ObjectRotation(ToGlm(record->rigid->getWorldTransform().getRotation()));
 }
 
 void Rigidbody::SetPosition(glm::vec3 position) {
-    ApplySettings();
+    detail::BodyRecord* record = Prepared(*this);
     Transform& transform = GetTransform();
     transform.SetPosition(position);
-    if (!inWorld_)
+    if (!InWorld(record))
         return;
+    btRigidBody& rigid = *record->rigid;
     const glm::quat rotation = Rotation();
-    btTransform pose = body_->getWorldTransform();
-    pose.setOrigin(ToBt(BodyPosition(position, rotation)));
-    body_->setWorldTransform(pose);
-    body_->setInterpolationWorldTransform(pose);
-    syncedPosition_ = transform.Position();
-    syncedRotation_ = transform.Rotation();
-    body_->activate(true);
+    btTransform pose = rigid.getWorldTransform();
+    pose.setOrigin(ToBt(record->BodyPosition(position, rotation)));
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    record->syncedPosition = transform.Position();
+    record->syncedRotation = transform.Rotation();
+    rigid.activate(true);
 }
 
 void Rigidbody::SetRotation(glm::quat rotation) {
-    ApplySettings();
+    detail::BodyRecord* record = Prepared(*this);
     rotation = glm::normalize(rotation);
     Transform& transform = GetTransform();
-    if (!inWorld_) {
+    if (!InWorld(record)) {
         transform.SetRotation(rotation);
         return;
     }
+    btRigidBody& rigid = *record->rigid;
     const glm::vec3 position = Position();
-    const btTransform pose = ToBt(BodyPosition(position, rotation), BodyRotation(rotation));
-    body_->setWorldTransform(pose);
-    body_->setInterpolationWorldTransform(pose);
+    const btTransform pose = ToBt(record->BodyPosition(position, rotation), record->BodyRotation(rotation));
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
     transform.SetPositionAndRotation(position, rotation);
-    syncedPosition_ = transform.Position();
-    syncedRotation_ = transform.Rotation();
-    body_->activate(true);
+    record->syncedPosition = transform.Position();
+    record->syncedRotation = transform.Rotation();
+    rigid.activate(true);
 }
 
 void Rigidbody::MovePosition(glm::vec3 position) {
-    hasMovePosition_ = true;
-    movePosition_ = position;
+    if (detail::BodyRecord* record = Prepared(*this)) {
+        record->hasMovePosition = true;
+        record->movePosition = position;
+    }
 }
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
-    hasMoveRotation_ = true;
-    moveRotation_ = rotation;
+    if (detail::BodyRecord* record = Prepared(*this)) {
+        record->hasMoveRotation = true;
+        record->moveRotation = rotation;
+    }
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-    ApplySettings();
-    if (isKinematic)
+    detail::BodyRecord* record = Prepared(*this);
+    if (record == nullptr || isKinematic)
         return;
+    btRigidBody& rigid = *record->rigid;
     const btVector3 f = ToBt(force);
     switch (mode) {
         case ForceMode::Force:
-            body_->applyCentralForce(f);
+            rigid.applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            body_->applyCentralForce(f * glm::max(mass, 1e-6f));
+            rigid.applyCentralForce(f * glm::max(mass, 1e-6f));
             break;
         case ForceMode::Impulse:
-            body_->applyCentralImpulse(f);
+            rigid.applyCentralImpulse(f);
             break;
         case ForceMode::VelocityChange:
-            body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
+            rigid.setLinearVelocity(rigid.getLinearVelocity() + f * rigid.getLinearFactor());
             break;
     }
-    body_->activate(true);
+    rigid.activate(true);
 }
 
 void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
-    ApplySettings();
-    if (isKinematic)
+    detail::BodyRecord* record = Prepared(*this);
+    if (record == nullptr || isKinematic)
         return;
+    btRigidBody& rigid = *record->rigid;
     const btVector3 f = ToBt(force);
     const btVector3 arm = ToBt(position - WorldCenterOfMass());
     switch (mode) {
         case ForceMode::Force:
-            body_->applyForce(f, arm);
+            rigid.applyForce(f, arm);
             break;
         case ForceMode::Acceleration:
-            body_->applyForce(f * glm::max(mass, 1e-6f), arm);
+            rigid.applyForce(f * glm::max(mass, 1e-6f), arm);
             break;
         case ForceMode::Impulse:
-            body_->applyImpulse(f, arm);
+            rigid.applyImpulse(f, arm);
             break;
         case ForceMode::VelocityChange:
-            body_->setLinearVelocity(body_->getLinearVelocity() + f * body_->getLinearFactor());
-            body_->setAngularVelocity(body_->getAngularVelocity() + arm.cross(f) * body_->getAngularFactor());
+            rigid.setLinearVelocity(rigid.getLinearVelocity() + f * rigid.getLinearFactor());
+            rigid.setAngularVelocity(rigid.getAngularVelocity() + arm.cross(f) * rigid.getAngularFactor());
             break;
     }
-    body_->activate(true);
+    rigid.activate(true);
 }
 
 void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
-    ApplySettings();
-    if (isKinematic)
+    detail::BodyRecord* record = Prepared(*this);
+    if (record == nullptr || isKinematic)
         return;
+    btRigidBody& rigid = *record->rigid;
     const btVector3 t = ToBt(torque);
     switch (mode) {
         case ForceMode::Force:
-            body_->applyTorque(t);
+            rigid.applyTorque(t);
             break;
         case ForceMode::Acceleration: {
             // An angular acceleration whatever the inertia: the torque that gives it.
-            const btMatrix3x3& inverseInertia = body_->getInvInertiaTensorWorld();
+            const btMatrix3x3& inverseInertia = rigid.getInvInertiaTensorWorld();
             if (inverseInertia.determinant() != 0.0f)
-                body_->applyTorque(inverseInertia.inverse() * t);
+                rigid.applyTorque(inverseInertia.inverse() * t);
             break;
         }
         case ForceMode::Impulse:
-            body_->applyTorqueImpulse(t);
+            rigid.applyTorqueImpulse(t);
             break;
         case ForceMode::VelocityChange:
-            body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
+            rigid.setAngularVelocity(rigid.getAngularVelocity() + t * rigid.getAngularFactor());
             break;
     }
-    body_->activate(true);
+    rigid.activate(true);
 }
 
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
-    if (!inWorld_)
-        return BodyPosition(GetTransform().Position(), GetTransform().Rotation());
-    return ToGlm(body_->getWorldTransform().getOrigin());
+    const detail::BodyRecord* record = RecordOf(*this);
+    if (!InWorld(record)) {
+        const glm::vec3 position = GetTransform().Position();
+        const glm::quat rotation = GetTransform().Rotation();
+        return record != nullptr ? record->BodyPosition(position, rotation) : position;
+    }
+    return ToGlm(record->rigid->getWorldTransform().getOrigin());
 }
 
 bool Rigidbody::IsSleeping() const {
-    return inWorld_ && body_->getActivationState() == ISLAND_SLEEPING;
+    const detail::BodyRecord* record = RecordOf(*this);
+    return InWorld(record) && record->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {
-    body_->activate(true);
+    if (PhysicsSystem* system = PhysicsSystem::Current())
+        system->Bodies().Ensure(*this).rigid->activate(true);
 }
 
 }  // namespace engine

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,13 +7,8 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
-class btCompoundShape;
-class btRigidBody;
-
 namespace engine {
 
-class Collider;
-class PhysicsSystem;
 template <class C>
 class TypeBuilder;
 
@@ -30,6 +22,10 @@ class TypeBuilder;
 ///
 /// The settings are inspector fields and may be changed at any time: the body applies them before any
 /// operation below and at the start of each physics step.
+///
+/// The simulation state (velocities, pending moves) is kept by the running PhysicsSystem, from the
+/// body's first use until it is destroyed, and survives disabling. Without a physics system a body
+/// reads no velocity and forces and moves do nothing. Main thread only.
 class Rigidbody final : public Component {
 public:
     Rigidbody();
@@ -77,56 +73,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    friend class PhysicsSystem;
-
-    struct Applied {
-        float mass = -1.0f;
-        float drag = -1.0f;
-        float angularDrag = -1.0f;
-        bool useGravity = true;
-        bool isKinematic = false;
-        RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    };
-
-    /// Gives the Bullet body the current settings; a change between kinematic and dynamic also marks the
-    /// body for entering the world anew.
-    void ApplySettings();
-    void ApplyMassProperties();
-    /// The Bullet body's frame (at the centre of mass, along its shape) from the scene object's pose, and
-    /// back.
-    glm::vec3 BodyPosition(glm::vec3 position, glm::quat rotation) const {
-        return position + rotation * frameOffset_;
-    }
-    glm::quat BodyRotation(glm::quat rotation) const { return glm::normalize(rotation * frameTurn_); }
-    glm::quat ObjectRotation(glm::quat bodyRotation) const {
-        return glm::normalize(bodyRotation * glm::inverse(frameTurn_));
-    }
-    glm::vec3 ObjectPosition(glm::vec3 bodyPosition, glm::quat objectRotation) const {
-        return bodyPosition - objectRotation * frameOffset_;
-    }
-
-    std::unique_ptr<btRigidBody> body_;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::vector<Collider*> colliders_;  // attached colliders, in the world
-    // The body's frame relative to the scene object (unrotated by it, in world units): at the centre of
-    // mass of a shape of several colliders, or at the one collider's centre and turned with it.
-    glm::vec3 frameOffset_{0.0f};
-    glm::quat frameTurn_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localInertia_{1.0f};
-    Applied applied_;
-    bool registered_ = false;
-    bool inWorld_ = false;
-    bool shapeDirty_ = true;
-    bool reenter_ = false;
-    bool hasMovePosition_ = false;
-    bool hasMoveRotation_ = false;
-    glm::vec3 movePosition_{0.0f};
-    glm::quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 syncedPosition_{0.0f};  // the scene object's pose as the body last wrote or read it
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    int depth_ = 0;
 };
 
 }  // namespace engine

@@ -7,16 +7,29 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
 
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("depth", &Camera::depth);
+}
+
 Camera* Camera::Main() {
-    if (!Engine::Exists()) return nullptr;
+    if (!Engine::Exists())
+        return nullptr;
     for (const auto& object : Engine::Current().ActiveScene().Objects()) {
-        if (!object->CompareTag("MainCamera") || !object->ActiveInHierarchy()) continue;
+        if (!object->CompareTag("MainCamera") || !object->ActiveInHierarchy())
+            continue;
         for (const auto& component : object->Components()) {
             auto* camera = dynamic_cast<Camera*>(component.get());
-            if (camera != nullptr && camera->Enabled()) return camera;
+            if (camera != nullptr && camera->Enabled())
+                return camera;
         }
     }
     return nullptr;
@@ -29,7 +42,8 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
     return glm::inverse(placement);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Ray.h"
 
 namespace engine {
@@ -24,14 +24,7 @@ public:
     ClearFlags clearFlags = ClearFlags::SolidColor;
     float depth = 0.0f;
 
-    static void Describe(TypeBuilder<Camera>& type) {
-        type.Field("fieldOfView", &Camera::fieldOfView)
-            .Field("nearClipPlane", &Camera::nearClipPlane)
-            .Field("farClipPlane", &Camera::farClipPlane)
-            .Field("backgroundColor", &Camera::backgroundColor)
-            .Field("clearFlags", &Camera::clearFlags)
-            .Field("depth", &Camera::depth);
-    }
+    static void Describe(TypeBuilder<Camera>& type);
 
     /// The first active and enabled camera of the active scene whose object is tagged "MainCamera", or
     /// null.

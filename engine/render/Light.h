@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -23,15 +23,7 @@ public:
     float shadowDistance = 60.0f;
     Color ambientColor{0.35f, 0.35f, 0.4f, 1.0f};
 
-    static void Describe(TypeBuilder<Light>& type) {
-        type.Field("lightType", &Light::type)
-            .Field("color", &Light::color)
-            .Field("intensity", &Light::intensity)
-            .Field("shadows", &Light::shadows)
-            .Field("shadowStrength", &Light::shadowStrength)
-            .Field("shadowDistance", &Light::shadowDistance)
-            .Field("ambientColor", &Light::ambientColor);
-    }
+    static void Describe(TypeBuilder<Light>& type);
 };
 
 template <>

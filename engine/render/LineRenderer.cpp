@@ -3,8 +3,20 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/AssetFieldTraits.h"
 
 namespace engine {
+
+void LineRenderer::Describe(TypeBuilder<LineRenderer>& type) {
+    type.Field("positions", &LineRenderer::positions)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("startColor", &LineRenderer::startColor)
+        .Field("endColor", &LineRenderer::endColor)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("material", &LineRenderer::material);
+}
 
 namespace {
 std::shared_ptr<Material> DefaultLineMaterial() {
@@ -30,7 +42,9 @@ Material& LineRenderer::GetMaterial() {
     return *material;
 }
 
-Material& LineRenderer::SharedMaterial() const { return material ? *material : *DefaultLineMaterial(); }
+Material& LineRenderer::SharedMaterial() const {
+    return material ? *material : *DefaultLineMaterial();
+}
 
 Mesh& LineRenderer::BuildStrip(glm::vec3 cameraPosition) {
     vertices_.clear();
@@ -44,7 +58,8 @@ Mesh& LineRenderer::BuildStrip(glm::vec3 cameraPosition) {
         const glm::vec3 previous = point(i == 0 ? 0 : i - 1);
         const glm::vec3 next = point(i + 1 < n ? i + 1 : n - 1);
         glm::vec3 along = next - previous;
-        if (glm::dot(along, along) < 1e-12f) along = glm::vec3(1, 0, 0);
+        if (glm::dot(along, along) < 1e-12f)
+            along = glm::vec3(1, 0, 0);
         glm::vec3 side = glm::cross(along, cameraPosition - p);
         const float length = glm::length(side);
         // Seen end-on a segment has no facing side; any perpendicular keeps the strip whole.

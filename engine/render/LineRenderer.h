@@ -8,7 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -28,15 +28,7 @@ public:
     bool useWorldSpace = true;
     std::shared_ptr<Material> material;
 
-    static void Describe(TypeBuilder<LineRenderer>& type) {
-        type.Field("positions", &LineRenderer::positions)
-            .Field("startWidth", &LineRenderer::startWidth)
-            .Field("endWidth", &LineRenderer::endWidth)
-            .Field("startColor", &LineRenderer::startColor)
-            .Field("endColor", &LineRenderer::endColor)
-            .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-            .Field("material", &LineRenderer::material);
-    }
+    static void Describe(TypeBuilder<LineRenderer>& type);
 
     int PositionCount() const { return static_cast<int>(positions.size()); }
     /// New points are at the origin; existing ones stay.
@@ -46,7 +38,10 @@ public:
     /// Copies as many points as the position count, or fewer if fewer are given.
     void SetPositions(std::span<const glm::vec3> points);
     void SetWidth(float width) { startWidth = endWidth = width; }
-    void SetColors(Color start, Color end) { startColor = start; endColor = end; }
+    void SetColors(Color start, Color end) {
+        startColor = start;
+        endColor = end;
+    }
 
     /// The renderer's own material, copied on first use (see MeshRenderer).
     Material& GetMaterial();

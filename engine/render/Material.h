@@ -12,8 +12,6 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
-#include "engine/render/AssetFieldTraits.h"
-
 namespace engine {
 
 class GpuBuffer;

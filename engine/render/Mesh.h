@@ -10,8 +10,6 @@
 
 #include "engine/render/Bounds.h"
 
-#include "engine/render/AssetFieldTraits.h"
-
 namespace engine {
 
 /// Triangles on the CPU and, once drawn, on the GPU: vertex positions, optional normals, texture

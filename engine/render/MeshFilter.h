@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -14,7 +14,7 @@ class MeshFilter : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
 
-    static void Describe(TypeBuilder<MeshFilter>& type) { type.Field("mesh", &MeshFilter::mesh); }
+    static void Describe(TypeBuilder<MeshFilter>& type);
 };
 
 }  // namespace engine

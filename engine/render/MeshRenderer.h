@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -20,11 +20,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-    static void Describe(TypeBuilder<MeshRenderer>& type) {
-        type.Field("material", &MeshRenderer::material)
-            .Field("castShadows", &MeshRenderer::castShadows)
-            .Field("receiveShadows", &MeshRenderer::receiveShadows);
-    }
+    static void Describe(TypeBuilder<MeshRenderer>& type);
 
     /// The renderer's own material, copied from the shared one (or the default) on first use.
     Material& GetMaterial();

@@ -11,8 +11,6 @@
 
 #include "engine/render/ShaderPass.h"
 
-#include "engine/render/AssetFieldTraits.h"
-
 namespace engine {
 
 class ShaderProgram;
@@ -22,7 +20,8 @@ class ShaderProgram;
 ///
 /// The file is GLSL with directive lines that start with '@':
 ///     @shader Diffuse                   the name (must match the file name)
-///     @queue 2000                       draw order: below 2500 opaque, from 2500 on transparent (back to front)
+///     @queue 2000                       draw order: below 2500 opaque, from 2500 on transparent (back to
+///     front)
 ///     @keywords LOW_QUALITY GAMMA_BLENDING   keywords that select variants (at most 32)
 ///     @default _Color 1 1 1 1           a property's starting value in new materials (1 to 4 numbers)
 ///     @common                           GLSL that both stages of every pass start with

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/AssetFieldTraits.h"
-
 namespace engine {
 
 enum class TextureDimension { Tex2D, Tex3D };

@@ -2,9 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiOperations.h"
 
 namespace engine {
+
+void Button::Describe(TypeBuilder<Button>& type) {
+    type.Field("target", &Button::target)
+        .Field("call", &Button::call)
+        .Field("interactable", &Button::interactable);
+}
 
 bool Button::Click() {
     // An empty target means the button's own object; a target that was destroyed means nothing.

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -19,9 +19,7 @@ public:
     std::string call;
     bool interactable = true;
 
-    static void Describe(TypeBuilder<Button>& type) {
-        type.Field("target", &Button::target).Field("call", &Button::call).Field("interactable", &Button::interactable);
-    }
+    static void Describe(TypeBuilder<Button>& type);
 
     /// Runs the operation now; false (and a log line) when it cannot be found.
     bool Click();

@@ -4,8 +4,17 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace engine {
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Field("renderMode", &Canvas::renderMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("size", &Canvas::size);
+}
 
 float Canvas::ScaleFactor() const {
     // A phone reports no drawable while the game is in the background: keep the last layout's units.
@@ -18,15 +27,19 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec2 Canvas::Size() const {
-    if (IsWorldSpace()) return size;
-    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / ScaleFactor();
+    if (IsWorldSpace())
+        return size;
+    return glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) /
+           ScaleFactor();
 }
 
 void Canvas::Place() {
-    if (IsWorldSpace()) return;
+    if (IsWorldSpace())
+        return;
     Transform& transform = GetTransform();
     const float scale = ScaleFactor();
-    transform.SetPosition({static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});
+    transform.SetPosition(
+        {static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f, 0.0f});
     transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform.SetLocalScale({scale, scale, 1.0f});
 }

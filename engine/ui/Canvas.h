@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -37,13 +37,7 @@ public:
     /// The rectangle of a world-space canvas in canvas units (unused on screen).
     glm::vec2 size{100.0f, 100.0f};
 
-    static void Describe(TypeBuilder<Canvas>& type) {
-        type.Field("renderMode", &Canvas::renderMode)
-            .Field("referenceResolution", &Canvas::referenceResolution)
-            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .Field("sortingOrder", &Canvas::sortingOrder)
-            .Field("size", &Canvas::size);
-    }
+    static void Describe(TypeBuilder<Canvas>& type);
 
     bool IsWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
     /// Screen pixels per canvas unit of a screen-space canvas.

@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -13,7 +14,8 @@ namespace engine {
 unsigned NextCodepoint(std::string_view text, size_t& index) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned first = byte(index++);
-    if (first < 0x80) return first;
+    if (first < 0x80)
+        return first;
     int extra = 0;
     unsigned codepoint = 0;
     if ((first & 0xE0) == 0xC0) {
@@ -29,7 +31,8 @@ unsigned NextCodepoint(std::string_view text, size_t& index) {
         return '?';
     }
     for (int i = 0; i < extra; ++i) {
-        if (index >= text.size() || (byte(index) & 0xC0) != 0x80) return '?';
+        if (index >= text.size() || (byte(index) & 0xC0) != 0x80)
+            return '?';
         codepoint = (codepoint << 6) | (byte(index++) & 0x3F);
     }
     return codepoint;
@@ -98,20 +101,23 @@ Font::~Font() = default;
 Font& Font::Default() {
     static Font font = [] {
         std::ifstream file(FUSE_FONT_FILE, std::ios::binary);
-        if (!file) throw std::runtime_error(std::string("cannot open the font ") + FUSE_FONT_FILE);
+        if (!file)
+            throw std::runtime_error(std::string("cannot open the font ") + FUSE_FONT_FILE);
         return Font(std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {}));
     }();
     return font;
 }
 
 const Font::Glyph& Font::GetGlyph(unsigned codepoint) const {
-    if (codepoint < First || codepoint >= First + Count) codepoint = '?';
+    if (codepoint < First || codepoint >= First + Count)
+        codepoint = '?';
     return glyphs_[codepoint - First];
 }
 
 float Font::LineWidth(std::string_view line) const {
     float width = 0.0f;
-    for (size_t i = 0; i < line.size();) width += GetGlyph(NextCodepoint(line, i)).advance;
+    for (size_t i = 0; i < line.size();)
+        width += GetGlyph(NextCodepoint(line, i)).advance;
     return width;
 }
 

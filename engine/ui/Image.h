@@ -4,7 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -20,12 +20,7 @@ public:
     Type type = Type::Simple;
     float fillAmount = 1.0f;
 
-    static void Describe(TypeBuilder<Image>& type) {
-        type.Field("color", &Image::color)
-            .Field("texture", &Image::texture)
-            .Field("imageType", &Image::type)
-            .Field("fillAmount", &Image::fillAmount);
-    }
+    static void Describe(TypeBuilder<Image>& type);
 };
 
 template <>

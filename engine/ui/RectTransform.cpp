@@ -2,13 +2,23 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
+void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition);
+}
+
 bool RectTransform::ParentRect(glm::vec2& size, glm::vec2& parentPivot) const {
     const Transform* parent = GetTransform().Parent();
-    if (parent == nullptr) return false;
+    if (parent == nullptr)
+        return false;
     if (const auto* rect = parent->Owner().GetComponent<RectTransform>()) {
         size = rect->Size();
         parentPivot = rect->pivot;
@@ -25,7 +35,8 @@ bool RectTransform::ParentRect(glm::vec2& size, glm::vec2& parentPivot) const {
 glm::vec2 RectTransform::Size() const {
     glm::vec2 parentSize(0.0f);
     glm::vec2 parentPivot(0.5f);
-    if (!ParentRect(parentSize, parentPivot)) return sizeDelta;
+    if (!ParentRect(parentSize, parentPivot))
+        return sizeDelta;
     return sizeDelta + (anchorMax - anchorMin) * parentSize;
 }
 
@@ -37,7 +48,8 @@ glm::vec2 RectTransform::AnchorPoint(glm::vec2 parentSize, glm::vec2 parentPivot
 void RectTransform::Layout() {
     glm::vec2 parentSize(0.0f);
     glm::vec2 parentPivot(0.5f);
-    if (!ParentRect(parentSize, parentPivot)) return;
+    if (!ParentRect(parentSize, parentPivot))
+        return;
     Transform& transform = GetTransform();
     const glm::vec3 local = transform.LocalPosition();
     const glm::vec2 anchor = AnchorPoint(parentSize, parentPivot);

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
@@ -30,13 +30,7 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
     glm::vec2 anchoredPosition{0.0f, 0.0f};
 
-    static void Describe(TypeBuilder<RectTransform>& type) {
-        type.Field("anchorMin", &RectTransform::anchorMin)
-            .Field("anchorMax", &RectTransform::anchorMax)
-            .Field("pivot", &RectTransform::pivot)
-            .Field("sizeDelta", &RectTransform::sizeDelta)
-            .Field("anchoredPosition", &RectTransform::anchoredPosition);
-    }
+    static void Describe(TypeBuilder<RectTransform>& type);
 
     /// The element's size in canvas units.
     glm::vec2 Size() const;

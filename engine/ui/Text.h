@@ -4,14 +4,24 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 namespace engine {
 
 /// A text label drawn in its object's RectTransform, in DejaVu Sans. Lines break at '\n' only.
 class Text : public Component {
 public:
-    enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class TextAnchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     std::string text;
     /// Height of a line's letters in canvas units.
@@ -19,12 +29,7 @@ public:
     Color color = Color::Black();
     TextAnchor alignment = TextAnchor::MiddleCenter;
 
-    static void Describe(TypeBuilder<Text>& type) {
-        type.Field("text", &Text::text)
-            .Field("fontSize", &Text::fontSize)
-            .Field("color", &Text::color)
-            .Field("alignment", &Text::alignment);
-    }
+    static void Describe(TypeBuilder<Text>& type);
 
     void SetText(std::string value) { text = std::move(value); }
 };

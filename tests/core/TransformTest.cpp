@@ -71,6 +71,66 @@ TEST_F(TransformTest, FindingSkipsInactiveObjects) {
     EXPECT_EQ(scene().Find("Twin", true), &hidden);
 }
 
+TEST_F(TransformTest, CachedWorldValuesFollowAMovingParentAndCountTheirChanges) {
+    Transform& root = Make("Root").GetTransform();
+    Transform& mid = scene().CreateObject("Mid", &root).GetTransform();
+    Transform& leaf = scene().CreateObject("Leaf", &mid).GetTransform();
+    Transform& other = Make("Other").GetTransform();
+    mid.SetLocalPosition({0, 0, 1});
+    leaf.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.Position(), {1, 0, 1});  // the caches are now filled
+
+    uint64_t leafCount = leaf.ChangeCount();
+    uint64_t otherCount = other.ChangeCount();
+    root.SetPosition({0, 5, 0});
+    root.SetEulerAngles({0, 90, 0});
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_GT(leaf.ChangeCount(), leafCount);
+    EXPECT_EQ(other.ChangeCount(), otherCount);
+    // +z of the turned root is +x of the world, +x is -z; both doubled
+    ExpectNear(leaf.Position(), {2, 5, -2});
+    ExpectNear(glm::vec3(leaf.LocalToWorldMatrix()[3]), {2, 5, -2});
+    ExpectNear(leaf.LossyScale(), {2, 2, 2});
+    EXPECT_NEAR(leaf.EulerAngles().y, 90.0f, 1e-3f);
+    ExpectNear(leaf.InverseTransformPoint({2, 5, -2}), {0, 0, 0});
+    ExpectNear(glm::vec3(leaf.WorldToLocalMatrix() * glm::vec4(2, 7, -2, 1)), {0, 1, 0});
+
+    // Writing the values it already has is no change.
+    leafCount = leaf.ChangeCount();
+    root.SetLocalPosition(root.LocalPosition());
+    leaf.SetLocalScale(leaf.LocalScale());
+    EXPECT_EQ(leaf.ChangeCount(), leafCount);
+
+    // A new parent moves the world placement of the whole subtree (local values kept).
+    uint64_t midCount = mid.ChangeCount();
+    mid.SetParent(&other, false);
+    EXPECT_GT(mid.ChangeCount(), midCount);
+    EXPECT_GT(leaf.ChangeCount(), leafCount);
+    ExpectNear(leaf.Position(), {1, 0, 1});
+    other.SetLocalPosition({0, 0, -1});
+    ExpectNear(leaf.Position(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, ActivityInHierarchyFollowsActivationAndReparenting) {
+    SceneObject& a = Make("A");
+    SceneObject& b = Make("B");
+    SceneObject& child = scene().CreateObject("Child", &a.GetTransform());
+    SceneObject& grandchild = scene().CreateObject("Grandchild", &child.GetTransform());
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    a.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    child.GetTransform().SetParent(&b.GetTransform());
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    b.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    b.SetActive(true);
+    child.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(b.ActiveInHierarchy());
+    grandchild.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+}
+
 TEST(RandomTest, SavedStateReplaysTheSameNumbers) {
     Random::InitState(42);
     Random::State saved = Random::GetState();

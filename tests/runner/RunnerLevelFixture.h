@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
@@ -28,9 +29,10 @@
 
 namespace testing_support {
 
-/// The runner level as the game loads it (build index 1, from the repository's assets), headless, with
-/// saved settings in a fresh folder, analytics captured, and input from scripts. GL resources are made
-/// in a headless context, but no frame is drawn, so that seconds of play stay cheap.
+/// The runner level as the game loads it (build index 1, from the repository's assets), with every
+/// system of the game (the UI too), headless, with saved settings in a fresh folder, analytics
+/// captured, and input from scripts. GL resources are made in a headless context, but no frame is
+/// drawn, so that seconds of play stay cheap.
 class RunnerLevelFixture : public ::testing::Test {
 protected:
     static constexpr float FrameTime = 1.0f / 60.0f;
@@ -38,14 +40,15 @@ protected:
     std::filesystem::path saveFolder;
     engine::LogCapture log;
     engine::AnalyticsCapture analytics;
-    std::unique_ptr<engine::GraphicsContext> graphics;
-    engine::Engine engine;
-    engine::InputSystem input;
-    engine::AnimationSystem animations;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::SceneManager> scenes;
+    bool prepared = Prepare(saveFolder);  // the process-wide state, before the engine is made
+    engine::EngineContext context{LevelSystems()};
+    engine::Engine& engine = context.GetEngine();
+    engine::InputSystem& input = *context.Input();
+    engine::AnimationSystem& animations = *context.Animations();
+    engine::PhysicsSystem& physics = *context.Physics();
+    engine::SceneManager& scenes = *context.Scenes();
 
-    void SetUp() override {
+    static bool Prepare(std::filesystem::path& saveFolder) {
         engine::RegisterEngineTypes();  // registering again changes nothing
         game::RegisterGameTypes();
         // A fresh process: the shared state starts from its initial values.
@@ -59,24 +62,23 @@ protected:
         std::filesystem::create_directories(saveFolder);
         engine::SavedSettings::Open(saveFolder);
         engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-
-        graphics = engine::GraphicsContext::CreateHeadless(720, 1280);
-        engine.AddSystem(input);
-        engine.AddSystem(animations);
-        physics = std::make_unique<engine::PhysicsSystem>(engine);
-        scenes =
-            std::make_unique<engine::SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        return true;
+    }
+    static engine::EngineContext::Options LevelSystems() {
+        engine::EngineContext::Options options;
+        options.graphics = engine::EngineContext::Graphics::Headless;
+        options.draw = false;
+        options.assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
+        return options;
     }
 
     void TearDown() override {
+        // The scene goes while the settings are open: destroy steps may still save.
         engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        physics.reset();
-        engine.RemoveSystem(animations);
-        engine.RemoveSystem(input);
         engine::SavedSettings::Close();
     }
 
-    void LoadLevel() { scenes->LoadNow(1); }
+    void LoadLevel() { scenes.LoadNow(1); }
     void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "test.input")); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -86,6 +88,12 @@ protected:
     void RunUntil(double seconds) {
         while (engine::Time::GameClock() + 1e-6 < seconds)
             engine.Frame(FrameTime);
+    }
+    engine::SceneObject& Object(const std::string& path) {
+        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
+        if (found == nullptr)
+            throw std::runtime_error("the level has no object '" + path + "'");
+        return *found;
     }
     /// The level object that the level controller showed.
     engine::SceneObject& ActiveLevel() {
@@ -118,13 +126,6 @@ protected:
         }
     }
     double nextFeed_ = 0.0;
-
-    engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the level has no object '" + path + "'");
-        return *found;
-    }
 };
 
 }  // namespace testing_support

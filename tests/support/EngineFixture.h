@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
@@ -15,10 +16,24 @@
 
 namespace testing_support {
 
-/// Owns an engine with an empty scene and steps it with a fixed frame time.
+/// Owns an engine with an empty scene, made by the engine context as the game makes it, and steps it
+/// with a fixed frame time. By default no system takes part; a fixture that needs some asks for them.
 class EngineFixture : public ::testing::Test {
 protected:
-    engine::Engine engine;
+    static engine::EngineContext::Options NoSystems() {
+        engine::EngineContext::Options options;
+        options.graphics = engine::EngineContext::Graphics::None;
+        options.input = false;
+        options.animations = false;
+        options.physics = false;
+        return options;
+    }
+
+    EngineFixture() : EngineFixture(NoSystems()) {}
+    explicit EngineFixture(const engine::EngineContext::Options& options) : context(options) {}
+
+    engine::EngineContext context;
+    engine::Engine& engine = context.GetEngine();
     float frameTime = 1.0f / 60.0f;
 
     /// Unloads the scene while the test's members (journals the components write into) still live.

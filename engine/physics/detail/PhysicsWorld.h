@@ -1,25 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Object.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/ContactPoint.h"
-
-namespace engine {
-class Collider;
-class Rigidbody;
-}  // namespace engine
-
 namespace engine::detail {
+
+struct BodyRecord;
+struct ColliderRecord;
 
 /// What the broadphase filter and the queries need to know of a collision object, packed into its user
 /// index: the layer, whether it is a trigger, whether it is a dynamic body, and what owns it (its user
-/// pointer is that component).
+/// pointer is that record: a ColliderRecord for a collider's own object, a BodyRecord for a body).
 enum class ObjectKind : int { Collider = 1, Body = 2 };
 
 struct ObjectInfo {
@@ -38,9 +31,9 @@ struct ObjectInfo {
 };
 
 /// The collider of a collision object; for a rigid body the child of its compound shape at `childIndex`.
-Collider* ColliderOf(const btCollisionObject* object, int childIndex);
-/// The component that owns a collision object, as the rigid body (nullptr for a collider's own object).
-Rigidbody* BodyOf(const btCollisionObject* object);
+ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex);
+/// The rigid body a collision object is (nullptr for a collider's own object).
+BodyRecord* BodyOf(const btCollisionObject* object);
 
 /// Pairs that the layer matrix allows, with a dynamic body or a trigger on one side.
 struct LayerFilter final : btOverlapFilterCallback {
@@ -57,42 +50,16 @@ public:
     int step = 0;
 };
 
-/// Two colliders by id, the smaller first.
-struct PairKey {
-    uint64_t a = 0;
-    uint64_t b = 0;
-    friend bool operator==(const PairKey&, const PairKey&) = default;
-    friend bool operator<(const PairKey& x, const PairKey& y) {
-        return x.a < y.a || (x.a == y.a && x.b < y.b);
-    }
-};
-
-inline uint64_t KeyOf(ObjectId id) {
-    return (static_cast<uint64_t>(id.slot) << 32) | id.generation;
-}
-inline ObjectId IdOf(uint64_t key) {
-    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key & 0xFFFFFFFFu)};
-}
-
-struct EntryContact {
-    glm::vec3 pointOnA{0.0f};
-    glm::vec3 pointOnB{0.0f};
-    glm::vec3 normalOnB{0.0f};  // from B towards A
-    float distance = 0.0f;
-};
-
-/// A pair that began to touch in the last step, waiting for its entries to be dispatched.
-struct PendingEntry {
-    ObjectId a;
-    ObjectId b;
-    bool trigger = false;
-    int contactCount = 0;
-    EntryContact contacts[Collision::MaxContacts];
-};
-
+/// The Bullet world of the physics system; every piece of the physics layer works on this one.
 struct PhysicsWorld {
     PhysicsWorld();
     ~PhysicsWorld();
+
+    /// Wakes what rests on `object` (which is going away or moving): it would not notice by itself.
+    /// Nothing is woken while a scene unloads.
+    void WakeTouching(const btCollisionObject* object);
+    /// Forgets the contact points of `object` (after its shape changed size); the step finds them anew.
+    void ClearManifoldsOf(const btCollisionObject* object);
 
     btDefaultCollisionConfiguration configuration;
     StepDispatcher dispatcher{&configuration};
@@ -101,11 +68,8 @@ struct PhysicsWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
     btEmptyShape emptyShape;
-
-    std::vector<PairKey> touching;  // sorted
-    std::vector<PairKey> nextTouching;
-    std::vector<PendingEntry> entries;
-    std::vector<const btCollisionObject*> candidates;
+    uint64_t stepCount = 0;
+    bool unloading = false;
 };
 
 }  // namespace engine::detail

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerMaskFieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/runner/level/DataManager.h"

@@ -1,0 +1,25 @@
+#include "engine/render/GpuCapabilities.h"
+
+#include <string_view>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+bool GpuCapabilities::SoftwareRasterizer() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (renderer == nullptr)
+        return false;
+    const std::string_view name(renderer);
+    return name.find("llvmpipe") != std::string_view::npos ||
+           name.find("softpipe") != std::string_view::npos ||
+           name.find("SwiftShader") != std::string_view::npos;
+}
+
+bool GpuCapabilities::VertexStorageBlocks() {
+    GLint blocks = 0;
+    glGetIntegerv(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS, &blocks);
+    return blocks > 0;
+}
+
+}  // namespace engine

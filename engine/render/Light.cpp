@@ -1,0 +1,17 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+void Light::Describe(TypeBuilder<Light>& type) {
+    type.Field("lightType", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowStrength", &Light::shadowStrength)
+        .Field("shadowDistance", &Light::shadowDistance)
+        .Field("ambientColor", &Light::ambientColor);
+}
+
+}  // namespace engine

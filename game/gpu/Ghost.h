@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "engine/compute/ComputeShader.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TypeBuilderFwd.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+class PlayerController;
+class VacuumHead;
+
+/// An arena enemy, drawn only as a swarm of GPU particles orbiting its position. It flies at the
+/// player, lunges past when it comes within `attackDstThreshold` (horizontally) and knocks the player
+/// away, waits `attackCooldownTime`, and chases again. While the vacuum head eats ghosts and the ghost
+/// is in its cone, the shield drains over `shieldDuration` seconds of exposure; empty, the ghost is held
+/// at the mouth for a second while its swarm shrinks, then destroyed.
+///
+/// Each ghost works on its own copies of the swarm shader and material, so ghosts never share GPU
+/// parameters or tint.
+class Ghost : public engine::Component {
+public:
+    /// A swarm particle as the kernel stores it: 60 bytes, no gaps.
+    struct Particle {
+        glm::vec3 position;
+        glm::vec3 velocity;
+        glm::vec2 ellipse;
+        float speed;
+        glm::vec3 iHat;
+        glm::vec3 jHat;
+    };
+
+    float moveSpeed = 0.0f;
+    float attackDstThreshold = 0.0f;
+    float attackLungeDst = 0.0f;
+    float attackForce = 0.0f;
+    float attackCooldownTime = 0.0f;
+    engine::Color attackCol;
+    float shieldDuration = 0.0f;
+    std::shared_ptr<engine::ComputeShader> ghostCompute;
+    int32_t numParticles = 0;
+    /// Its colour is the swarm's resting colour.
+    std::shared_ptr<engine::Material> material;
+    std::shared_ptr<engine::Mesh> mesh;
+    float size = 0.0f;
+    float speedMultiplier = 5.0f;
+    float orbitRadiusMultiplier = 1.0f;
+    float moveToTargetSpeed = 5.0f;
+    float attackLungeSpeed = 10.0f;
+
+    bool Attacking() const { return attacking; }
+    bool Dying() const { return dying; }
+    float Shield() const { return shieldT; }
+
+    static void Describe(engine::TypeBuilder<Ghost>& type);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    friend class GhostProbe;  // tests read the buffers
+
+    void HandleMovementAndAttacks();
+    void HandleDeath();
+    void UpdateParticles();
+    static glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
+
+    std::shared_ptr<engine::Material> materialInstance;
+    engine::GpuBuffer particleBuffer;
+    engine::GpuBuffer positionBuffer;
+    engine::GpuBuffer argsBuffer;
+    engine::Ref<VacuumHead> vacuumHead;
+    engine::Ref<PlayerController> player;
+    bool attacking = false;
+    float attackStartTime = 0.0f;
+    bool dying = false;
+    float deathT = 0.0f;
+    float shieldT = 1.0f;
+    float timeSinceSpawn = 0.0f;
+};
+
+static_assert(sizeof(Ghost::Particle) == 60, "the swarm kernel reads 60-byte particles");

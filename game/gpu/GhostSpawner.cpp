@@ -1,0 +1,68 @@
+#include "game/gpu/GhostSpawner.h"
+
+#include "engine/core/Color.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Gizmos.h"
+
+namespace {
+constexpr float SpawnHeight = 0.5f;
+
+float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
+}  // namespace
+
+void GhostSpawner::Describe(engine::TypeBuilder<GhostSpawner>& type) {
+    type.Field("ghostTemplate", &GhostSpawner::ghostTemplate)
+        .Field("spawnPerimeter", &GhostSpawner::spawnPerimeter)
+        .Field("initialDelay", &GhostSpawner::initialDelay)
+        .Field("delayBetweenSpawnsStart", &GhostSpawner::delayBetweenSpawnsStart)
+        .Field("delayBetweenSpawnsEnd", &GhostSpawner::delayBetweenSpawnsEnd)
+        .Field("timeToMaxDifficulty", &GhostSpawner::timeToMaxDifficulty)
+        .State("nextSpawnTime", &GhostSpawner::nextSpawnTime);
+}
+
+void GhostSpawner::Start() {
+    nextSpawnTime = initialDelay;
+}
+
+void GhostSpawner::Update() {
+    const float clock = static_cast<float>(engine::Time::GameClock());
+    if (!(clock > nextSpawnTime))
+        return;
+    Spawn();
+    // A time to full difficulty of 0 means full difficulty from the first spawn on.
+    const float difficulty = timeToMaxDifficulty > 0.0f
+                                 ? engine::Mathf::Clamp01((clock - initialDelay) / timeToMaxDifficulty)
+                                 : 1.0f;
+    nextSpawnTime = clock + engine::Mathf::Lerp(delayBetweenSpawnsStart, delayBetweenSpawnsEnd, difficulty);
+}
+
+void GhostSpawner::Spawn() {
+    const float r1 = engine::Random::Value();
+    const float a = engine::Random::Value() - 0.5f;
+    float u = 0.0f;
+    float w = 0.0f;
+    if (r1 > 0.5f) {
+        u = a;
+        w = Sign(engine::Random::Value() - 0.5f) * 0.5f;
+    } else {
+        u = Sign(a) * 0.5f;
+        w = engine::Random::Value() - 0.5f;
+    }
+    const glm::vec3 origin = GetTransform().Position();
+    const glm::vec3 at(origin.x + u * spawnPerimeter.x, origin.y + SpawnHeight,
+                       origin.z + w * spawnPerimeter.y);
+    engine::Instantiate(*ghostTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void GhostSpawner::DrawGizmos() {
+    engine::Gizmos::color = engine::Color{0.0f, 1.0f, 0.0f, 1.0f};
+    engine::Gizmos::DrawWireCube(GetTransform().Position(),
+                                 glm::vec3(spawnPerimeter.x, 0.0f, spawnPerimeter.y));
+}

@@ -1,0 +1,289 @@
+// The dust and swarm kernels against C++ copies of their laws, on small fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/compute/ComputeShader.h"
+#include "engine/render/GpuBuffer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/services/ResourceStore.h"
+#include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
+#include "game/gpu/DustManager.h"
+#include "game/gpu/Ghost.h"
+#include "tests/compute/GpuTest.h"
+
+namespace {
+
+using ComputeShaderUtility::ComputeHelper;
+using DustParticle = DustManager::Particle;
+using SwarmParticle = Ghost::Particle;
+
+class ParticleLawTest : public testing_support::GpuTest {
+protected:
+    static void SetUpTestSuite() {
+        GpuTest::SetUpTestSuite();
+        engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+    }
+};
+
+/// The dust's update law, operation for operation as the kernel does it.
+struct DustLaw {
+    float deltaTime = 1.0f / 60.0f;
+    float size = 0.04f;
+    glm::vec3 mouth{0.3f, 0.3f, 0.2f};
+    glm::vec3 side{1.0f, 0.0f, 0.0f};
+    float attractRadius = 1.5f;
+    float attractForce = 10.0f;
+
+    DustParticle Step(DustParticle p, uint32_t& consumed, glm::vec4& entry) const {
+        if (p.alpha <= 0.0f) {
+            entry = glm::vec4(p.position, 0.0f);
+            return p;
+        }
+        const glm::vec3 slot = mouth + side * std::clamp(glm::dot(p.position - mouth, side), -0.15f, 0.15f);
+        const glm::vec3 toSlot = slot - p.position;
+        const float distance = glm::length(toSlot);
+        if (attractForce > 0.0f && distance < attractRadius) {
+            const float pull = attractForce * (1.0f - distance / attractRadius);
+            p.velocity += toSlot / std::max(distance, 1e-4f) * (pull * deltaTime);
+        }
+        p.velocity.y -= 3.0f * deltaTime;
+        p.velocity *= std::max(1.0f - 4.0f * deltaTime, 0.0f);
+        p.position += p.velocity * deltaTime;
+        if (p.position.y < 0.02f) {
+            p.position.y = 0.02f;
+            p.velocity.y = 0.0f;
+        }
+        if (attractForce > 0.0f && glm::length(slot - p.position) < 0.2f) {
+            p.alpha = 0.0f;
+            ++consumed;
+        }
+        entry = glm::vec4(p.position, size * p.alpha);
+        return p;
+    }
+
+    void Apply(engine::ComputeShader& cs) const {
+        cs.SetFloat("deltaTime", deltaTime);
+        cs.SetFloat("size", size);
+        cs.SetVector("attractPos", glm::vec4(mouth, 0.0f));
+        cs.SetVector("xAxis", glm::vec4(side, 0.0f));
+        cs.SetFloat("attractRadius", attractRadius);
+        cs.SetFloat("attractForce", attractForce);
+    }
+};
+
+std::vector<DustParticle> DustAround(glm::vec3 centre, int count, float spread, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> offset(-spread, spread);
+    std::vector<DustParticle> dust(static_cast<size_t>(count));
+    for (DustParticle& grain : dust)
+        grain = {centre + glm::vec3(offset(random), 0.0f, offset(random)) * glm::vec3(1, 0, 1) +
+                     glm::vec3(0.0f, 0.02f, 0.0f),
+                 glm::vec3(0.0f), 1.0f};
+    return dust;
+}
+
+/// GLSL ES lets a driver round a division or a square root within a few ulps and fuse a product into
+/// the following sum, so each step is checked from the GPU's own previous state, each value within
+/// four ulps of the larger of its old and new magnitude. Near the edge of the pull's radius the pull
+/// is a difference of nearly equal numbers (1 - d / r), so an ulp of the distance there becomes an
+/// absolute error of about force * dt * 1e-7 in the velocity: `floor` allows for it. A different
+/// law would be far outside either bound.
+void ExpectWithinRounding(float gpu, float reference, float previous, float floor, const char* what,
+                          size_t item, int step) {
+    const float scale = std::max(std::abs(reference), std::abs(previous));
+    const float ulp = std::nextafter(scale, INFINITY) - scale;
+    ASSERT_LE(std::abs(gpu - reference), 4.0f * ulp + floor)
+        << what << " of grain " << item << " at step " << step;
+}
+
+TEST_F(ParticleLawTest, DustFollowsItsLawAndEachSwallowedGrainIsCountedOnce) {
+    constexpr int Count = 1000;
+    engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
+    const std::vector<DustParticle> start = DustAround({0.3f, 0.0f, 0.5f}, Count, 1.4f, 7);
+    engine::GpuBuffer particles;
+    engine::GpuBuffer positions;
+    engine::GpuBuffer consumed;
+    ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(start), cs,
+                                                    "particles", DustManager::UpdateDustKernel);
+    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions",
+                                                 DustManager::UpdateDustKernel);
+    const uint32_t zero = 0;
+    ComputeHelper::CreateAndSetBuffer<uint32_t>(consumed, std::span<const uint32_t>(&zero, 1), cs,
+                                                "numParticlesConsumed", DustManager::UpdateDustKernel);
+    cs.SetInt("numParticles", Count);
+
+    DustLaw law;
+    const float VelocityFloor = 8.0f * law.attractForce * law.deltaTime * 1.2e-7f;
+    std::vector<glm::vec4> entries(Count);
+    uint32_t swallowed = 0;
+    for (int step = 0; step < 40; ++step) {
+        law.attractForce = step < 30 ? 10.0f : 0.0f;  // the head leaves dust mode for the last steps
+        law.Apply(cs);
+        const std::vector<DustParticle> before = Read<DustParticle>(particles);
+        ComputeHelper::Dispatch(cs, Count, 1, 1, DustManager::UpdateDustKernel);
+        const std::vector<DustParticle> gpu = Read<DustParticle>(particles);
+        const std::vector<glm::vec4> drawn = Read<glm::vec4>(positions);
+        for (size_t i = 0; i < gpu.size(); ++i) {
+            const DustParticle reference = law.Step(before[i], swallowed, entries[i]);
+            for (int axis = 0; axis < 3; ++axis) {
+                ExpectWithinRounding(gpu[i].position[axis], reference.position[axis],
+                                     before[i].position[axis], VelocityFloor * law.deltaTime, "position", i,
+                                     step);
+                ExpectWithinRounding(gpu[i].velocity[axis], reference.velocity[axis],
+                                     before[i].velocity[axis], VelocityFloor, "velocity", i, step);
+            }
+            ASSERT_EQ(gpu[i].alpha, reference.alpha) << "grain " << i << " at step " << step;
+            ASSERT_EQ(drawn[i], glm::vec4(gpu[i].position, entries[i].w)) << "grain " << i;
+        }
+    }
+    EXPECT_GT(swallowed, 50u);
+    EXPECT_LT(swallowed, static_cast<uint32_t>(Count));
+    EXPECT_EQ(Read<uint32_t>(consumed)[0], swallowed);
+}
+
+TEST_F(ParticleLawTest, WithoutThePullDustOnlySlowsDownAndNothingIsSwallowed) {
+    constexpr int Count = 200;
+    engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
+    std::vector<DustParticle> start = DustAround({0.3f, 0.0f, 0.2f}, Count, 0.3f, 3);
+    for (DustParticle& grain : start)
+        grain.velocity = {0.5f, 0.0f, -0.25f};
+    engine::GpuBuffer particles;
+    engine::GpuBuffer positions;
+    engine::GpuBuffer consumed;
+    ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(start), cs,
+                                                    "particles", DustManager::UpdateDustKernel);
+    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions",
+                                                 DustManager::UpdateDustKernel);
+    const uint32_t zero = 0;
+    ComputeHelper::CreateAndSetBuffer<uint32_t>(consumed, std::span<const uint32_t>(&zero, 1), cs,
+                                                "numParticlesConsumed", DustManager::UpdateDustKernel);
+    cs.SetInt("numParticles", Count);
+    DustLaw law;
+    law.attractForce = 0.0f;
+    law.Apply(cs);
+    for (int step = 0; step < 30; ++step)
+        ComputeHelper::Dispatch(cs, Count, 1, 1, DustManager::UpdateDustKernel);
+    const std::vector<DustParticle> after = Read<DustParticle>(particles);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].alpha, 1.0f);
+        EXPECT_LT(glm::length(after[i].velocity), glm::length(start[i].velocity));
+        // Drifting the way it was going, not towards the mouth.
+        EXPECT_GT(after[i].position.x, start[i].position.x);
+    }
+    EXPECT_EQ(Read<uint32_t>(consumed)[0], 0u);
+}
+
+TEST_F(ParticleLawTest, TheFirstKernelLaysTheDustOnTheFloorWhereTheSpawnMapIsDense) {
+    // A spawn map dense only in a square in one corner of the field (x > 0, z > 0).
+    constexpr int Side = 32;
+    std::vector<uint8_t> map;
+    for (int y = 0; y < Side; ++y) {
+        for (int x = 0; x < Side; ++x) {
+            const uint8_t v = (x >= Side / 2 + 2 && y >= Side / 2 + 2) ? 255 : 0;
+            map.insert(map.end(), {v, v, v, 255});
+        }
+    }
+    engine::Texture2D spawnMap(Side, Side, map);
+    spawnMap.SetFilterMode(engine::FilterMode::Point);
+    constexpr int Count = 2000;
+    engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
+    std::vector<DustParticle> start(Count);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (DustParticle& grain : start)
+        grain = {glm::vec3(unit(random), unit(random), unit(random)) * 6.0f, glm::vec3(1.0f), 1.0f};
+    engine::GpuBuffer particles;
+    engine::GpuBuffer positions;
+    ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(start), cs,
+                                                    "particles", DustManager::InitDustKernel);
+    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions",
+                                                 DustManager::InitDustKernel);
+    cs.SetTexture(DustManager::InitDustKernel, "SpawnMap", spawnMap);
+    cs.SetInt("numParticles", Count);
+    ComputeHelper::Dispatch(cs, Count, 1, 1, DustManager::InitDustKernel);
+    const std::vector<DustParticle> laid = Read<DustParticle>(particles);
+    int inDenseCorner = 0;
+    for (const DustParticle& grain : laid) {
+        EXPECT_FLOAT_EQ(grain.position.y, 0.02f);
+        EXPECT_EQ(grain.velocity, glm::vec3(0.0f));
+        EXPECT_EQ(grain.alpha, 1.0f);
+        EXPECT_LE(std::max(std::abs(grain.position.x), std::abs(grain.position.z)), 6.0f);
+        inDenseCorner += grain.position.x > 0.7f && grain.position.z > 0.7f;
+    }
+    // Sixteen tries each: a grain misses the corner (a sixth of the field) only by bad luck.
+    EXPECT_GT(inDenseCorner, Count * 9 / 10);
+}
+
+/// The swarm's law as the kernel computes it.
+SwarmParticle SwarmStep(SwarmParticle p, int index, float dt, glm::vec3 target, float speedMultiplier,
+                        float radiusMultiplier, float time, float pullSpeed) {
+    const float phase = time * p.speed * speedMultiplier + static_cast<float>(index) * 2.3999632f;
+    const glm::vec3 orbit =
+        target + (p.iHat * (std::cos(phase) * p.ellipse.x) + p.jHat * (std::sin(phase) * p.ellipse.y)) *
+                     radiusMultiplier;
+    p.velocity = (orbit - p.position) * pullSpeed;
+    p.position += p.velocity * std::min(dt, 1.0f / std::max(pullSpeed, 1e-4f));
+    return p;
+}
+
+TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
+    constexpr int Count = 300;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<SwarmParticle> reference(Count);
+    for (SwarmParticle& p : reference) {
+        p.position = glm::vec3(1.0f, 0.5f, -1.0f);
+        p.velocity = glm::vec3(0.0f);
+        p.ellipse = glm::vec2(0.1f + 0.9f * unit(random), 0.1f + 0.9f * unit(random));
+        p.speed = 0.1f + 0.9f * unit(random);
+        p.iHat = glm::normalize(glm::vec3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f));
+        p.jHat = glm::normalize(glm::cross(p.iHat, glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+    engine::ComputeShader cs = engine::ComputeShader::Load("GhostSwarm");
+    engine::GpuBuffer particles;
+    engine::GpuBuffer positions;
+    ComputeHelper::CreateAndSetBuffer<SwarmParticle>(particles, std::span<const SwarmParticle>(reference), cs,
+                                                     "particles", 0);
+    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions", 0);
+    const glm::vec3 target(1.0f, 0.6f, -0.8f);
+    const float dt = 1.0f / 60.0f;
+    cs.SetInt("numParticles", Count);
+    cs.SetFloat("deltaTime", dt);
+    cs.SetVector("target", glm::vec4(target, 0.0f));
+    cs.SetVector("attractorPos", glm::vec4(target, 0.0f));
+    cs.SetFloat("size", 0.05f);
+    cs.SetFloat("speedMultiplier", 5.0f);
+    cs.SetFloat("orbitRadiusMultiplier", 0.8f);
+    cs.SetFloat("moveToTargetSpeed", 5.0f);
+    for (int step = 0; step < 20; ++step) {
+        const float time = 2.0f + static_cast<float>(step) * dt;
+        cs.SetFloat("time", time);
+        ComputeHelper::Dispatch(cs, Count, 1, 1, 0);
+        for (int i = 0; i < Count; ++i)
+            reference[static_cast<size_t>(i)] =
+                SwarmStep(reference[static_cast<size_t>(i)], i, dt, target, 5.0f, 0.8f, time, 5.0f);
+    }
+    const std::vector<SwarmParticle> gpu = Read<SwarmParticle>(particles);
+    const std::vector<glm::vec4> drawn = Read<glm::vec4>(positions);
+    for (size_t i = 0; i < gpu.size(); ++i) {
+        // The GPU's sine and cosine are not the C library's: a few ulps of the phase apart.
+        EXPECT_LT(glm::distance(gpu[i].position, reference[i].position), 1e-4f) << "particle " << i;
+        EXPECT_LT(glm::distance(gpu[i].velocity, reference[i].velocity), 1e-3f) << "particle " << i;
+        EXPECT_EQ(glm::vec3(drawn[i]), gpu[i].position);
+        EXPECT_EQ(drawn[i].w, 0.05f);
+        // Within its orbit's reach of the target, after a third of a second of chasing it.
+        EXPECT_LT(glm::distance(gpu[i].position, target),
+                  0.8f * (gpu[i].ellipse.x + gpu[i].ellipse.y) + 0.2f);
+    }
+}
+
+}  // namespace
