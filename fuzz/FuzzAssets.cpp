@@ -17,6 +17,7 @@ FuzzAssets::FuzzAssets() {
         throw std::runtime_error("mkdtemp failed for " + pattern);
     root_ = pattern;
     std::filesystem::copy(FUSE_ASSETS_DIR, root_, std::filesystem::copy_options::recursive);
+    graphics_ = engine::GraphicsContext::CreateHeadless(64, 64).release();
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 }

@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/render/GraphicsContext.h"
+
 /// A private copy of the shipped assets folder for one fuzzing process, in memory-backed storage
-/// where the machine has it, with every component type registered. Each input is written over one
-/// file of the copy and loaded the way the game loads it, through the resource store's rules.
+/// where the machine has it, with every component type registered and a small headless GL context
+/// current (fields such as compute shaders are compiled as they are read). Each input is written
+/// over one file of the copy and loaded the way the game loads it, through the resource store's rules.
 class FuzzAssets {
 public:
     static FuzzAssets& Shared();
@@ -34,4 +38,7 @@ private:
     FuzzAssets();
 
     std::filesystem::path root_;
+    // Kept until the process ends and never destroyed: closing it unloads the GL driver, and what the
+    // driver leaves behind would then read as leaks of the input that happened to run last.
+    engine::GraphicsContext* graphics_ = nullptr;
 };
