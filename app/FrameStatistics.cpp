@@ -82,7 +82,7 @@ void FrameStatistics::Record(const Frame& frame) {
     frames_.push_back(frame);
 }
 
-std::string FrameStatistics::Summary() const {
+std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
     std::vector<double> times = Column<double>(frames_, 0, &Frame::milliseconds);
     size_t steady = std::min(frames_.size(), static_cast<size_t>(WarmUpFrames));
     nlohmann::json line = {
@@ -100,5 +100,45 @@ std::string FrameStatistics::Summary() const {
         {"liveGlObjectsAtWarmUp", steady < frames_.size() ? frames_[steady].liveGlObjects : 0},
         {"residentMb", Resident(frames_, steady)},
     };
+    for (const Range& range : ranges) {
+        const long long playFirst = range.first;
+        if (playFirst < 1 || range.last < playFirst || static_cast<size_t>(playFirst) > frames_.size())
+            continue;
+        const long long playLast = range.last;
+        size_t first = static_cast<size_t>(playFirst - 1);
+        size_t end = std::min(frames_.size(), static_cast<size_t>(playLast));
+        std::vector<FrameStatistics::Frame> play(frames_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                 frames_.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<uint64_t> allocations = Column<uint64_t>(play, 0, &Frame::allocations);
+        uint64_t total = 0;
+        int allocating = 0;
+        std::vector<std::pair<uint64_t, long long>> most;
+        for (size_t i = 0; i < allocations.size(); ++i) {
+            total += allocations[i];
+            allocating += allocations[i] > 0 ? 1 : 0;
+            if (allocations[i] > 0)
+                most.emplace_back(allocations[i], playFirst + static_cast<long long>(i));
+        }
+        std::vector<uint64_t> nonZero;
+        for (const auto& entry : most)
+            nonZero.push_back(entry.first);
+        std::stable_sort(most.begin(), most.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        nlohmann::json top = nlohmann::json::array();
+        for (size_t i = 0; i < std::min<size_t>(most.size(), 8); ++i)
+            top.push_back({{"frame", most[i].second}, {"allocations", most[i].first}});
+        line[range.name] = {
+            {"firstFrame", playFirst},
+            {"lastFrame", playFirst + static_cast<long long>(play.size()) - 1},
+            {"frames", play.size()},
+            {"allocationsPerFrame", ::Summary(allocations)},
+            {"allocationsTotal", total},
+            {"framesThatAllocate", allocating},
+            {"allocationsPerAllocatingFrame", ::Summary(nonZero)},
+            {"mostAllocatingFrames", top},
+            {"drawCallsPerFrame", ::Summary(Column<int>(play, 0, &Frame::drawCalls))},
+            {"glObjectsCreated", ::Summary(Column<int>(play, 0, &Frame::glObjectsCreated))},
+        };
+    }
     return line.dump();
 }

@@ -30,8 +30,18 @@ public:
     /// Allocates nothing, so that it may run inside a measured frame.
     static uint64_t ResidentKilobytes();
 
+    /// Frames of a part of the run by their 1-based numbers (as Time::FrameCount counts them), both
+    /// included.
+    struct Range {
+        std::string name;
+        long long first = -1;
+        long long last = -1;
+    };
+
     void Record(const Frame& frame);
-    std::string Summary() const;
+    /// The JSON line. Each range that was recorded adds an entry under its name: what its frames
+    /// allocated and drew, frame by frame, and the frames that allocated most.
+    std::string Summary(const std::vector<Range>& ranges = {}) const;
 
 private:
     std::vector<Frame> frames_;

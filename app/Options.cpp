@@ -34,8 +34,14 @@ const char* Options::Usage() {
            "  --screenshot-every N DIR  write every Nth frame as PNG into DIR\n"
            "  --gizmos                draw the components' gizmos\n"
            "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos)\n"
+           "  --autoplay              a bot plays the scene through the input (headless: one run to its\n"
+           "                          result panel, unless --frames is given)\n"
+           "  --contact-sheet PATH    headless: thumbnails of the run's frames in one PNG (every 30th "
+           "frame,\n"
+           "                          or every Nth with --screenshot-every)\n"
            "  --help                  this text\n"
-           "Exit status: 0 success, 1 another failure (no graphics context, say), 2 bad options, 3 bad data.\n";
+           "Exit status: 0 success, 1 another failure (no graphics context, say), 2 bad options, 3 bad "
+           "data.\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -95,6 +101,10 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.gizmos = true;
         } else if (arg == "--edit") {
             options.edit = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--contact-sheet") {
+            options.contactSheet = value();
         } else {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }

@@ -23,6 +23,8 @@ struct Options {
     std::string screenshotDir;
     bool gizmos = false;
     bool edit = false;
+    bool autoplay = false;
+    std::string contactSheet;
     bool help = false;
 
     /// Parses argv; throws std::invalid_argument with a message naming the bad option.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ContactSheet.h"
 #include "app/FrameStatistics.h"
 #include "app/Options.h"
 #include "app/Platform.h"
@@ -34,6 +35,7 @@
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
 #include "game/GameRegistry.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace {
 
@@ -41,6 +43,11 @@ constexpr int ExitBadOptions = 2;
 constexpr int ExitBadData = 3;
 constexpr int RunnerLevel = 1;
 constexpr int HeadlessDefaultFrames = 600;
+// A headless autoplayed run stops when the bot has answered the result panel, or after this long.
+constexpr float AutoplayLongestRunSeconds = 120.0f;
+constexpr int ContactSheetDefaultEvery = 30;
+constexpr int ContactSheetColumns = 8;
+constexpr int ContactSheetShrink = 6;
 
 /// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
 /// shown as escapes so that the message is neither cut short nor garbles the terminal.
@@ -143,8 +150,33 @@ int Run(const Options& options) {
         return ExitBadData;
     }
 
-    int frames = options.frames >= 0 ? options.frames : (headless ? HeadlessDefaultFrames : -1);
+    std::unique_ptr<game::Autoplayer> bot;
+    if (options.autoplay) {
+        bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
+        if (!bot)
+            std::fprintf(stderr, "--autoplay: no bot plays the scene '%s'; it runs without one.\n",
+                         engine.ActiveScene().Name().c_str());
+    }
+    std::unique_ptr<ContactSheet> sheet;
+    if (!options.contactSheet.empty()) {
+        if (headless) {
+            sheet = std::make_unique<ContactSheet>(
+                options.screenshotEvery > 0 ? options.screenshotEvery : ContactSheetDefaultEvery,
+                ContactSheetColumns, ContactSheetShrink);
+        } else {
+            std::fprintf(stderr,
+                         "--contact-sheet: only a headless run can read its frames back; none written.\n");
+        }
+    }
+    engine::GraphicsContext& graphics = *context->Gpu();
+
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
+    // Headless, a bot plays until it has answered the result panel, unless the frames are counted.
+    bool untilBotFinishes = bot && headless && options.frames < 0;
+    int frames = options.frames >= 0 ? options.frames
+                 : untilBotFinishes  ? static_cast<int>(AutoplayLongestRunSeconds / fixedDt)
+                 : headless          ? HeadlessDefaultFrames
+                                     : -1;
     bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
     platform.MeasureFrameTime();
@@ -152,11 +184,19 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
+        if (bot)
+            bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
+        if (sheet)
+            sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         if (input.QuitRequested())
+            break;
+        if (untilBotFinishes && bot->Finished())
             break;
         platform.PaceFrame(engine::Time::TargetFrameRate());
     }
+    if (untilBotFinishes && !bot->Finished())
+        std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
 
     if (!options.screenshot.empty())
         renderer.SaveScreenshot(options.screenshot);
@@ -168,8 +208,26 @@ int Run(const Options& options) {
             return ExitBadData;
         }
     }
-    if (options.stats)
-        std::cout << statistics.Summary() << std::endl;
+    if (sheet) {
+        sheet->AddLast(engine::Time::FrameCount(), graphics);
+        std::filesystem::path path(options.contactSheet);
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        sheet->Write(options.contactSheet);
+    }
+    if (options.stats) {
+        // A bot's run is measured from its first press to the result (or to the last frame without
+        // one), and the result's show from there to the bot's answer.
+        std::vector<FrameStatistics::Range> ranges;
+        if (bot) {
+            game::Autoplayer::Span run = bot->FirstRun();
+            long long now = static_cast<long long>(engine::Time::FrameCount());
+            ranges.push_back({"play", run.firstPress, run.result >= 0 ? run.result : now});
+            if (run.result >= 0)
+                ranges.push_back({"result", run.result, run.answered >= 0 ? run.answered : now});
+        }
+        std::cout << statistics.Summary(ranges) << std::endl;
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "game/arena/VacuumHead.h"
 #include "game/arena/VacuumWire.h"
 #include "game/arena/VirtualStick.h"
+#include "game/geometry/ProceduralCylinder.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
 #include "game/gpu/FloorSpawner.h"
@@ -30,9 +31,29 @@
 #include "game/runner/character/Rope.h"
 #include "game/runner/character/Rope2.h"
 #include "game/runner/character/RunPose.h"
+#include "game/runner/hazards/Backward.h"
+#include "game/runner/hazards/ContinuousMove.h"
+#include "game/runner/hazards/ContinuousMove2.h"
+#include "game/runner/hazards/MoveForward.h"
+#include "game/runner/hazards/MoveForward2.h"
+#include "game/runner/hazards/MoveLeft.h"
+#include "game/runner/hazards/MoveLeft2.h"
+#include "game/runner/hazards/MoveLeftAndBack.h"
+#include "game/runner/hazards/MoveRight.h"
+#include "game/runner/hazards/MoveRight2.h"
+#include "game/runner/hazards/MoveRightAndBack.h"
+#include "game/runner/hazards/MoveTo.h"
+#include "game/runner/hazards/MoveUpDown.h"
+#include "game/runner/hazards/Pendulum.h"
+#include "game/runner/hazards/Rotate.h"
+#include "game/runner/hazards/Rotate2.h"
+#include "game/runner/hazards/Rotate3.h"
+#include "game/runner/hazards/RotateAndStop.h"
+#include "game/runner/hazards/RotateOnInterval.h"
 #include "game/runner/input/LookAt.h"
 #include "game/runner/input/MoveWith.h"
 #include "game/runner/input/MovementCtrl.h"
+#include "game/runner/input/SwipeDetection.h"
 #include "game/runner/level/AnalyticsManager.h"
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/BonusBar.h"
@@ -60,6 +81,27 @@ void RegisterGameTypes() {
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
+    TypeRegistry::Register<Backward>("Backward");
+    TypeRegistry::Register<MoveForward>("MoveForward");
+    TypeRegistry::Register<MoveLeft>("MoveLeft");
+    TypeRegistry::Register<MoveRight>("MoveRight");
+    TypeRegistry::Register<MoveForward2>("MoveForward2");
+    TypeRegistry::Register<MoveLeft2>("MoveLeft2");
+    TypeRegistry::Register<MoveRight2>("MoveRight2");
+    TypeRegistry::Register<MoveLeftAndBack>("MoveLeftAndBack");
+    TypeRegistry::Register<MoveRightAndBack>("MoveRightAndBack");
+    TypeRegistry::Register<MoveUpDown>("MoveUpDown");
+    TypeRegistry::Register<Rotate>("Rotate");
+    TypeRegistry::Register<Rotate2>("Rotate2");
+    TypeRegistry::Register<Rotate3>("Rotate3");
+    TypeRegistry::Register<RotateAndStop>("RotateAndStop");
+    TypeRegistry::Register<RotateOnInterval>("RotateOnInterval");
+    TypeRegistry::Register<Pendulum>("Pendulum");
+    TypeRegistry::Register<MoveTo>("MoveTo");
+    TypeRegistry::Register<ContinuousMove>("ContinuousMove");
+    TypeRegistry::Register<ContinuousMove2>("ContinuousMove2");
+    TypeRegistry::Register<SwipeDetection>("SwipeDetection");
+    TypeRegistry::Register<ProceduralCylinder>("ProceduralCylinder");
     TypeRegistry::Register<Player>("Player");
     TypeRegistry::Register<Point>("Point");
     TypeRegistry::Register<BombFuse>("BombFuse");

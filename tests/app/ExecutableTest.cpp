@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,9 +41,9 @@ const std::string Headless = "--headless --frames 30 --seed 1 ";
 TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option :
-         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
-          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit"}) {
+    for (const char* option : {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets",
+                               "--save-dir", "--seed", "--dump", "--stats", "--screenshot",
+                               "--screenshot-every", "--gizmos", "--edit", "--autoplay", "--contact-sheet"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
@@ -170,6 +171,59 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     EXPECT_EQ(stats["residentMb"]["atEnd"], stats["residentMb"]["atWarmUp"]);
     EXPECT_GE(stats["residentMb"]["max"].get<double>(), stats["residentMb"]["atEnd"].get<double>());
     EXPECT_EQ(stats["liveGlObjectsAtWarmUp"], stats["liveGlObjects"]);
+}
+
+TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {
+    std::filesystem::path folder = Scratch("autoplay");
+    std::string dumpFile = (folder / "state.json").string();
+    std::filesystem::path sheet = folder / "sheet" / "run.png";
+    // Small frames of 1/20 s keep the run short; the bot plays by what it sees, at any size and rate.
+    Result result = RunGame("--headless --seed 1 --autoplay --dt 0.05 --size 180x320 --stats --save-dir " +
+                            folder.string() + " --dump " + dumpFile + " --contact-sheet " + sheet.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("Autoplay: the success panel shows at frame"), std::string::npos)
+        << result.output;
+
+    // The level was won, and the next-level button moved the saved level on and loaded the scene again.
+    std::ifstream analyticsFile(folder / "analytics.jsonl");
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(analyticsFile, line);)
+        events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1]["event"], "game finished");
+    EXPECT_TRUE(events[1]["win"].get<bool>());
+    EXPECT_EQ(events[2]["event"], "game started");
+    EXPECT_EQ(events[2]["level"], 1);
+    std::ifstream settingsFile(folder / "settings.json");
+    nlohmann::json settings = nlohmann::json::parse(settingsFile);
+    EXPECT_EQ(settings["level"], 1);
+    EXPECT_GT(settings["gems"].get<int>(), 10) << "the won gems were counted in";
+    std::ifstream in(dumpFile);
+    nlohmann::json dump = nlohmann::json::parse(in);
+    EXPECT_EQ(dump["static"]["DataManager"]["level"], 1);
+    EXPECT_EQ(dump["static"]["DataManager"]["gemsInHand"], settings["gems"]);
+
+    std::string statsLine = result.output.substr(result.output.rfind("\n{\"allocations") + 1);
+    nlohmann::json stats = nlohmann::json::parse(statsLine);
+    ASSERT_TRUE(stats.contains("play")) << statsLine;
+    ASSERT_TRUE(stats.contains("result")) << statsLine;
+    EXPECT_GE(stats["play"]["firstFrame"].get<int>(), 20) << "a second on the waiting screen";
+    EXPECT_EQ(stats["play"]["lastFrame"], stats["result"]["firstFrame"]);
+    EXPECT_LT(stats["result"]["lastFrame"].get<int>(), stats["frames"].get<int>());
+
+    // The first frame, every 30th and the last, 8 to a row, each a sixth of 180 x 320 with 4 pixels between.
+    int frames = stats["frames"].get<int>();
+    int thumbnails = 1 + frames / 30 + (frames % 30 != 0 ? 1 : 0);
+    std::ifstream png(sheet, std::ios::binary);
+    ASSERT_TRUE(png.good()) << sheet;
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(be32(16), 4 + 8 * (30 + 4));
+    EXPECT_EQ(be32(20), 4 + (thumbnails + 7) / 8 * (53 + 4));
 }
 
 }  // namespace
