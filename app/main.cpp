@@ -5,7 +5,9 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ContactSheet.h"
@@ -16,6 +18,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -47,7 +50,15 @@ constexpr int ContactSheetDefaultEvery = 30;
 constexpr int ContactSheetColumns = 8;
 constexpr int ContactSheetShrink = 6;
 
-FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt) {
+/// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
+/// shown as escapes so that the message is neither cut short nor garbles the terminal.
+void PrintError(std::string_view message) {
+    std::string line = engine::Log::Visible(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
+                                    int index) {
     FrameStatistics::Frame frame;
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
@@ -69,6 +80,8 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
     frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
     frame.programsCompiled = engine::RenderStats::ProgramsCompiledThisFrame();
+    if (index % FrameStatistics::ResidentSampleFrames == 0)
+        frame.residentKb = FrameStatistics::ResidentKilobytes();
     return frame;
 }
 
@@ -87,7 +100,15 @@ int Run(const Options& options) {
     game::RegisterGameTypes();
 
     engine::ResourceStore::SetRoot(assets);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    } catch (const std::runtime_error& error) {
+        // A --save-dir that cannot be made is a bad option; no folder from the environment is another
+        // failure.
+        PrintError(error.what());
+        return options.saveDir.empty() ? 1 : ExitBadOptions;
+    }
     engine::SavedSettings::Open(dataFolder);
     engine::Analytics::Shared().Open(dataFolder);
 
@@ -101,7 +122,7 @@ int Run(const Options& options) {
     try {
         context = std::make_unique<engine::EngineContext>(setup);
     } catch (const engine::SceneError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         return ExitBadData;
     }
     engine::Engine& engine = context->GetEngine();
@@ -111,7 +132,7 @@ int Run(const Options& options) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
         } catch (const engine::InputScriptError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+            PrintError(error.what());
             return ExitBadData;
         }
     }
@@ -134,7 +155,7 @@ int Run(const Options& options) {
         int index = options.scene.empty() ? RunnerLevel : scenes.ResolveScene(options.scene);
         scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         return ExitBadData;
     }
 
@@ -174,7 +195,7 @@ int Run(const Options& options) {
         float dt = platform.MeasureFrameTime();
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
-        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
+        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
         if (sheet)
             sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         if (input.QuitRequested())
@@ -236,7 +257,7 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "game: %s\n", error.what());
+        PrintError(std::string("game: ") + error.what());
         return 1;
     }
 }

@@ -49,4 +49,9 @@ protected:
     void OnDisable() override;
 };
 
+template <>
+struct EnumFieldRange<Camera::ClearFlags> {
+    static constexpr int64_t Count = 3;
+};
+
 }  // namespace engine

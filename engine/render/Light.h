@@ -32,4 +32,13 @@ protected:
     void OnDisable() override;
 };
 
+template <>
+struct EnumFieldRange<Light::LightType> {
+    static constexpr int64_t Count = 1;
+};
+template <>
+struct EnumFieldRange<Light::LightShadows> {
+    static constexpr int64_t Count = 3;
+};
+
 }  // namespace engine

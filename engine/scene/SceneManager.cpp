@@ -82,7 +82,7 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
     }
     const std::string& name = settings_.Scenes()[static_cast<size_t>(buildIndex)];
     std::filesystem::path file = assets_ / "scenes" / (name + ".json");
-    nlohmann::json json = SceneJson::Parse(file);
+    nlohmann::json json = SceneJson::Read(assets_, "scenes/" + name + ".json");
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         throw SceneError(file.string() + ": a scene is an object with an array \"objects\"");
     }

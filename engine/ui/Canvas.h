@@ -62,4 +62,9 @@ protected:
     void OnDisable() override;
 };
 
+template <>
+struct EnumFieldRange<Canvas::RenderMode> {
+    static constexpr int64_t Count = 2;
+};
+
 }  // namespace engine
