@@ -85,6 +85,14 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
+    // The CPU's share and the wait for the GPU are parts of the frame time, reported apart.
+    for (const char* part : {"cpuTimePerFrameMs", "gpuWaitPerFrameMs"}) {
+        ASSERT_TRUE(stats.contains(part)) << part;
+        EXPECT_GE(stats[part]["median"].get<double>(), 0.0) << part;
+        EXPECT_LE(stats[part]["median"].get<double>(), stats["frameTimeP99Ms"].get<double>()) << part;
+    }
+    EXPECT_EQ(stats["programsCompiledAfterFirstFrame"], 0)
+        << "the scene's programs are compiled when it loads";
 }
 
 TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {
