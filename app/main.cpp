@@ -32,6 +32,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
 
@@ -172,6 +173,8 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
+        if (engine::UiSystem* ui = context->Ui())
+            ui->SetSafeArea(platform.SafeArea());
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
