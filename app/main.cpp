@@ -26,6 +26,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/SceneHotReload.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDump.h"
 #include "engine/services/Analytics.h"
@@ -168,6 +169,11 @@ int Run(const Options& options) {
                                      : -1;
     bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
+    // Edit mode reloads the scene when its files are saved; the watch runs on wall-clock time.
+    std::unique_ptr<engine::SceneHotReload> hotReload;
+    if (options.edit)
+        hotReload = std::make_unique<engine::SceneHotReload>(scenes);
+    const auto started = std::chrono::steady_clock::now();
     platform.MeasureFrameTime();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!platform.PumpEvents())
@@ -175,6 +181,9 @@ int Run(const Options& options) {
         float dt = platform.MeasureFrameTime();
         if (engine::UiSystem* ui = context->Ui())
             ui->SetSafeArea(platform.SafeArea());
+        if (hotReload)
+            hotReload->Update(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));

@@ -1,10 +1,16 @@
 #include "engine/scene/SceneManager.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
@@ -19,7 +25,7 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path assets)
     : engine_(engine),
       assets_(std::move(assets)),
       settings_(ProjectSettings::Load(assets_ / "project.json")),
-      templates_(assets_ / "templates", settings_) {
+      templates_(std::make_unique<TemplateStore>(assets_ / "templates", settings_)) {
     current = this;
 }
 
@@ -72,6 +78,10 @@ int SceneManager::ResolveScene(std::string_view numberOrName) const {
 }
 
 std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
+    return Build(buildIndex, *templates_);
+}
+
+std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templates) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.Scenes().size())) {
         throw SceneError("there is no scene with build index " + std::to_string(buildIndex));
     }
@@ -86,7 +96,7 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
             throw SceneError(file.string() + ": unknown key \"" + key + "\"");
     }
     auto scene = std::make_unique<Scene>(name, buildIndex);
-    SceneBuilder builder(settings_, templates_, file, *scene);
+    SceneBuilder builder(settings_, templates, file, *scene);
     const nlohmann::json& objects = json["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
         builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));
@@ -98,6 +108,24 @@ void SceneManager::LoadNow(int buildIndex) {
     std::unique_ptr<Scene> scene = Build(buildIndex);
     activeBuildIndex_ = buildIndex;
     engine_.ReplaceScene(std::move(scene));
+}
+
+void SceneManager::Reload() {
+    if (activeBuildIndex_ < 0)
+        throw SceneError("no scene was loaded, so none can be reloaded");
+    auto fresh = std::make_unique<TemplateStore>(assets_ / "templates", settings_);
+    std::unique_ptr<Scene> scene = Build(activeBuildIndex_, *fresh);
+    std::optional<std::pair<glm::vec3, glm::quat>> placement;
+    if (const Camera* camera = Camera::Main())
+        placement.emplace(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    // The old templates outlive the old scene, whose objects and destroy steps may still use them;
+    // the new scene's awake steps already ask for the new ones.
+    std::unique_ptr<TemplateStore> previous = std::exchange(templates_, std::move(fresh));
+    engine_.ReplaceScene(std::move(scene));
+    if (Camera* camera = Camera::Main(); camera != nullptr && placement) {
+        camera->GetTransform().SetPosition(placement->first);
+        camera->GetTransform().SetRotation(placement->second);
+    }
 }
 
 }  // namespace engine

@@ -69,6 +69,10 @@ public:
     /// and leaves in its disable step, so that the interface walks only these.
     static const std::vector<Canvas*>& EnabledCanvases();
 
+    /// Edit mode draws the scene too: the canvas joins its list in its enable step, which edit mode
+    /// runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void Awake() override { Place(); }
     void OnEnable() override;
