@@ -4,12 +4,18 @@
 #include <optional>
 #include <utility>
 
+#include <map>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/BlockPool.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
@@ -104,8 +110,24 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templa
     return scene;
 }
 
+void SceneManager::ReserveCopies(Scene& scene) {
+    // Copies made while the scene runs take spare objects and recycled component blocks: room for
+    // CopiesReserved copies of every template is made now, while loading may allocate.
+    const auto& templateObjects = templates_->Objects().Objects();
+    std::map<size_t, size_t> blocks;  // component size, count
+    for (const auto& object : templateObjects) {
+        for (const auto& component : object->Components())
+            blocks[component->Type().Size()] += CopiesReserved;
+    }
+    for (auto [size, count] : blocks)
+        BlockPool::Reserve(size, count);
+    BlockPool::ReserveEach(SequenceFrameReserved, SequencesReserved);
+    scene.ReserveObjects(templateObjects.size() * CopiesReserved);
+}
+
 void SceneManager::LoadNow(int buildIndex) {
     std::unique_ptr<Scene> scene = Build(buildIndex);
+    ReserveCopies(*scene);
     activeBuildIndex_ = buildIndex;
     engine_.ReplaceScene(std::move(scene));
 }
@@ -121,6 +143,7 @@ void SceneManager::Reload() {
     // The old templates outlive the old scene, whose objects and destroy steps may still use them;
     // the new scene's awake steps already ask for the new ones.
     std::unique_ptr<TemplateStore> previous = std::exchange(templates_, std::move(fresh));
+    ReserveCopies(*scene);
     engine_.ReplaceScene(std::move(scene));
     if (Camera* camera = Camera::Main(); camera != nullptr && placement) {
         camera->GetTransform().SetPosition(placement->first);
