@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
@@ -179,8 +180,11 @@ int Run(const Options& options) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
-        if (engine::UiSystem* ui = context->Ui())
-            ui->SetSafeArea(platform.SafeArea());
+        if (engine::UiSystem* ui = context->Ui()) {
+            const glm::vec4 screen(0.0f, 0.0f, engine::Screen::Width(), engine::Screen::Height());
+            const glm::vec4 insets(0.0f, options.safeBottom, 0.0f, -(options.safeTop + options.safeBottom));
+            ui->SetSafeArea(options.safeTop + options.safeBottom > 0 ? screen + insets : platform.SafeArea());
+        }
         if (hotReload)
             hotReload->Update(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
