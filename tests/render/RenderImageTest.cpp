@@ -337,6 +337,33 @@ TEST_F(RenderImageTest, WorldSpaceLabelsAreHiddenBehindObjectsShownBeforeThemAnd
     engine.RemoveSystem(ui);
 }
 
+TEST_F(RenderImageTest, EditModeDrawsTheSceneAndItsInterface) {
+    // Edit mode wakes only the components that ask for it: the camera, the light, the renderers and
+    // the canvases must, or an edited scene shows nothing.
+    engine.SetEditMode(true);
+    UiSystem ui(renderer);
+    engine.AddSystem(ui);
+    AddCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.12f, 1.0f});
+    AddLight({50.0f, 30.0f, 0.0f});
+    AddPrimitive(PrimitiveType::Cube, {0, 0, 0}, {0.9f, 0.25f, 0.2f, 1});
+    SceneObject& hud = Make("Hud");
+    hud.AddComponent<Canvas>();
+    SceneObject& corner = engine.ActiveScene().CreateObject("Corner", &hud.GetTransform());
+    auto& rect = corner.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.sizeDelta = {200, 200};
+    corner.AddComponent<Image>().color = {0.1f, 0.9f, 0.2f, 1};
+    Frames(1);
+    const std::vector<uint8_t> pixels = Pixels();
+    const glm::ivec4 cube = At(pixels, Size / 2, Size / 2);
+    EXPECT_GT(cube.r, 100);
+    EXPECT_GT(cube.r, cube.b + 40);
+    const glm::ivec4 image = At(pixels, 5, 5);
+    EXPECT_GT(image.g, 200);
+    EXPECT_LT(image.r, 60);
+    engine.RemoveSystem(ui);
+}
+
 TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {
     Camera& camera = AddCamera({2.5f, 3.0f, -4.0f}, {0.0f, 0.3f, 0.0f});
     AddLight({50.0f, 30.0f, 0.0f});
