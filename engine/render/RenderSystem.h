@@ -30,19 +30,21 @@ class RenderTexture;
 ///
 /// Render(), once a frame after the late steps:
 ///  0. After a scene load (at the end of the frame that loads it, or before the first frame), the
-///     programs of every loaded material are compiled.
+///     programs of every loaded material are compiled and drawn with once, a triangle of no area,
+///     so that no later frame compiles a program or waits for the driver to build its code.
 ///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs; then
 ///     the overlays' PrepareCameras.
 ///  2. Every active and enabled camera, lowest depth first: the directional light's shadow map for
 ///     the camera's view, then the mesh renderers, line renderers and queued instanced draws (opaque
 ///     front to back, then transparent back to front, by material queue), then the overlays'
 ///     in-camera step (world-space interface), then the gizmo lines.
-///     What a camera draws is what RenderLists hold, less what lies outside its view: a renderer
-///     whose world bounds miss the camera's frustum is not drawn, and a caster whose bounds miss the
-///     shadow map's box casts nothing. Line renderers are never culled. Renderers of one mesh whose
-///     materials batch (Material::BatchesWith) on a shader with @instancing are drawn in one
-///     instanced call per run: opaque ones together, nearest batch first; transparent ones when
-///     they follow each other back to front.
+///     What a camera draws is what RenderLists hold (a renderer's world matrix and bounds are
+///     recomputed only when its transform's change count moves), less what lies outside its view:
+///     a renderer whose world bounds miss the camera's frustum is not drawn, and a caster whose
+///     bounds miss the shadow map's box casts nothing. Line renderers are never culled. Renderers
+///     of one mesh whose materials batch (Material::BatchesWith) on a shader with @instancing are
+///     drawn in one instanced call per run: opaque ones together, nearest batch first; transparent
+///     ones when they follow each other back to front.
 ///     A camera whose object has other components renders into a temporary render texture and
 ///     those components' image hooks run in component order, each one's target the next one's
 ///     source; a hook that leaves its target untouched passes its source on. The last image is
