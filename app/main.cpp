@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
@@ -29,12 +30,14 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/SceneHotReload.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDump.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
 
@@ -188,11 +191,24 @@ int Run(const Options& options) {
                                      : -1;
     bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
+    // Edit mode reloads the scene when its files are saved; the watch runs on wall-clock time.
+    std::unique_ptr<engine::SceneHotReload> hotReload;
+    if (options.edit)
+        hotReload = std::make_unique<engine::SceneHotReload>(scenes);
+    const auto started = std::chrono::steady_clock::now();
     platform.MeasureFrameTime();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
+        if (engine::UiSystem* ui = context->Ui()) {
+            const glm::vec4 screen(0.0f, 0.0f, engine::Screen::Width(), engine::Screen::Height());
+            const glm::vec4 insets(0.0f, options.safeBottom, 0.0f, -(options.safeTop + options.safeBottom));
+            ui->SetSafeArea(options.safeTop + options.safeBottom > 0 ? screen + insets : platform.SafeArea());
+        }
+        if (hotReload)
+            hotReload->Update(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
         statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));

@@ -55,15 +55,17 @@ const std::string Headless = "--headless --frames 30 --seed 1 ";
 TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets",
-                               "--save-dir", "--seed", "--dump", "--stats", "--screenshot",
-                               "--screenshot-every", "--gizmos", "--edit", "--autoplay", "--contact-sheet"}) {
+    for (const char* option :
+         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
+          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit",
+          "--autoplay", "--contact-sheet", "--safe-insets"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
 
 TEST(Executable, BadOptionsExitWithStatus2) {
-    for (const char* arguments : {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus"}) {
+    for (const char* arguments : {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus",
+                                  "--safe-insets 100", "--safe-insets 10,-5"}) {
         EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
     }
 }
