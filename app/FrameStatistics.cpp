@@ -59,6 +59,8 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
         {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},
         {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
+        {"pacing", pacing_},
+        {"pausedFrames", pausedFrames_},
     };
     for (const Range& range : ranges) {
         const long long playFirst = range.first;

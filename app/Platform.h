@@ -2,15 +2,22 @@
 
 #include <memory>
 
-
 namespace engine {
 class InputSystem;
 }
 
 /// The executable's window and event pump. Headless there is no window and no live input; the frame
 /// time then comes from --dt. SDL is included only in Platform.cpp.
+///
+/// The window's life goes into engine::RunState: hidden, minimised or unfocused, or sent to the
+/// background by the phone, the game is paused (asleep) until the window comes back; an uncovered
+/// window asks a paused game for one drawing.
 class Platform {
 public:
+    /// How frames are paced in a window: by the swap waiting for the display (vsync), or by sleeping
+    /// to the target rate where the swap does not wait. Headless frames are not paced.
+    enum class Pacing { Unpaced, Vsync, Sleep };
+
     /// True when a display server is reachable (X11 or Wayland).
     static bool HasDisplay();
 
@@ -20,14 +27,24 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     /// Starts SDL's event and controller subsystems for a windowed run (the graphics context makes the
-    /// window); throws std::runtime_error.
+    /// window and must be current: its swap interval chooses the pacing); throws std::runtime_error.
     void StartEvents();
-    /// Hands the events since the last call to input; false once the window was closed.
+    /// Hands the events since the last call to input and RunState; false once the window was closed.
     bool PumpEvents();
+    /// Sleeps until an event arrives, or `seconds` have passed when not negative. A wait without an
+    /// end is a pause: the time slept does not count into the next frame time. Returns at once
+    /// headless.
+    void WaitForEvents(double seconds);
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
     float MeasureFrameTime();
-    /// Waits out the rest of the frame when a target frame rate is set and vsync did not pace it.
+    /// Seconds since the last MeasureFrameTime.
+    double SinceFrameStart() const;
+    /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
+    /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in
+    /// under half a display refresh show that the swap does not wait: the pacing turns to Sleep.
     void PaceFrame(int targetFrameRate);
+    Pacing CurrentPacing() const;
+    static const char* PacingName(Pacing pacing);
 
 private:
     struct State;

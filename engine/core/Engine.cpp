@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -70,6 +71,7 @@ Engine::Engine() {
         throw std::logic_error("only one engine may exist at a time");
     current = this;
     detail::TheClock() = {};
+    RunState::Reset();
     scene_ = std::make_unique<Scene>("Untitled");
     for (auto& list : stepLists_)
         list.reserve(1024);
@@ -106,6 +108,12 @@ void Engine::RemoveSystem(EngineSystem& system) {
 void Engine::Frame(float frameTime) {
     if (stepping_ > 0)
         throw std::logic_error("a frame was started from inside a frame");
+    if (RunState::Asleep())
+        return;
+    if (RunState::Paused()) {
+        PausedFrame();
+        return;
+    }
     inFrame_ = true;
     ++stepping_;
     startsDue_ = pendingStart_.size();
@@ -127,6 +135,31 @@ void Engine::Frame(float frameTime) {
     FlushDestroyed();
     --stepping_;
     ENGINE_ASSERT(stepping_ == 0 && walking_ == 0, "a frame ends outside every step walk");
+    if (pendingLoad_) {
+        std::function<void()> load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        load();
+    }
+    for (EngineSystem* system : systems_)
+        system->EndFrame();
+    inFrame_ = false;
+}
+
+void Engine::PausedFrame() {
+    inFrame_ = true;
+    ++stepping_;
+    pausedFrame_ = true;
+    // Input and the interface take this frame's events, so that a resume button can be clicked.
+    for (EngineSystem* system : systems_)
+        system->BeginFrame();
+    RunSteps(Step::Update);
+    if (RunState::TakeRedraw()) {
+        for (EngineSystem* system : systems_)
+            system->Render();
+    }
+    pausedFrame_ = false;
+    FlushDestroyed();
+    --stepping_;
     if (pendingLoad_) {
         std::function<void()> load = std::move(pendingLoad_);
         pendingLoad_ = nullptr;
@@ -164,7 +197,8 @@ bool Engine::Steps(const Component& component) const {
     ENGINE_ASSERT(component.destroying_ || component.live_ == (component.started_ && component.enabled_ &&
                                                                component.owner_->ActiveInHierarchy()),
                   "a component's cached liveness follows its start, enabled flag and activity");
-    return component.live_ && (!editMode_ || component.RunsInEditMode());
+    return component.live_ && (!editMode_ || component.RunsInEditMode()) &&
+           (!pausedFrame_ || component.RunsWhilePaused());
 }
 
 void Engine::RunStarts() {
@@ -578,6 +612,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     if (stepping_ > 0 || unloading_)
         throw std::logic_error("a scene is replaced only between frames: use RequestSceneLoad inside one");
     UnloadScene();
+    RunState::SceneChanged();
     scene_ = std::move(scene);
     // Awake steps may destroy later roots at once: hold them by reference.
     size_t begin = doomed_.size();
