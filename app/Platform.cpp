@@ -124,36 +124,28 @@ bool Platform::PumpEvents() {
     return open;
 }
 
-void Platform::WaitForEvents(double seconds) {
+void Platform::SleepUntilEvent() {
     if (!state_->sdlStarted)
         return;
-    auto until =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(seconds));
     SDL_Event event;
     for (;;) {
-        int got = 0;
-        if (seconds < 0.0) {
-            got = SDL_WaitEvent(nullptr);
-        } else {
-            auto left =
-                std::chrono::duration<double, std::milli>(until - std::chrono::steady_clock::now()).count();
-            if (left <= 0.0)
-                break;
-            got = SDL_WaitEventTimeout(nullptr, static_cast<int>(left) + 1);
-        }
-        if (got == 0)
+        if (SDL_WaitEvent(nullptr) == 0)
             break;
-        // Plain mouse moves are handed on, but do not end the wait.
+        // Plain mouse moves are handed on, but do not end the sleep.
         if (SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0 || Wakes(event))
             break;
         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         state_->sdl.HandleEvent(event);
     }
-    if (seconds < 0.0) {
-        state_->last = std::chrono::steady_clock::now();
-        state_->frameStart = state_->last;
-    }
+    state_->last = std::chrono::steady_clock::now();
+    state_->frameStart = state_->last;
+}
+
+void Platform::WaitForEvents(double seconds) {
+    if (!state_->sdlStarted || seconds <= 0.0)
+        return;
+    // Rounded up, so that the wait does not end just short of the frame and spin.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0) + 1);
 }
 
 float Platform::MeasureFrameTime() {

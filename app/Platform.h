@@ -31,9 +31,11 @@ public:
     void StartEvents();
     /// Hands the events since the last call to input and RunState; false once the window was closed.
     bool PumpEvents();
-    /// Sleeps until an event arrives, or `seconds` have passed when not negative. A wait without an
-    /// end is a pause: the time slept does not count into the next frame time. Returns at once
-    /// headless.
+    /// The pause: sleeps until an event arrives. The time slept does not count into the next frame
+    /// time. Returns at once headless.
+    void SleepUntilEvent();
+    /// Sleeps until an event arrives or `seconds` have passed (none when not positive); the frame
+    /// time goes on counting. Returns at once headless.
     void WaitForEvents(double seconds);
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
     float MeasureFrameTime();

@@ -45,7 +45,7 @@ constexpr int HeadlessDefaultFrames = 600;
 // A headless autoplayed run stops when the bot has answered the result panel, or after this long.
 constexpr float AutoplayLongestRunSeconds = 120.0f;
 constexpr int ContactSheetDefaultEvery = 30;
-// A screen that waits for the player (the title, the runner before its first press) runs at this
+// A screen that waits for the player (the runner before its first press) runs at this
 // rate in a window, and at once on input; what little moves on it (spinning pickups) steps visibly
 // but nobody is playing yet.
 constexpr int WaitingFrameRate = 15;
@@ -188,8 +188,8 @@ int Run(const Options& options) {
             break;
         if (untilBotFinishes && bot->Finished())
             break;
-        if (engine::RunState::Paused())
-            platform.WaitForEvents(-1.0);
+        if (engine::RunState::Paused() || engine::RunState::Still())
+            platform.SleepUntilEvent();
         else if (engine::RunState::Waiting())
             platform.WaitForEvents(1.0 / WaitingFrameRate - platform.SinceFrameStart());
         else

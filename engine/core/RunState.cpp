@@ -16,11 +16,13 @@ bool RunState::TakeRedraw() {
 void RunState::SceneChanged() {
     SetPaused(Reason::Player, false);
     waiting_ = false;
+    still_ = false;
 }
 
 void RunState::Reset() {
     reasons_ = 0;
     waiting_ = false;
+    still_ = false;
     quitRequested_ = false;
     redraw_ = false;
 }

@@ -14,8 +14,9 @@ namespace engine {
 /// keeps the interface taking taps, so that its resume button works, but still draws nothing; loading
 /// another scene ends it.
 ///
-/// Waiting: a screen that waits for the player (the title, a level before its first press) says so
-/// each frame, and the windowed loop then runs it at a low rate, waking at once on input.
+/// Waiting: a screen that waits for the player (a level before its first press) says so each frame,
+/// and the windowed loop then runs it at a low rate, waking at once on input. Still: a screen on
+/// which nothing moves unless the player acts (the title) runs a frame only when an event comes.
 class RunState {
 public:
     enum class Reason : uint8_t {
@@ -34,6 +35,8 @@ public:
 
     static void SetWaiting(bool waiting) { waiting_ = waiting; }
     static bool Waiting() { return waiting_; }
+    static void SetStill(bool still) { still_ = still; }
+    static bool Still() { return still_; }
 
     /// The game asks to close (the title's Escape); the executable ends after the frame.
     static void RequestQuit() { quitRequested_ = true; }
@@ -44,7 +47,7 @@ public:
     /// True once after RequestRedraw.
     static bool TakeRedraw();
 
-    /// What a new scene starts with: no pause by the player and no waiting screen. The window's
+    /// What a new scene starts with: no pause by the player and no waiting or still screen. The window's
     /// reasons stay, since the window did not change.
     static void SceneChanged();
     /// Everything cleared, as at process start.
@@ -53,6 +56,7 @@ public:
 private:
     static inline uint8_t reasons_ = 0;
     static inline bool waiting_ = false;
+    static inline bool still_ = false;
     static inline bool quitRequested_ = false;
     static inline bool redraw_ = false;
 };

@@ -30,7 +30,7 @@ void TitleScreen::Start() {
 }
 
 void TitleScreen::Update() {
-    engine::RunState::SetWaiting(true);
+    engine::RunState::SetStill(true);
     if (Input::KeyPressed(KeyCode::Escape) || Input::KeyPressed(KeyCode::Back))
         engine::RunState::RequestQuit();
 }

@@ -6,7 +6,8 @@
 #include "engine/ui/Text.h"
 
 /// The title screen (build index 0): the game's name, the player's saved level and gem total, and a
-/// button for each game. The title waits for the player, so the windowed loop runs it at a low rate.
+/// button for each game. Nothing on it moves unless the player acts, so the windowed loop runs a frame
+/// only when an event comes.
 /// Escape (or the phone's back key) closes the game.
 ///
 /// The saved values are only shown: the level shows as the runner's level labels do (the stored

@@ -114,10 +114,12 @@ TEST(PausedByThePlayer, EndsWithTheSceneWhileTheWindowsReasonsStay) {
     RunState::SetPaused(RunState::Reason::Player, true);
     RunState::SetPaused(RunState::Reason::Unfocused, true);
     RunState::SetWaiting(true);
+    RunState::SetStill(true);
     scene.engine.ReplaceScene(std::make_unique<Scene>("Next"));
     EXPECT_FALSE(RunState::PausedBy(RunState::Reason::Player));
     EXPECT_TRUE(RunState::PausedBy(RunState::Reason::Unfocused));
     EXPECT_FALSE(RunState::Waiting());
+    EXPECT_FALSE(RunState::Still());
 }
 
 }  // namespace

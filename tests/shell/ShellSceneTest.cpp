@@ -121,7 +121,7 @@ TEST_F(ShellScene, TheTitleShowsTheSavedLevelAndGemsAndWritesNothing) {
     Load(Title);
     EXPECT_EQ(Label("Canvas/Progress/Level"), "Level 4");
     EXPECT_EQ(Label("Canvas/Progress/Gem Count"), "427");
-    EXPECT_TRUE(RunState::Waiting());
+    EXPECT_TRUE(RunState::Still());
 }
 
 TEST_F(ShellScene, ThePauseButtonStopsTheRunnerUntilResumed) {
