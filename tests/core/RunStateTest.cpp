@@ -56,6 +56,10 @@ struct ReasonCase {
     RunState::Reason reason;
 };
 
+void PrintTo(const ReasonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AsleepFrames : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(AsleepFrames, StopTheClockDrawNothingAndResumeWhereTheyStopped) {
@@ -82,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, AsleepFrames,
                          ::testing::Values(ReasonCase{"Hidden", RunState::Reason::Hidden},
                                            ReasonCase{"Minimised", RunState::Reason::Minimised},
                                            ReasonCase{"Unfocused", RunState::Reason::Unfocused},
-                                           ReasonCase{"Background", RunState::Reason::Background}),
-                         [](const ::testing::TestParamInfo<ReasonCase>& param) { return param.param.name; });
+                                           ReasonCase{"Background", RunState::Reason::Background}));
 
 TEST(PausedByThePlayer, TakesInputAndRunsOnlyItsControlsWithTheClockStoppedAndDrawsOnlyWhenAsked) {
     PausableScene scene;

@@ -57,6 +57,10 @@ struct ButtonCase {
     int scene;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TitleButton : public ShellScene, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(TitleButton, LoadsItsScene) {
@@ -68,14 +72,17 @@ TEST_P(TitleButton, LoadsItsScene) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TitleButton,
                          ::testing::Values(ButtonCase{"runner", "Canvas/Runner Button", 1},
-                                           ButtonCase{"arena", "Canvas/Arena Button", 2}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& param) { return param.param.name; });
+                                           ButtonCase{"arena", "Canvas/Arena Button", 2}));
 
 struct WayBack {
     const char* name;
     int level;
     KeyCode key;  // None: the back button
 };
+
+void PrintTo(const WayBack& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BackToTitle : public ShellScene, public ::testing::WithParamInterface<WayBack> {};
 
@@ -96,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, BackToTitle,
                                            WayBack{"RunnerPhoneBack", 1, KeyCode::Back},
                                            WayBack{"ArenaBackButton", 2, KeyCode::None},
                                            WayBack{"ArenaEscape", 2, KeyCode::Escape},
-                                           WayBack{"ArenaPhoneBack", 2, KeyCode::Back}),
-                         [](const ::testing::TestParamInfo<WayBack>& param) { return param.param.name; });
+                                           WayBack{"ArenaPhoneBack", 2, KeyCode::Back}));
 
 TEST_F(ShellScene, TheTitlesEscapeAndBackKeyQuit) {
     for (KeyCode key : {KeyCode::Escape, KeyCode::Back}) {
