@@ -137,11 +137,11 @@ int Run(const Options& options) {
         renderer.KeepLastFrame(true);
 
     try {
-        // A player in a window starts at the title; a headless run (CI, screenshots, the bot) starts
-        // in the runner level, which is what it is there to look at.
-        int index = !options.scene.empty() ? scenes.ResolveScene(options.scene)
-                    : headless             ? RunnerLevel
-                                           : TitleScene;
+        // A player in a window starts at the title; a headless run (CI, screenshots) and the bot
+        // start in the runner level, which is what they are there to look at.
+        int index = !options.scene.empty()         ? scenes.ResolveScene(options.scene)
+                    : headless || options.autoplay ? RunnerLevel
+                                                   : TitleScene;
         scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
         std::fprintf(stderr, "%s\n", error.what());
