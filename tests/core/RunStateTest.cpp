@@ -30,8 +30,8 @@ public:
 /// An engine with a recording system and two recording components, one of them a pause control.
 struct PausableScene {
     std::vector<std::string> journal;  // outlives the engine, whose unload still writes to it
+    RecordingSystem system{journal};   // outlives it too: the unload tells the systems
     Engine engine;
-    RecordingSystem system{journal};
 
     PausableScene() {
         engine.AddSystem(system);
