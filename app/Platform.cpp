@@ -193,3 +193,7 @@ const char* Platform::PacingName(Pacing pacing) {
     }
     return "unpaced";
 }
+
+glm::vec4 Platform::SafeArea() const {
+    return glm::vec4(0.0f);
+}

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 class InputSystem;
 }
@@ -41,6 +43,10 @@ public:
     float MeasureFrameTime();
     /// Seconds since the last MeasureFrameTime.
     double SinceFrameStart() const;
+    /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
+    /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
+    /// insets on the platforms this builds for, so the whole window is safe there.
+    glm::vec4 SafeArea() const;
     /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
     /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in
     /// under half a display refresh show that the swap does not wait: the pacing turns to Sleep.
