@@ -65,6 +65,8 @@
 #include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
+#include "game/shell/LevelShell.h"
+#include "game/shell/TitleScreen.h"
 
 namespace game {
 
@@ -133,6 +135,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
     TypeRegistry::Register<VirtualStick>("VirtualStick");
+    TypeRegistry::Register<TitleScreen>("TitleScreen");
+    engine::UiOperations::Register<TitleScreen>("PlayRunner", &TitleScreen::PlayRunner);
+    engine::UiOperations::Register<TitleScreen>("PlayArena", &TitleScreen::PlayArena);
+    TypeRegistry::Register<LevelShell>("LevelShell");
+    engine::UiOperations::Register<LevelShell>("BackToTitle", &LevelShell::BackToTitle);
+    engine::UiOperations::Register<LevelShell>("Pause", &LevelShell::Pause);
+    engine::UiOperations::Register<LevelShell>("Resume", &LevelShell::Resume);
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
