@@ -1,15 +1,24 @@
 // Instances of a mesh placed by "positionBuffer": entry i (xyz position, w scale) for instance i; lit
-// like Diffuse, casting shadows.
+// like Diffuse, casting shadows. The vertex stage reads the entries from the storage buffer, or, with
+// POSITIONS_ATTRIBUTE (for GPUs whose vertex shaders may read no storage buffer), as a per-instance
+// vertex attribute that the renderer points at the same buffer.
 @shader Instanced
 @queue 2000
+@keywords POSITIONS_ATTRIBUTE
 @default _Color 1 1 1 1
 @common
 #ifdef VERTEX
+#ifdef POSITIONS_ATTRIBUTE
+layout(location = 5) in vec4 a_InstancePosition;
+vec4 InstanceEntry() { return a_InstancePosition; }
+#else
 layout(std430, binding = 0) readonly buffer positionBuffer {
     vec4 positions[];
 };
+vec4 InstanceEntry() { return positions[gl_InstanceID]; }
+#endif
 vec4 InstanceWorld(vec3 position) {
-    vec4 entry = positions[gl_InstanceID];
+    vec4 entry = InstanceEntry();
     return vec4(position * entry.w + entry.xyz, 1.0);
 }
 #endif

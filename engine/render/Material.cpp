@@ -230,6 +230,11 @@ void Material::SetBuffer(std::string_view name, const GpuBuffer* buffer) {
     Slot(name, Kind::Buffer).buffer = buffer;
 }
 
+const GpuBuffer* Material::GetBuffer(std::string_view name) const {
+    const Property* property = FindProperty(name);
+    return property != nullptr && property->kind == Kind::Buffer ? property->buffer : nullptr;
+}
+
 bool Material::HasProperty(std::string_view name) const {
     return FindProperty(name) != nullptr;
 }

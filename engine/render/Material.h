@@ -68,6 +68,8 @@ public:
     Texture* GetTexture(std::string_view name) const;
     /// A storage buffer bound by its block name ("positionBuffer"); the caller keeps it alive.
     void SetBuffer(std::string_view name, const GpuBuffer* buffer);
+    /// The buffer set under this name, or null.
+    const GpuBuffer* GetBuffer(std::string_view name) const;
     bool HasProperty(std::string_view name) const;
 
     void EnableKeyword(std::string_view keyword);

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GpuBuffer.h"
+#include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
@@ -37,6 +38,14 @@
 #include "engine/render/TemporaryTexturePool.h"
 
 namespace engine {
+
+namespace {
+/// The buffer the particle systems' materials read their instances from, the keyword of the shader
+/// variant that takes it as an attribute, and that attribute's location (after the mesh's five).
+constexpr std::string_view PositionBufferName = "positionBuffer";
+constexpr std::string_view PositionsAttributeKeyword = "POSITIONS_ATTRIBUTE";
+constexpr GLuint PositionsAttribute = 5;
+}  // namespace
 
 namespace {
 
@@ -97,6 +106,7 @@ Material& GizmoMaterial() {
 
 RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     currentSystem = this;
+    positionsAsAttributes_ = !GpuCapabilities::VertexStorageBlocks();
     cameras_.reserve(8);
     items_.reserve(1024);
     sorted_.reserve(1024);
@@ -601,6 +611,14 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
 }
 
 void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass) {
+    // The particle systems' positions reach the vertex stage as an attribute where it reads no storage
+    // buffer: the material takes the keyword once, and keeps it.
+    const GpuBuffer* positions = nullptr;
+    if (item.instanced >= 0 && positionsAsAttributes_) {
+        positions = item.material->GetBuffer(PositionBufferName);
+        if (positions != nullptr && !item.material->IsKeywordEnabled(PositionsAttributeKeyword))
+            item.material->EnableKeyword(PositionsAttributeKeyword);
+    }
     ShaderProgram& program = item.material->Apply(pass);
     const ShaderPass& shaderPass = item.material->GetShader().Pass(pass);
     DrawState::ApplyPass(shaderPass, shaderPass.IsShadowCaster());
@@ -613,10 +631,21 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
     mesh.Bind();
     if (item.instanced >= 0) {
         const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];
+        if (positions != nullptr && positions->IsValid()) {
+            glBindBuffer(GL_ARRAY_BUFFER, positions->GlName());
+            glEnableVertexAttribArray(PositionsAttribute);
+            glVertexAttribPointer(PositionsAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
+            glVertexAttribDivisor(PositionsAttribute, 1);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, draw.arguments->GlName());
         glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.argumentsOffset)));
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+        if (positions != nullptr) {
+            glDisableVertexAttribArray(PositionsAttribute);
+            glVertexAttribDivisor(PositionsAttribute, 0);
+        }
         RenderStats::CountDrawCall();
         return;
     }

@@ -76,6 +76,11 @@ public:
 
     /// Draws what components draw in their gizmo step (also on in the engine's edit mode).
     void SetGizmos(bool enabled) { gizmos_ = enabled; }
+    /// Whether instanced indirect draws hand their "positionBuffer" to the vertex stage as a
+    /// per-instance attribute (with the shader keyword POSITIONS_ATTRIBUTE) instead of a storage
+    /// buffer. Chosen at start from the driver: on where vertex shaders may read no storage buffer.
+    void SetPositionsAsAttributes(bool attributes) { positionsAsAttributes_ = attributes; }
+    bool PositionsAsAttributes() const { return positionsAsAttributes_; }
     bool Gizmos() const { return gizmos_; }
     /// Writes every `every`-th frame (frames 1-based: every, 2 * every, ...) as DIR/frame-000123.png.
     void SetScreenshotEvery(int every, std::string directory);
@@ -148,6 +153,7 @@ private:
 
     GraphicsContext& context_;
     bool gizmos_ = false;
+    bool positionsAsAttributes_ = false;
     int screenshotEvery_ = 0;
     std::string screenshotDirectory_;
     bool keepLastFrame_ = false;

@@ -41,6 +41,7 @@ glm::vec3 CellCentre(int cell) {
 class InstanceGrid : public Component {
 public:
     int count = 0;
+    const Material& DrawMaterial() const { return *material; }
 
 protected:
     void Awake() override {
@@ -117,6 +118,23 @@ TEST_F(InstancedIndirectDrawTest, DrawsTheCountTheKernelWroteNotThePoolFrameAfte
         }
         EXPECT_EQ(shown, count);
     }
+}
+
+// Phones whose vertex shaders may read no storage buffer get the positions as a per-instance attribute
+// from the same buffer: the picture is the same, and the material keeps the keyword that picks it.
+TEST_F(InstancedIndirectDrawTest, ThePositionsAsAnAttributeDrawTheSamePicture) {
+    grid->count = 37;
+    renderer.SetPositionsAsAttributes(false);
+    Frames(1);
+    const std::vector<uint8_t> fromStorage = Pixels();
+    renderer.SetPositionsAsAttributes(true);
+    Frames(1);
+    EXPECT_EQ(Pixels(), fromStorage);
+    EXPECT_TRUE(grid->DrawMaterial().IsKeywordEnabled("POSITIONS_ATTRIBUTE"));
+    int shown = 0;
+    for (int cell = 0; cell < Capacity; ++cell)
+        shown += Shows(fromStorage, cell) ? 1 : 0;
+    EXPECT_EQ(shown, 37);
 }
 
 }  // namespace
