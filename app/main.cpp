@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "engine/EngineContext.h"
+#include "engine/audio/Audio.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -33,6 +34,7 @@
 #include "engine/services/SavedSettings.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/sound/GameSound.h"
 
 namespace {
 
@@ -80,6 +82,9 @@ int Run(const Options& options) {
     engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
     engine::SavedSettings::Open(dataFolder);
+    // A headless run opens no sound device at all; a windowed one opens it at its first sound.
+    engine::Audio::AllowDevice(!headless);
+    GameSound::RestoreMute();
     engine::Analytics::Shared().Open(dataFolder);
 
     engine::EngineContext::Options setup;

@@ -65,6 +65,7 @@
 #include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
+#include "game/sound/MuteButton.h"
 
 namespace game {
 
@@ -133,6 +134,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
     TypeRegistry::Register<VirtualStick>("VirtualStick");
+    TypeRegistry::Register<MuteButton>("MuteButton");
+    engine::UiOperations::Register<MuteButton>("Toggle", &MuteButton::Toggle);
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }
