@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Time.h"
 #include "engine/services/SavedSettings.h"
 
 using engine::AudioClip;
@@ -12,6 +13,8 @@ using engine::ClipSynth;
 
 namespace {
 constexpr size_t EffectCount = 6;
+// The hiss runs under everything else for seconds on end, so it sits below the one-shots.
+constexpr float HissGain = 0.7f;
 
 // Each recipe is a few lines of synthesis; the seeds fix the noise so every run sounds the same.
 ClipSynth::Samples FuseHiss() {
@@ -20,6 +23,7 @@ ClipSynth::Samples FuseHiss() {
     ClipSynth::Samples body = hiss;
     ClipSynth::LowPass(body, 2500.0f);
     ClipSynth::Add(hiss, body, -1.0f);
+    ClipSynth::LowPass(hiss, 7000.0f);  // takes the edge off the very top
     ClipSynth::Samples crackle = ClipSynth::Noise(0.004f, 12);
     for (int i = 0; i < 9; ++i)
         ClipSynth::Add(hiss, crackle, 1.5f,
@@ -114,7 +118,9 @@ void GameSound::Play(Effect effect) {
 }
 
 void GameSound::HoldFuseHiss() {
-    engine::Audio::HoldLoop(Clip(Effect::FuseHiss));
+    // A paused game (its clock stopped) lets the hiss lapse; it comes back with the clock.
+    if (engine::Time::TimeScale() > 0.0f)
+        engine::Audio::HoldLoop(Clip(Effect::FuseHiss), HissGain);
 }
 
 void GameSound::RestoreMute() {

@@ -17,7 +17,8 @@ public:
     static constexpr const char* MutedKey = "muted";
 
     static void Play(Effect effect);
-    /// Asked every frame while the fuse burns; the hiss stops in the first frame nobody asks.
+    /// Asked every frame while the fuse burns; the hiss stops in the first frame nobody asks, and
+    /// while the game's clock is stopped (paused).
     static void HoldFuseHiss();
 
     /// Applies the saved mute state; the app calls it at start, the mute buttons when they start.

@@ -20,7 +20,10 @@ namespace {
 class RunnerSound : public testing_support::RunnerLevelFixture {
 protected:
     RunnerSound() { Audio::Reset(); }
-    ~RunnerSound() override { Audio::Reset(); }
+    ~RunnerSound() override {
+        Time::SetTimeScale(1.0f);
+        Audio::Reset();
+    }
 
     GameManager& Manager() {
         return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager");
@@ -72,12 +75,19 @@ TEST_F(RunnerSound, TheFuseHissesWhileItBurnsAndStopsWhenTheBombGoesOff) {
     Start();
     EXPECT_EQ(Audio::Looping(), "fuse hiss");
     EXPECT_EQ(Audio::Started("fuse hiss"), 1);
+    Time::SetTimeScale(0.0f);
+    Frames(2);
+    EXPECT_EQ(Audio::Looping(), "") << "quiet while paused";
+    Time::SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_EQ(Audio::Looping(), "fuse hiss");
+    EXPECT_EQ(Audio::Started("fuse hiss"), 2);
     ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 10.0));
     EXPECT_EQ(Audio::Started("explosion"), 1);
     Frames(1);
     EXPECT_EQ(Audio::Looping(), "") << "the character went, and its hiss with it";
     Frames(120);
-    EXPECT_EQ(Audio::Started("fuse hiss"), 1) << "held on through the run, never restarted";
+    EXPECT_EQ(Audio::Started("fuse hiss"), 2) << "held on through the run, restarted only after the pause";
     EXPECT_EQ(Audio::Started("explosion"), 1);
     EXPECT_EQ(Audio::Started("hit"), 0);
     EXPECT_FALSE(Audio::DeviceOpen());
