@@ -10,6 +10,10 @@
 namespace engine {
 
 namespace {
+// A held loop lasts this long on the device's clock without a new hold: several frames even at a low
+// frame rate, and short enough that a hiss stops soon after the game stops asking (paused, asleep).
+constexpr size_t LoopLease = AudioClip::SampleRate / 4;
+
 struct State {
     AudioMixer mixer;
     std::unique_ptr<AudioOutput> output;
@@ -85,7 +89,7 @@ void Audio::HoldLoop(const std::shared_ptr<const AudioClip>& clip, float gain) {
             ++s.started[clip->Name()];
     }
     if (Device() != nullptr)
-        Locked([&](AudioMixer& mixer) { mixer.SetLoop(clip, gain); });
+        Locked([&](AudioMixer& mixer) { mixer.SetLoop(clip, gain, LoopLease); });
 }
 
 std::string_view Audio::Looping() {

@@ -24,7 +24,8 @@ public:
 
     static void Play(const std::shared_ptr<const AudioClip>& clip, float gain = 1.0f);
     /// Keeps `clip` on the looping voice through this frame; asked every frame it loops on, and it
-    /// stops at the end of the first frame in which nobody asked (its caller went, or was disabled).
+    /// stops at the end of the first frame in which nobody asked (its caller went, or was disabled),
+    /// or, when no frame ends (a stalled or sleeping loop), a quarter second after the last ask.
     static void HoldLoop(const std::shared_ptr<const AudioClip>& clip, float gain = 1.0f);
     /// The name of the clip looping now, or empty.
     static std::string_view Looping();

@@ -27,8 +27,9 @@ void AudioMixer::Play(std::shared_ptr<const AudioClip> clip, float gain) {
     chosen->gain = gain;
 }
 
-void AudioMixer::SetLoop(std::shared_ptr<const AudioClip> clip, float gain) {
+void AudioMixer::SetLoop(std::shared_ptr<const AudioClip> clip, float gain, size_t holdSamples) {
     loop_.gain = gain;
+    loopLeft_ = holdSamples;
     if (clip == loop_.clip)
         return;
     loop_.position = 0;
@@ -59,6 +60,8 @@ float AudioMixer::Next() {
         if (++voice.position == voice.clip->Length())
             voice = Voice{};
     }
+    if (loop_.clip && loopLeft_ != Forever && loopLeft_-- == 0)
+        loop_ = Voice{};
     if (loop_.clip) {
         sum += loop_.clip->Samples()[loop_.position] * loop_.gain;
         if (++loop_.position == loop_.clip->Length())

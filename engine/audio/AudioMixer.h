@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,9 +21,13 @@ public:
 
     /// Starts `clip` on a free voice; when all are busy, the voice nearest its end gives way.
     void Play(std::shared_ptr<const AudioClip> clip, float gain = 1.0f);
+    static constexpr size_t Forever = SIZE_MAX;
+
     /// The looping voice plays `clip` over and over; null stops it. Asking again for the clip that is
-    /// already looping keeps its place, so a caller may ask every frame.
-    void SetLoop(std::shared_ptr<const AudioClip> clip, float gain = 1.0f);
+    /// already looping keeps its place, so a caller may ask every frame. The loop stops by itself
+    /// after `holdSamples` more samples unless asked again before: a holder that stops asking (its
+    /// frames no longer come: a paused or stalled game) fades out of hearing on the device's clock.
+    void SetLoop(std::shared_ptr<const AudioClip> clip, float gain = 1.0f, size_t holdSamples = Forever);
     const AudioClip* Loop() const { return loop_.clip.get(); }
     /// Stops every voice and the loop.
     void StopAll();
@@ -53,6 +58,7 @@ private:
 
     std::array<Voice, VoiceCount> voices_;
     Voice loop_;
+    size_t loopLeft_ = Forever;
     float volume_ = 1.0f;
     bool muted_ = false;
 };

@@ -78,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"ALoopWrapsAround",
                 [](AudioMixer& m) { m.SetLoop(Ramp(3)); },
                 {0.01f, 0.02f, 0.03f, 0.01f, 0.02f, 0.03f, 0.01f}},
+        MixCase{"AHeldLoopStopsWhenItsHoldRunsOut",
+                [](AudioMixer& m) { m.SetLoop(Constant(0.1f, 2), 1.0f, 3); },
+                {0.1f, 0.1f, 0.1f, 0, 0}},
+        MixCase{"AskingAgainRenewsTheHold",
+                [](AudioMixer& m) {
+                    auto clip = Constant(0.1f, 2);
+                    m.SetLoop(clip, 1.0f, 1);
+                    m.SetLoop(clip, 1.0f, 4);
+                },
+                {0.1f, 0.1f, 0.1f, 0.1f, 0}},
         MixCase{"ALoopUnderAClip",
                 [](AudioMixer& m) {
                     m.SetLoop(Constant(0.1f, 2));
