@@ -1,6 +1,7 @@
 #include "engine/core/AllocationCounter.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Tween.h"
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -18,12 +19,20 @@ constexpr float FrameTime = 1.0f / 60.0f;
 
 /// 10,000 objects, each with one animation of position, rotation or scale, some under a parent.
 struct Field {
-    Engine engine;
-    AnimationSystem animations{AnimationCount};
+    static EngineContext::Options AnimationsOnly() {
+        EngineContext::Options options;
+        options.graphics = EngineContext::Graphics::None;
+        options.input = false;
+        options.physics = false;
+        options.animationCapacity = AnimationCount;
+        return options;
+    }
+    EngineContext context{AnimationsOnly()};
+    Engine& engine = context.GetEngine();
+    AnimationSystem& animations = *context.Animations();
     std::vector<Transform*> objects;
 
     Field() {
-        engine.AddSystem(animations);
         Scene& scene = engine.ActiveScene();
         Transform* parent = &scene.CreateObject("Track").GetTransform();
         parent->SetPosition({0, 0, 5});
@@ -31,7 +40,6 @@ struct Field {
             objects.push_back(&scene.CreateObject("Hazard", i % 4 == 0 ? parent : nullptr).GetTransform());
         }
     }
-    ~Field() { engine.RemoveSystem(animations); }
 
     TweenHandle Start(int i, float duration) {
         Transform& t = *objects[static_cast<size_t>(i)];

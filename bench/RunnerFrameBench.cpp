@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,16 +42,15 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
     Random::InitState(1);
     SavedSettings::Open(save);
     ResourceStore::SetRoot(assets);
-    auto graphics = GraphicsContext::CreateHeadless(720, 1280);
     {
-        Engine engine;
-        InputSystem input;
-        AnimationSystem animations;
-        engine.AddSystem(input);
-        engine.AddSystem(animations);
-        PhysicsSystem physics(engine);
-        SceneManager scenes(engine, assets);
-        scenes.LoadNow(1);
+        // The game's systems, headless, with no frame drawn.
+        EngineContext::Options options;
+        options.draw = false;
+        options.assets = assets;
+        EngineContext context(options);
+        Engine& engine = context.GetEngine();
+        InputSystem& input = *context.Input();
+        context.Scenes()->LoadNow(1);
         engine.Frame(1.0f / 60.0f);
         // An empty track: the run goes on for as long as the benchmark needs.
         for (const char* group : {"Rope Pickups", "Gems", "Deadly", "Cutters"})
@@ -76,8 +75,6 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
             static_cast<double>(state.iterations());
         state.counters["tail points"] = static_cast<double>(player.TailLength());
         engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-        engine.RemoveSystem(animations);
-        engine.RemoveSystem(input);
     }
     SavedSettings::Close();
 }

@@ -31,7 +31,7 @@ EngineContext::EngineContext(const Options& options)
     if (ui_)
         Join(*ui_);
     if (options.animations) {
-        animations_ = std::make_unique<AnimationSystem>();
+        animations_ = std::make_unique<AnimationSystem>(options.animationCapacity);
         Join(*animations_);
     }
     if (renderer_ && options.draw)

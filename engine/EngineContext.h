@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
         std::string title = "Fuse Runner";
         bool input = true;
         bool animations = true;
+        /// Value animations that can run at once without the system growing.
+        size_t animationCapacity = 256;
         bool physics = true;
         /// The assets folder of the scene manager; empty: no scene manager.
         std::filesystem::path assets;

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -8,6 +9,14 @@ namespace engine {
 Component::~Component() {
     if (listed_ && Engine::Exists())
         Engine::Current().Forget(*this);
+}
+
+void* Component::operator new(size_t size) {
+    return BlockPool::Allocate(size);
+}
+
+void Component::operator delete(void* block, size_t size) noexcept {
+    BlockPool::Release(block, size);
 }
 
 Transform& Component::GetTransform() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -22,6 +23,11 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    /// Components live in the engine's recycled blocks (BlockPool): a copy made in a running game
+    /// takes the memory of one that went.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
 
     SceneObject& Owner() const { return *owner_; }
     Transform& GetTransform() const;

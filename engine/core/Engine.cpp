@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectCopier.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,7 @@ Engine::Engine() {
     current = this;
     detail::TheClock() = {};
     scene_ = std::make_unique<Scene>("Untitled");
+    copier_ = std::make_unique<ObjectCopier>();
     for (auto& list : stepLists_)
         list.reserve(1024);
     pendingStart_.reserve(1024);
@@ -93,6 +95,10 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() {
     return current != nullptr;
+}
+
+bool Engine::InSceneStartUp() {
+    return current == nullptr || !current->inFrame_ || current->sceneFrames_ == 0;
 }
 
 void Engine::AddSystem(EngineSystem& system) {
@@ -135,6 +141,7 @@ void Engine::Frame(float frameTime) {
     for (EngineSystem* system : systems_)
         system->EndFrame();
     inFrame_ = false;
+    ++sceneFrames_;
 }
 
 void Engine::RunPhysicsSteps() {
@@ -528,7 +535,7 @@ void Engine::DestroyTree(SceneObject& root) {
     // Nothing walks the tree while it is freed, so the order only has to reach every object once.
     for (size_t i = end; i-- > begin;) {
         if (SceneObject* member = doomed_[i].Get())
-            std::unique_ptr<SceneObject> removed = member->GetScene().Remove(*member);
+            member->GetScene().Discard(*member);
     }
     doomed_.resize(begin);
 }
@@ -579,6 +586,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
         throw std::logic_error("a scene is replaced only between frames: use RequestSceneLoad inside one");
     UnloadScene();
     scene_ = std::move(scene);
+    sceneFrames_ = 0;
     // Awake steps may destroy later roots at once: hold them by reference.
     size_t begin = doomed_.size();
     for (const auto& object : scene_->Objects()) {

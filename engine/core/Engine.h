@@ -17,13 +17,14 @@ namespace engine {
 
 class Component;
 class EngineSystem;
+class ObjectCopier;
 class Scene;
 class SceneObject;
 class Transform;
 
 /// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
-/// One engine exists at a time (the executable's, or a test's); game code reaches it through the
-/// static helpers of SceneObject, Time and Instantiate.h.
+/// One engine exists at a time (the executable's, or a test's, made with its systems by EngineContext);
+/// game code reaches it through the static helpers of SceneObject, Time and Instantiate.h.
 ///
 /// The frame, in order (Frame()):
 ///  1. The clocks advance by the frame time (scaled by the time scale for game time).
@@ -87,12 +88,17 @@ public:
     void ComponentAdded(Component& component);
 
     SequenceScheduler& Sequences() { return sequences_; }
+    /// The copier behind Instantiate, made once.
+    ObjectCopier& Copier() { return *copier_; }
 
     /// In edit mode only components that run in edit mode get their steps, and physics does not run.
     void SetEditMode(bool editMode) { editMode_ = editMode; }
     bool EditMode() const { return editMode_; }
 
     int PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    /// True while the active scene is loading or running its first frame (its start steps): what is
+    /// made then is start-up, and pools that grow for it do so quietly.
+    static bool InSceneStartUp();
     bool InFrame() const { return inFrame_; }
 
     enum class Step {
@@ -141,8 +147,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<EngineSystem*> systems_;
     // Per step (frame, late, physics): the awoken components whose type overrides it, in awake order;
-    // null when gone. Each walk checks started, enabled and active, so the lists change only when a
-    // component wakes or goes.
+    // null when gone. Each walk reads the component's cached "started, enabled and active" flag
+    // (Relive), so the lists change only when a component wakes or goes.
     std::array<std::vector<Component*>, 3> stepLists_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
@@ -151,6 +157,7 @@ private:
     std::vector<Ref<SceneObject>> doomed_;  // objects of a tree being destroyed
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
+    std::unique_ptr<ObjectCopier> copier_;
     bool inFrame_ = false;
     bool editMode_ = false;
     int walking_ = 0;   // >0 while a step list is being walked
@@ -159,6 +166,7 @@ private:
     size_t startsDue_ = 0;  // the pending starts that were made before the frame began
     size_t holes_ = 0;
     int physicsStepsLastFrame_ = 0;
+    int sceneFrames_ = 0;  // frames the active scene has completed
     double physicsTime_ = 0.0;
 };
 

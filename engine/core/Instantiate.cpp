@@ -12,8 +12,11 @@ namespace engine {
 namespace {
 SceneObject& CopyIntoActiveScene(const SceneObject& original, Transform* parent) {
     Engine& engine = Engine::Current();
-    ObjectCopier copier;
-    return copier.Copy(original, engine.ActiveScene(), parent);
+    ObjectCopier& shared = engine.Copier();
+    if (!shared.Copying())
+        return shared.Copy(original, engine.ActiveScene(), parent);
+    ObjectCopier nested;
+    return nested.Copy(original, engine.ActiveScene(), parent);
 }
 }  // namespace
 

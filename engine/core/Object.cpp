@@ -34,6 +34,22 @@ SlotTable& Table() {
 }  // namespace
 
 Object::Object() {
+    Renew();
+}
+
+void Object::Retire() {
+    if (id_.slot == 0)
+        return;
+    SlotTable& table = Table();
+    ENGINE_ASSERT(table.slots[id_.slot].object == this, "an object's slot names it until it goes");
+    table.slots[id_.slot].object = nullptr;
+    table.free.push_back(id_.slot);
+    --table.live;
+    id_ = {};
+}
+
+void Object::Renew() {
+    Retire();
     SlotTable& table = Table();
     uint32_t slot;
     if (!table.free.empty()) {
@@ -51,11 +67,7 @@ Object::Object() {
 }
 
 Object::~Object() {
-    SlotTable& table = Table();
-    ENGINE_ASSERT(table.slots[id_.slot].object == this, "an object's slot names it until it goes");
-    table.slots[id_.slot].object = nullptr;
-    table.free.push_back(id_.slot);
-    --table.live;
+    Retire();
 }
 
 Object* Object::Resolve(ObjectId id) {

@@ -29,6 +29,12 @@ public:
     /// Objects alive in the process: a leak check for tests.
     static uint32_t LiveCount();
 
+protected:
+    /// A recycled object gives up its id (references to what it was find nothing) and, when used
+    /// again, takes a new one.
+    void Retire();
+    void Renew();
+
 private:
     ObjectId id_;
 };

@@ -1,5 +1,6 @@
 #include "engine/core/ObjectCopier.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -15,14 +16,27 @@ uint64_t Key(const Object& object) {
 }
 }  // namespace
 
+ObjectCopier::ObjectCopier() {
+    copies_.reserve(256);
+    components_.reserve(128);
+    objects_.reserve(64);
+}
+
 SceneObject& ObjectCopier::Copy(const SceneObject& original, Scene& scene, Transform* parent) {
     copies_.clear();
     components_.clear();
     objects_.clear();
+    copying_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{copying_};
     try {
         // The copy joins its parent only when complete: copying an object under itself must not copy
         // the copy.
         SceneObject& root = CopyTree(original, scene, nullptr);
+        std::sort(copies_.begin(), copies_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto [from, to] : components_) {
             to->enabled_ = from->enabled_;
             for (const FieldInfo& field : from->Type().Fields()) {
@@ -57,8 +71,8 @@ SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, T
     to.SetLocalPosition(from.LocalPosition());
     to.SetLocalRotation(from.LocalRotation());
     to.SetLocalScale(from.LocalScale());
-    copies_[Key(original)] = &copy;
-    copies_[Key(from)] = &to;
+    copies_.emplace_back(Key(original), &copy);
+    copies_.emplace_back(Key(from), &to);
     for (const auto& component : original.Components()) {
         const TypeInfo& type = component->Type();
         if (!type.IsComponent()) {
@@ -66,7 +80,7 @@ SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, T
                                    "' is not registered");
         }
         Component& made = copy.AddComponent(type);
-        copies_[Key(*component)] = &made;
+        copies_.emplace_back(Key(*component), &made);
         components_.emplace_back(component.get(), &made);
     }
     for (size_t i = 0; i < from.ChildCount(); ++i)
@@ -77,8 +91,10 @@ SceneObject& ObjectCopier::CopyTree(const SceneObject& original, Scene& scene, T
 Object* ObjectCopier::Map(Object* original) const {
     if (original == nullptr)
         return nullptr;
-    auto it = copies_.find(Key(*original));
-    return it != copies_.end() ? it->second : original;
+    uint64_t key = Key(*original);
+    auto it = std::lower_bound(copies_.begin(), copies_.end(), key,
+                               [](const auto& entry, uint64_t k) { return entry.first < k; });
+    return it != copies_.end() && it->first == key ? it->second : original;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/PathSegment.h"
 #include "engine/core/SceneObject.h"
 
@@ -13,7 +15,17 @@ Scene::Scene(std::string name, int buildIndex, Kind kind)
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
-    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    if (!spare_.empty()) {
+        objects_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        objects_.back()->Reuse(std::move(name));
+    } else {
+        if (reserved_ && !ranOut_ && !Engine::InSceneStartUp()) {
+            ranOut_ = true;
+            Log::Write("Engine: scene '" + name_ + "' made more objects than it had room reserved for");
+        }
+        objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    }
     SceneObject& object = *objects_.back();
     if (parent != nullptr)
         object.GetTransform().SetParent(parent, false);
@@ -68,6 +80,27 @@ SceneObject* Scene::FindPath(std::string_view path) const {
         return found != nullptr ? &found->Owner() : nullptr;
     }
     return nullptr;
+}
+
+void Scene::ReserveObjects(size_t count) {
+    reserved_ = true;
+    objects_.reserve(objects_.size() + count);
+    spare_.reserve(spare_.size() + count);
+    while (spare_.size() < count) {
+        auto spare = std::make_unique<SceneObject>(*this, std::string());
+        spare->components_.reserve(4);
+        spare->name_.reserve(32);
+        spare->Clear();
+        spare_.push_back(std::move(spare));
+    }
+}
+
+void Scene::Discard(SceneObject& object) {
+    std::unique_ptr<SceneObject> removed = Remove(object);
+    if (!removed || spare_.size() == spare_.capacity())
+        return;
+    removed->Clear();
+    spare_.push_back(std::move(removed));
 }
 
 std::unique_ptr<SceneObject> Scene::Remove(SceneObject& object) {

@@ -39,17 +39,29 @@ public:
     /// ("BonusBar[3]/Label", SceneObject::UniquePath); nullptr when none.
     SceneObject* FindPath(std::string_view path) const;
 
+    /// Makes `count` spare objects, with room for a few components and children each: objects made
+    /// later (copies of templates) take them, and destroyed ones return to them, so that a running
+    /// game makes and destroys objects without allocating. Running out in a running scene (past its
+    /// load and first frame) says so in the log, once.
+    void ReserveObjects(size_t count);
+    size_t SpareObjects() const { return spare_.size(); }
+
 private:
     friend class Engine;
     friend class ObjectCopier;
     friend class TemplateStore;
 
     std::unique_ptr<SceneObject> Remove(SceneObject& object);
+    /// Removes a destroyed object and keeps it as a spare (or frees it when the spares are full).
+    void Discard(SceneObject& object);
 
     std::string name_;
     int buildIndex_;
     Kind kind_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> spare_;
+    bool reserved_ = false;
+    bool ranOut_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,25 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::Clear() {
+    components_.clear();
+    transform_.Clear();
+    name_.clear();
+    tag_ = "Untagged";
+    layer_ = 0;
+    activeSelf_ = true;
+    destroyQueued_ = false;
+    building_ = false;
+    activeInHierarchy_ = -1;
+    Retire();
+}
+
+void SceneObject::Reuse(std::string name) {
+    name_ = std::move(name);
+    Renew();
+    transform_.Renew();
+}
+
 SceneObject& SceneObject::Create(std::string name) {
     return Engine::Current().ActiveScene().CreateObject(std::move(name));
 }

@@ -89,6 +89,10 @@ private:
     friend class Transform;
 
     bool RecomputeActiveInHierarchy() const;
+    /// For the scene's spare objects: the components go (their destroy steps have run), the state
+    /// and placement are reset and the ids given up; Reuse makes it a new object.
+    void Clear();
+    void Reuse(std::string name);
     /// Forgets the cached activity of this object and its descendants.
     void HierarchyChanged();
     /// After a new parent: the steps of a tree that became active or inactive by the move.

@@ -2,10 +2,19 @@
 
 #include <exception>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/SequenceScheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+void* Sequence::promise_type::operator new(size_t size) {
+    return BlockPool::Allocate(size);
+}
+
+void Sequence::promise_type::operator delete(void* frame, size_t size) noexcept {
+    BlockPool::Release(frame, size);
+}
 
 void Sequence::promise_type::unhandled_exception() {
     failed = true;

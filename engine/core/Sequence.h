@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -30,6 +31,11 @@ public:
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
+        // A sequence's frame lives in the engine's recycled blocks: starting one in a running game
+        // takes the memory of one that ended.
+        static void* operator new(size_t size);
+        static void operator delete(void* frame, size_t size) noexcept;
+
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}

@@ -12,6 +12,16 @@
 
 namespace engine {
 
+void Transform::Clear() {
+    parent_ = nullptr;
+    children_.clear();
+    localPosition_ = glm::vec3(0.0f);
+    localRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    localScale_ = glm::vec3(1.0f);
+    WorldChanged();
+    Retire();
+}
+
 void Transform::WorldChanged() {
     ++changeCount_;
     dirty_ = true;

@@ -92,6 +92,11 @@ public:
     Transform& Root();
 
 private:
+    friend class SceneObject;
+
+    /// For a recycled object: no parent, no children (their lists keep their room), the identity
+    /// placement, no id until it is used again.
+    void Clear();
     /// Marks this object and its descendants: their world values are stale and their counts grow.
     void WorldChanged();
     void Refresh() const;

@@ -33,6 +33,8 @@ public:
     /// The ComponentStep bits of the steps a component type overrides: which of the engine's step
     /// lists its components join. Every step until the type is known.
     uint8_t Steps() const { return steps_; }
+    /// The size of one component of the type (0 when not registered): scene loads reserve blocks of it.
+    size_t Size() const { return size_; }
 
 private:
     template <class C>
@@ -45,6 +47,7 @@ private:
     std::function<std::unique_ptr<Component>()> create_;
     bool registered_ = false;
     uint8_t steps_ = AllComponentSteps;
+    size_t size_ = 0;
 };
 
 }  // namespace engine

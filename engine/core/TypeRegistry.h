@@ -97,8 +97,10 @@ public:
         if constexpr (std::is_base_of_v<Component, C> && std::is_default_constructible_v<C>) {
             info.create_ = [] { return std::unique_ptr<Component>(new C()); };
         }
-        if constexpr (std::is_base_of_v<Component, C>)
+        if constexpr (std::is_base_of_v<Component, C>) {
             info.steps_ = StepsOverriddenBy<C>();
+            info.size_ = sizeof(C);
+        }
         if constexpr (requires(TypeBuilder<C> & builder) { C::Describe(builder); }) {
             TypeBuilder<C> builder(info);
             C::Describe(builder);

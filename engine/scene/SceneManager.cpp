@@ -1,10 +1,15 @@
 #include "engine/scene/SceneManager.h"
 
 #include <charconv>
+#include <map>
 
+#include "engine/core/BlockPool.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
@@ -94,8 +99,24 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
     return scene;
 }
 
+void SceneManager::ReserveCopies(Scene& scene) {
+    // Copies made while the scene runs take spare objects and recycled component blocks: room for
+    // CopiesReserved copies of every template is made now, while loading may allocate.
+    const auto& templateObjects = templates_.Objects().Objects();
+    std::map<size_t, size_t> blocks;  // component size, count
+    for (const auto& object : templateObjects) {
+        for (const auto& component : object->Components())
+            blocks[component->Type().Size()] += CopiesReserved;
+    }
+    for (auto [size, count] : blocks)
+        BlockPool::Reserve(size, count);
+    BlockPool::ReserveEach(SequenceFrameReserved, SequencesReserved);
+    scene.ReserveObjects(templateObjects.size() * CopiesReserved);
+}
+
 void SceneManager::LoadNow(int buildIndex) {
     std::unique_ptr<Scene> scene = Build(buildIndex);
+    ReserveCopies(*scene);
     activeBuildIndex_ = buildIndex;
     engine_.ReplaceScene(std::move(scene));
 }

@@ -42,7 +42,14 @@ public:
     TemplateStore& Templates() { return templates_; }
     const std::filesystem::path& Assets() const { return assets_; }
 
+    /// Copies of every template that a running scene can make and destroy without allocating.
+    static constexpr size_t CopiesReserved = 64;
+    /// Timed sequences (of frames up to SequenceFrameReserved bytes) that can start without allocating.
+    static constexpr size_t SequencesReserved = 32;
+    static constexpr size_t SequenceFrameReserved = 512;
+
 private:
+    void ReserveCopies(Scene& scene);
     Engine& engine_;
     std::filesystem::path assets_;
     ProjectSettings settings_;

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/GameRegistry.h"
 
 namespace testing_support {
 
@@ -32,6 +33,9 @@ protected:
     EngineFixture() : EngineFixture(NoSystems()) {}
     explicit EngineFixture(const engine::EngineContext::Options& options) : context(options) {}
 
+    /// Set before the engine is made: every test starts from the game's initial shared state, as a
+    /// fresh process would.
+    bool gameStateReset_ = (game::ResetGameState(), true);
     engine::EngineContext context;
     engine::Engine& engine = context.GetEngine();
     float frameTime = 1.0f / 60.0f;
