@@ -12,8 +12,8 @@
 #include "app/Options.h"
 #include "app/Platform.h"
 #include "engine/EngineContext.h"
-#include "engine/audio/Audio.h"
 #include "engine/EngineTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -85,6 +85,7 @@ int Run(const Options& options) {
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless);
     GameSound::RestoreMute();
+    GameSound::Prepare();
     engine::Analytics::Shared().Open(dataFolder);
 
     engine::EngineContext::Options setup;

@@ -113,6 +113,11 @@ const std::shared_ptr<const AudioClip>& GameSound::Clip(Effect effect) {
     return clip;
 }
 
+void GameSound::Prepare() {
+    for (size_t i = 0; i < EffectCount; ++i)
+        Clip(static_cast<Effect>(i));
+}
+
 void GameSound::Play(Effect effect) {
     engine::Audio::Play(Clip(effect));
 }
