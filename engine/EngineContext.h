@@ -82,7 +82,7 @@ private:
     std::unique_ptr<AnimationSystem> animations_;
     std::unique_ptr<PhysicsSystem> physics_;  // joins the engine itself when made
     std::unique_ptr<SceneManager> scenes_;    // outlives the scene's unload: destroy steps may ask for a load
-    std::unique_ptr<AudioSystem> audio_;     // no device until Audio::AllowDevice
+    std::unique_ptr<AudioSystem> audio_;      // no device until Audio::AllowDevice
     std::vector<EngineSystem*> joined_;
 };
 
