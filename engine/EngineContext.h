@@ -22,8 +22,9 @@ class UiSystem;
 
 /// The engine and its systems, made in one declared order and joined to the frame loop in one order:
 /// physics, input, UI, value animations, rendering (input before the UI, which reads this frame's taps
-/// in its own BeginFrame). The executable, the scene tests and the benchmarks all make their engine
-/// through it, choosing only which systems they need.
+/// in its own BeginFrame), then audio, which is always there: it opens no device until the executable
+/// allows one (Audio::AllowDevice) and only ends each frame's held loop. The executable, the scene
+/// tests and the benchmarks all make their engine through it, choosing only which systems they need.
 ///
 /// Ending: the destructor unloads the scene while the graphics context and every system still exist
 /// (destroy steps may still draw, play or ask for a load), then the systems leave the engine and go in
