@@ -1,6 +1,7 @@
 #include "app/ContactSheet.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderSystem.h"
@@ -9,6 +10,44 @@ namespace {
 
 constexpr int Gap = 4;  // pixels between thumbnails
 constexpr std::uint8_t Background = 24;
+
+// Digits 0 to 9, 3 pixels wide and 5 high, a row of 3 bits per line from the top: the frame numbers.
+constexpr std::uint16_t Digits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                      0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+constexpr int DigitScale = 2;
+
+/// Writes `number` in white on a dark box at the bottom-left corner of the area at (left, top).
+void Label(std::vector<std::uint8_t>& sheet, int sheetWidth, int left, int bottom, std::uint64_t number) {
+    const std::string text = std::to_string(number);
+    const int glyph = 4 * DigitScale;
+    const int boxWidth = static_cast<int>(text.size()) * glyph + DigitScale;
+    const int boxHeight = 7 * DigitScale;
+    auto put = [&](int x, int y, std::uint8_t value) {
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(sheetWidth) +
+                                static_cast<std::size_t>(x)) *
+                               4;
+        sheet[at] = sheet[at + 1] = sheet[at + 2] = value;
+    };
+    for (int y = bottom - boxHeight; y < bottom; ++y) {
+        for (int x = left; x < left + boxWidth; ++x)
+            put(x, y, 0);
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::uint16_t bits = Digits[text[i] - '0'];
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                if ((bits >> ((4 - row) * 3 + (2 - column)) & 1u) == 0)
+                    continue;
+                for (int dy = 0; dy < DigitScale; ++dy) {
+                    for (int dx = 0; dx < DigitScale; ++dx) {
+                        put(left + DigitScale + static_cast<int>(i) * glyph + column * DigitScale + dx,
+                            bottom - boxHeight + DigitScale + row * DigitScale + dy, 255);
+                    }
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -88,6 +127,12 @@ void ContactSheet::Write(const std::string& path) const {
                                                                      static_cast<std::size_t>(left)) *
                                                                     4));
         }
+        // The frame number, where the thumbnail is large enough to hold it.
+        const int labelWidth =
+            static_cast<int>(std::to_string(frames_[static_cast<std::size_t>(i)]).size()) * 4 * DigitScale +
+            DigitScale;
+        if (labelWidth <= thumbWidth_ && 7 * DigitScale <= thumbHeight_)
+            Label(sheet, width, left, top + thumbHeight_, frames_[static_cast<std::size_t>(i)]);
     }
     engine::RenderSystem::WritePng(path, width, height, sheet);
 }

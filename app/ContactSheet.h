@@ -10,7 +10,8 @@ class GraphicsContext;
 
 /// Thumbnails of a run's frames in one PNG, so that a reader sees a whole run at a glance: the first
 /// frame, every `every`-th frame after it and the last one, left to right and top to bottom,
-/// `columns` to a row, each a box-filtered `1 / shrink` of the frame. Headless only: it reads the
+/// `columns` to a row, each a box-filtered `1 / shrink` of the frame with its frame number at the
+/// bottom-left. Headless only: it reads the
 /// drawn frame back after the frame loop has finished it, which a window's swapped buffer does not
 /// allow.
 class ContactSheet {

@@ -14,6 +14,11 @@ public:
 
     struct Frame {
         double milliseconds = 0.0;
+        /// The main thread's own processor time in the frame: what the frame costs the CPU, without
+        /// the time it slept in the driver.
+        double cpuMilliseconds = 0.0;
+        /// Of `milliseconds`, the time spent waiting for the GPU to finish the frame before.
+        double gpuWaitMilliseconds = 0.0;
         uint64_t allocations = 0;
         int physicsSteps = 0;
         double physicsMilliseconds = 0.0;
@@ -21,6 +26,7 @@ public:
         int dispatches = 0;
         int liveGlObjects = 0;
         int glObjectsCreated = 0;
+        int programsCompiled = 0;
     };
 
     /// Frames of a part of the run by their 1-based numbers (as Time::FrameCount counts them), both

@@ -2,6 +2,7 @@
 // in a window or headless. Exit status: 0 success, 2 bad options, 3 bad data.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -52,16 +53,24 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     FrameStatistics::Frame frame;
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
+    timespec cpuStart{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
     engine.Frame(dt);
+    timespec cpuEnd{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+    frame.cpuMilliseconds = static_cast<double>(cpuEnd.tv_sec - cpuStart.tv_sec) * 1000.0 +
+                            static_cast<double>(cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6;
     frame.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
+    frame.gpuWaitMilliseconds = engine::RenderStats::GpuWaitMilliseconds();
     frame.physicsSteps = engine.PhysicsStepsLastFrame();
     frame.physicsMilliseconds = physics.PhysicsTimeLastFrame() * 1000.0;
     frame.drawCalls = engine::RenderStats::DrawCalls();
     frame.dispatches = engine::RenderStats::ComputeDispatches();
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
     frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
+    frame.programsCompiled = engine::RenderStats::ProgramsCompiledThisFrame();
     return frame;
 }
 

@@ -1,6 +1,7 @@
 // Lit by the scene's directional light and ambient light, with its shadow map; _MainTex tints _Color.
 @shader Diffuse
 @queue 2000
+@instancing
 @default _Color 1 1 1 1
 @common
 float ShadowFactor(vec4 shadowPosition, vec3 normal) {

@@ -1,6 +1,7 @@
 // _Color times _MainTex, without light.
 @shader Unlit
 @queue 2000
+@instancing
 @default _Color 1 1 1 1
 @pass Forward
 @vertex

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -20,17 +21,23 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
         .Field("depth", &Camera::depth);
 }
 
+Camera::~Camera() {
+    RenderLists::Leave(RenderLists::Cameras(), *this);
+}
+
+void Camera::OnEnable() {
+    RenderLists::Join(RenderLists::Cameras(), *this);
+}
+
+void Camera::OnDisable() {
+    RenderLists::Leave(RenderLists::Cameras(), *this);
+}
+
 Camera* Camera::Main() {
-    if (!Engine::Exists())
-        return nullptr;
-    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
-        if (!object->CompareTag("MainCamera") || !object->ActiveInHierarchy())
-            continue;
-        for (const auto& component : object->Components()) {
-            auto* camera = dynamic_cast<Camera*>(component.get());
-            if (camera != nullptr && camera->Enabled())
-                return camera;
-        }
+    // An object moved under an inactive parent keeps its cameras listed until it is active again.
+    for (Camera* camera : RenderLists::Cameras()) {
+        if (camera->Owner().CompareTag("MainCamera") && camera->Owner().ActiveInHierarchy())
+            return camera;
     }
     return nullptr;
 }

@@ -26,8 +26,9 @@ public:
 
     static void Describe(TypeBuilder<Camera>& type);
 
-    /// The first active and enabled camera of the active scene whose object is tagged "MainCamera", or
-    /// null.
+    ~Camera() override;
+
+    /// Of the enabled cameras on active objects tagged "MainCamera", the one enabled first; or null.
     static Camera* Main();
 
     float Aspect() const;
@@ -42,6 +43,10 @@ public:
     /// The ray from the near plane through screen pixel (x, y), pointing away from the camera.
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Light.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -12,6 +13,18 @@ void Light::Describe(TypeBuilder<Light>& type) {
         .Field("shadowStrength", &Light::shadowStrength)
         .Field("shadowDistance", &Light::shadowDistance)
         .Field("ambientColor", &Light::ambientColor);
+}
+
+Light::~Light() {
+    RenderLists::Leave(RenderLists::Lights(), *this);
+}
+
+void Light::OnEnable() {
+    RenderLists::Join(RenderLists::Lights(), *this);
+}
+
+void Light::OnDisable() {
+    RenderLists::Leave(RenderLists::Lights(), *this);
 }
 
 }  // namespace engine

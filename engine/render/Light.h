@@ -24,6 +24,12 @@ public:
     Color ambientColor{0.35f, 0.35f, 0.4f, 1.0f};
 
     static void Describe(TypeBuilder<Light>& type);
+
+    ~Light() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AssetFieldTraits.h"
+#include "engine/render/RenderLists.h"
 
 namespace engine {
 
@@ -28,6 +29,18 @@ std::shared_ptr<Material> DefaultLineMaterial() {
     return material;
 }
 }  // namespace
+
+LineRenderer::~LineRenderer() {
+    RenderLists::Leave(RenderLists::LineRenderers(), *this);
+}
+
+void LineRenderer::OnEnable() {
+    RenderLists::Join(RenderLists::LineRenderers(), *this);
+}
+
+void LineRenderer::OnDisable() {
+    RenderLists::Leave(RenderLists::LineRenderers(), *this);
+}
 
 void LineRenderer::SetPositions(std::span<const glm::vec3> points) {
     const size_t count = std::min(points.size(), positions.size());

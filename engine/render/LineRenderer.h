@@ -50,6 +50,12 @@ public:
     /// Fills the strip for a camera at `cameraPosition`; called by the renderer before drawing.
     Mesh& BuildStrip(glm::vec3 cameraPosition);
 
+    ~LineRenderer() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     bool ownsMaterial_ = false;
     Mesh strip_;

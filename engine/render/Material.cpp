@@ -9,6 +9,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsError.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
@@ -16,7 +17,8 @@
 namespace engine {
 
 Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
-    if (!shader_) throw GraphicsError("a material needs a shader");
+    if (!shader_)
+        throw GraphicsError("a material needs a shader");
     name_ = shader_->Name();
     for (const Shader::Default& value : shader_->Defaults()) {
         Slot(value.name, value.components == 1 ? Kind::Float : Kind::Vector).value = value.value;
@@ -46,9 +48,42 @@ std::shared_ptr<Material> Material::Default() {
     return material;
 }
 
-std::shared_ptr<Material> Material::Load(std::string_view name) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Material>, std::less<>>& LoadedMaterials() {
     static std::map<std::string, std::shared_ptr<Material>, std::less<>> loaded;
-    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    return loaded;
+}
+
+}  // namespace
+
+int Material::CompileLoaded(ProgramVisitor each, void* context) {
+    const int before = RenderStats::ProgramsCompiled();
+    auto visit = [&](Material& material) {
+        Shader& shader = material.GetShader();
+        shader.Compile(material.KeywordMask());
+        if (each == nullptr)
+            return;
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            each(context, material, pass, 0);
+            if (shader.Instancing())
+                each(context, material, pass, Shader::InstancingVariant);
+        }
+    };
+    for (auto& [name, material] : LoadedMaterials())
+        visit(*material);
+    visit(*Default());
+    Shader::ForEachFound([&](const std::shared_ptr<Shader>& shader) {
+        Material plain(shader);
+        visit(plain);
+    });
+    return RenderStats::ProgramsCompiled() - before;
+}
+
+std::shared_ptr<Material> Material::Load(std::string_view name) {
+    auto& loaded = LoadedMaterials();
+    if (auto it = loaded.find(name); it != loaded.end())
+        return it->second;
     const std::string file = std::string(name) + ".json";
     nlohmann::json json;
     try {
@@ -63,12 +98,17 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     auto material = std::make_shared<Material>(Shader::Find(json["shader"].get<std::string>()));
     material->SetName(std::string(name));
     struct NoReferences : FieldReader {
-        SceneObject& FindObject(std::string_view) override { throw FieldError("a material refers to no objects"); }
-        SceneObject& FindTemplate(std::string_view) override { throw FieldError("a material refers to no templates"); }
+        SceneObject& FindObject(std::string_view) override {
+            throw FieldError("a material refers to no objects");
+        }
+        SceneObject& FindTemplate(std::string_view) override {
+            throw FieldError("a material refers to no templates");
+        }
     } reader;
     try {
         for (const auto& [key, value] : json.items()) {
-            if (key == "shader") continue;
+            if (key == "shader")
+                continue;
             if (key == "color") {
                 Color color;
                 FieldTraits<Color>::Read(color, value, reader);
@@ -89,12 +129,15 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
                 }
             } else if (key == "textures") {
                 for (const auto& [property, entry] : value.items()) {
-                    if (!entry.is_string()) throw FieldError("texture \"" + property + "\" needs an asset name");
+                    if (!entry.is_string())
+                        throw FieldError("texture \"" + property + "\" needs an asset name");
                     material->SetTexture(property, Texture2D::Load(entry.get<std::string>()));
                 }
             } else if (key == "keywords") {
-                if (!value.is_array()) throw FieldError("\"keywords\" is an array of names");
-                for (const auto& keyword : value) material->EnableKeyword(keyword.get<std::string>());
+                if (!value.is_array())
+                    throw FieldError("\"keywords\" is an array of names");
+                for (const auto& keyword : value)
+                    material->EnableKeyword(keyword.get<std::string>());
             } else if (key == "queue") {
                 material->SetRenderQueue(value.get<int>());
             } else {
@@ -111,7 +154,8 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
-    if (!shader) throw GraphicsError("a material needs a shader");
+    if (!shader)
+        throw GraphicsError("a material needs a shader");
     shader_ = std::move(shader);
 }
 
@@ -130,14 +174,16 @@ Material::Property& Material::Slot(std::string_view name, Kind kind) {
 
 const Material::Property* Material::FindProperty(std::string_view name) const {
     for (const Property& property : properties_) {
-        if (property.name == name) return &property;
+        if (property.name == name)
+            return &property;
     }
     return nullptr;
 }
 
 Color Material::GetColor(std::string_view name) const {
     const Property* property = FindProperty(name);
-    if (property == nullptr) return Color::Black();
+    if (property == nullptr)
+        return Color::Black();
     return {property->value.r, property->value.g, property->value.b, property->value.a};
 }
 
@@ -150,14 +196,18 @@ float Material::GetFloat(std::string_view name) const {
     return property != nullptr ? property->value.x : 0.0f;
 }
 
-void Material::SetFloat(std::string_view name, float value) { Slot(name, Kind::Float).value = {value, 0, 0, 0}; }
+void Material::SetFloat(std::string_view name, float value) {
+    Slot(name, Kind::Float).value = {value, 0, 0, 0};
+}
 
 glm::vec4 Material::GetVector(std::string_view name) const {
     const Property* property = FindProperty(name);
     return property != nullptr ? property->value : glm::vec4(0.0f);
 }
 
-void Material::SetVector(std::string_view name, glm::vec4 value) { Slot(name, Kind::Vector).value = value; }
+void Material::SetVector(std::string_view name, glm::vec4 value) {
+    Slot(name, Kind::Vector).value = value;
+}
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
     Property& property = Slot(name, Kind::Texture);
@@ -176,12 +226,17 @@ Texture* Material::GetTexture(std::string_view name) const {
     return property != nullptr && property->kind == Kind::Texture ? property->texture : nullptr;
 }
 
-void Material::SetBuffer(std::string_view name, const GpuBuffer* buffer) { Slot(name, Kind::Buffer).buffer = buffer; }
+void Material::SetBuffer(std::string_view name, const GpuBuffer* buffer) {
+    Slot(name, Kind::Buffer).buffer = buffer;
+}
 
-bool Material::HasProperty(std::string_view name) const { return FindProperty(name) != nullptr; }
+bool Material::HasProperty(std::string_view name) const {
+    return FindProperty(name) != nullptr;
+}
 
 void Material::EnableKeyword(std::string_view keyword) {
-    if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+    if (!IsKeywordEnabled(keyword))
+        keywords_.emplace_back(keyword);
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
@@ -194,12 +249,38 @@ bool Material::IsKeywordEnabled(std::string_view keyword) const {
 
 uint32_t Material::KeywordMask() const {
     uint32_t mask = 0;
-    for (const std::string& keyword : keywords_) mask |= shader_->KeywordBit(keyword);
+    for (const std::string& keyword : keywords_)
+        mask |= shader_->KeywordBit(keyword);
     return mask;
 }
 
-ShaderProgram& Material::Apply(int pass) {
-    ShaderProgram& program = shader_->Program(pass, KeywordMask());
+bool Material::BatchesWith(const Material& other) const {
+    if (this == &other)
+        return true;
+    if (shader_ != other.shader_ || RenderQueue() != other.RenderQueue() ||
+        KeywordMask() != other.KeywordMask())
+        return false;
+    auto counted = [](const std::vector<Property>& list) {
+        size_t n = 0;
+        for (const Property& property : list)
+            n += property.name == "_Color" ? 0 : 1;
+        return n;
+    };
+    if (counted(properties_) != counted(other.properties_))
+        return false;
+    for (const Property& mine : properties_) {
+        if (mine.name == "_Color")
+            continue;
+        const Property* theirs = other.FindProperty(mine.name);
+        if (theirs == nullptr || theirs->kind != mine.kind || theirs->value != mine.value ||
+            theirs->texture != mine.texture || theirs->buffer != mine.buffer)
+            return false;
+    }
+    return true;
+}
+
+ShaderProgram& Material::Apply(int pass, uint32_t variant) {
+    ShaderProgram& program = shader_->Program(pass, KeywordMask() | variant);
     program.Use();
     // Samplers without a texture sample white rather than whatever the unit held last.
     for (const ShaderProgram::Uniform& uniform : program.Uniforms()) {
@@ -217,7 +298,8 @@ ShaderProgram& Material::Apply(int pass) {
             continue;
         }
         const ShaderProgram::Uniform* uniform = program.FindUniform(property.name);
-        if (uniform == nullptr) continue;
+        if (uniform == nullptr)
+            continue;
         const glm::vec4& v = property.value;
         switch (property.kind) {
             case Kind::Texture:
@@ -230,16 +312,28 @@ ShaderProgram& Material::Apply(int pass) {
             case Kind::Vector:
             case Kind::Float:
                 switch (uniform->type) {
-                    case GL_FLOAT: glUniform1f(uniform->location, v.x); break;
-                    case GL_FLOAT_VEC2: glUniform2f(uniform->location, v.x, v.y); break;
-                    case GL_FLOAT_VEC3: glUniform3f(uniform->location, v.x, v.y, v.z); break;
-                    case GL_FLOAT_VEC4: glUniform4f(uniform->location, v.x, v.y, v.z, v.w); break;
+                    case GL_FLOAT:
+                        glUniform1f(uniform->location, v.x);
+                        break;
+                    case GL_FLOAT_VEC2:
+                        glUniform2f(uniform->location, v.x, v.y);
+                        break;
+                    case GL_FLOAT_VEC3:
+                        glUniform3f(uniform->location, v.x, v.y, v.z);
+                        break;
+                    case GL_FLOAT_VEC4:
+                        glUniform4f(uniform->location, v.x, v.y, v.z, v.w);
+                        break;
                     case GL_INT:
-                    case GL_BOOL: glUniform1i(uniform->location, static_cast<GLint>(v.x)); break;
-                    default: break;
+                    case GL_BOOL:
+                        glUniform1i(uniform->location, static_cast<GLint>(v.x));
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case Kind::Buffer: break;
+            case Kind::Buffer:
+                break;
         }
     }
     glActiveTexture(GL_TEXTURE0);

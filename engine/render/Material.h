@@ -79,7 +79,21 @@ public:
 
     /// Uses the program of `pass` for this material's variant and sets its properties; samplers it
     /// leaves unset sample white. Returns the program so the caller can set the built-ins.
-    ShaderProgram& Apply(int pass);
+    /// Compiles the programs that every material loaded from the assets draws with (see
+    /// Shader::Compile), and those of every shader found by name: what a scene and its templates
+    /// hold is loaded with the scene, so calling this after a load leaves no program for a draw to
+    /// compile. `each`, when given, is called for every material, pass and variant (0 or
+    /// Shader::InstancingVariant), so that the caller can make the driver ready for them too.
+    /// Returns the number of programs compiled.
+    using ProgramVisitor = void (*)(void* context, Material& material, int pass, uint32_t variant);
+    static int CompileLoaded(ProgramVisitor each = nullptr, void* context = nullptr);
+
+    /// `variant` adds variant bits beyond the keywords (Shader::InstancingVariant).
+    ShaderProgram& Apply(int pass, uint32_t variant = 0);
+
+    /// Draws the same as `other` apart from "_Color": same shader, keywords, queue and every other
+    /// property, so that objects with either can share one instanced draw.
+    bool BatchesWith(const Material& other) const;
 
 private:
     enum class Kind { Color, Float, Vector, Texture, Buffer };

@@ -26,7 +26,9 @@ size_t Bytes(const std::vector<T>& values) {
 }
 }  // namespace
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 void Mesh::Clear() {
     positions_.clear();
@@ -67,7 +69,8 @@ void Mesh::SetColors(std::span<const glm::vec4> colors) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
-    if (count < 1) throw std::out_of_range("a mesh has at least one sub-mesh");
+    if (count < 1)
+        throw std::out_of_range("a mesh has at least one sub-mesh");
     subMeshes_.resize(static_cast<size_t>(count));
     dirty_ = true;
 }
@@ -77,7 +80,8 @@ void Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh, bool cal
         throw std::out_of_range("sub-mesh " + std::to_string(subMesh) + " of a mesh with " +
                                 std::to_string(SubMeshCount()));
     }
-    if (indices.size() % 3 != 0) throw std::out_of_range("a triangle list needs three indices a triangle");
+    if (indices.size() % 3 != 0)
+        throw std::out_of_range("a triangle list needs three indices a triangle");
     for (uint32_t index : indices) {
         if (index >= positions_.size()) {
             throw std::out_of_range("index " + std::to_string(index) + " of a mesh with " +
@@ -86,8 +90,22 @@ void Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh, bool cal
     }
     Assign(subMeshes_[static_cast<size_t>(subMesh)], indices);
     topology_ = Topology::Triangles;
-    if (calculateBounds) RecalculateBounds();
+    if (calculateBounds)
+        RecalculateBounds();
     dirty_ = true;
+}
+
+Mesh::InPlace Mesh::FillInPlace(size_t vertexCount, size_t indexCount) {
+    uvs_.clear();
+    tangents_.clear();
+    colors_.clear();
+    subMeshes_.resize(1);
+    positions_.resize(vertexCount);
+    normals_.resize(vertexCount);
+    subMeshes_[0].resize(indexCount);
+    topology_ = Topology::Triangles;
+    dirty_ = true;
+    return {positions_, normals_, subMeshes_[0]};
 }
 
 void Mesh::SetLines(std::span<const uint32_t> indices, int subMesh) {
@@ -95,7 +113,8 @@ void Mesh::SetLines(std::span<const uint32_t> indices, int subMesh) {
         throw std::out_of_range("a line list needs two indices a line, in an existing sub-mesh");
     }
     for (uint32_t index : indices) {
-        if (index >= positions_.size()) throw std::out_of_range("line index " + std::to_string(index) + " names no vertex");
+        if (index >= positions_.size())
+            throw std::out_of_range("line index " + std::to_string(index) + " names no vertex");
     }
     Assign(subMeshes_[static_cast<size_t>(subMesh)], indices);
     topology_ = Topology::Lines;
@@ -112,7 +131,8 @@ const std::vector<uint32_t>& Mesh::Triangles(int subMesh) const {
 
 int Mesh::IndexCount() const {
     size_t count = 0;
-    for (const auto& list : subMeshes_) count += list.size();
+    for (const auto& list : subMeshes_)
+        count += list.size();
     return static_cast<int>(count);
 }
 
@@ -166,7 +186,8 @@ void Mesh::RecalculateTangents() {
             const glm::vec2 w1 = uvs_[i2] - uvs_[i1];
             const glm::vec2 w2 = uvs_[i3] - uvs_[i1];
             const float det = w1.x * w2.y - w2.x * w1.y;
-            if (std::abs(det) < 1e-20f) continue;  // no texture area: this face says nothing
+            if (std::abs(det) < 1e-20f)
+                continue;  // no texture area: this face says nothing
             const float r = 1.0f / det;
             const glm::vec3 sdir = (e1 * w2.y - e2 * w1.y) * r;
             const glm::vec3 tdir = (e2 * w1.x - e1 * w2.x) * r;
@@ -178,7 +199,8 @@ void Mesh::RecalculateTangents() {
     }
     tangents_.resize(n);
     for (size_t v = 0; v < n; ++v) {
-        const glm::vec3 normal = glm::length(normals_[v]) > 0.0f ? glm::normalize(normals_[v]) : glm::vec3(0, 1, 0);
+        const glm::vec3 normal =
+            glm::length(normals_[v]) > 0.0f ? glm::normalize(normals_[v]) : glm::vec3(0, 1, 0);
         glm::vec3 t = tan1[v] - normal * glm::dot(normal, tan1[v]);
         if (glm::length(t) < 1e-20f) {
             // Any direction across the normal will do where the texture gives none.
@@ -193,7 +215,8 @@ void Mesh::RecalculateTangents() {
 
 size_t Mesh::SubMeshOffsetBytes(int subMesh) const {
     size_t offset = 0;
-    for (int i = 0; i < subMesh; ++i) offset += subMeshes_[static_cast<size_t>(i)].size();
+    for (int i = 0; i < subMesh; ++i)
+        offset += subMeshes_[static_cast<size_t>(i)].size();
     return offset * sizeof(uint32_t);
 }
 
@@ -210,15 +233,16 @@ void Mesh::Bind() {
         dirty_ = true;
     }
     glBindVertexArray(vertexArray_);
-    if (dirty_) Upload();
+    if (dirty_)
+        Upload();
 }
 
 void Mesh::Upload() {
     const size_t n = positions_.size();
     auto present = [n](const auto& values) { return values.size() == n && n > 0; };
-    const size_t vertexBytes = Bytes(positions_) + (present(normals_) ? Bytes(normals_) : 0) +
-                               (present(uvs_) ? Bytes(uvs_) : 0) + (present(tangents_) ? Bytes(tangents_) : 0) +
-                               (present(colors_) ? Bytes(colors_) : 0);
+    const size_t vertexBytes =
+        Bytes(positions_) + (present(normals_) ? Bytes(normals_) : 0) + (present(uvs_) ? Bytes(uvs_) : 0) +
+        (present(tangents_) ? Bytes(tangents_) : 0) + (present(colors_) ? Bytes(colors_) : 0);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (vertexBytes > vertexCapacity_) {
         // Room to grow, so that a mesh refilled a little larger each frame keeps its storage.
@@ -232,8 +256,8 @@ void Mesh::Upload() {
             glVertexAttrib4f(location, fallback.x, fallback.y, fallback.z, fallback.w);
             return;
         }
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(Bytes(values)),
-                        values.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
+                        static_cast<GLsizeiptr>(Bytes(values)), values.data());
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
@@ -249,11 +273,13 @@ void Mesh::Upload() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     if (indexBytes > indexCapacity_) {
         indexCapacity_ = std::max(indexBytes, indexCapacity_ + indexCapacity_ / 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr, GL_DYNAMIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
     size_t indexOffset = 0;
     for (const auto& list : subMeshes_) {
-        if (list.empty()) continue;
+        if (list.empty())
+            continue;
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexOffset),
                         static_cast<GLsizeiptr>(Bytes(list)), list.data());
         indexOffset += Bytes(list);
@@ -262,7 +288,8 @@ void Mesh::Upload() {
 }
 
 void Mesh::ReleaseGpu() {
-    if (!GraphicsContext::IsLive(generation_)) return;
+    if (!GraphicsContext::IsLive(generation_))
+        return;
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);

@@ -74,6 +74,17 @@ public:
     /// against the normals); needs normals and uvs.
     void RecalculateTangents();
 
+    /// Where a generator that rebuilds a mesh every frame writes it in place: positions and normals
+    /// of `vertexCount` vertices and `indexCount` triangle indices of sub-mesh 0, their storage kept
+    /// from the last fill. Every other attribute and sub-mesh goes. Unlike SetTriangles nothing is
+    /// checked: the caller writes only indices below `vertexCount`, and sets the bounds.
+    struct InPlace {
+        std::span<glm::vec3> positions;
+        std::span<glm::vec3> normals;
+        std::span<uint32_t> indices;
+    };
+    InPlace FillInPlace(size_t vertexCount, size_t indexCount);
+
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
 

@@ -3,8 +3,11 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 
 namespace engine {
 
@@ -30,8 +33,30 @@ public:
     /// The material to draw with.
     Material& DrawMaterial() const { return SharedMaterial(); }
 
+    ~MeshRenderer() override;
+
+    /// The mesh of the object's MeshFilter, or null (no holder, or an empty one).
+    Mesh* DrawnMesh();
+    /// Brings WorldMatrix and WorldBounds up to date: recomputed only when the transform or the mesh's
+    /// bounds changed since the last call. The render system calls it once a frame.
+    void UpdatePlacement();
+    /// The object's placement and the mesh's bounds in the world, as of the last UpdatePlacement.
+    const glm::mat4& WorldMatrix() const { return world_; }
+    const glm::mat4& WorldToObjectMatrix() const { return worldToObject_; }
+    const Bounds& WorldBounds() const { return worldBounds_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     bool ownsMaterial_ = false;  // `material` is this renderer's own copy
+    Ref<MeshFilter> filter_;
+    glm::mat4 world_{1.0f};
+    glm::mat4 worldToObject_{1.0f};
+    Bounds worldBounds_;
+    Bounds meshBounds_;
+    uint64_t placement_ = 0;  // the transform's change count when world_ was made; 0: never
 };
 
 }  // namespace engine

@@ -16,6 +16,18 @@ public:
     static int LiveGlObjects() { return liveGlObjects_; }
     /// GL objects created in the current frame: 0 in a steady state.
     static int GlObjectsCreated() { return glObjectsCreated_; }
+    /// Time the current frame spent waiting for the GPU to finish the frame before it, in
+    /// milliseconds (at most two frames are in flight).
+    static double GpuWaitMilliseconds() { return gpuWaitMilliseconds_; }
+    static void AddGpuWait(double milliseconds) { gpuWaitMilliseconds_ += milliseconds; }
+    /// Shader programs compiled in the current frame (and in all, for ProgramsCompiled), 0 after a
+    /// scene's first frame: its programs are compiled when it loads.
+    static int ProgramsCompiledThisFrame() { return programsThisFrame_; }
+    static int ProgramsCompiled() { return programs_; }
+    static void CountProgramCompiled() {
+        ++programs_;
+        ++programsThisFrame_;
+    }
 
     static void CountDrawCall() { ++drawCalls_; }
     static void CountDispatch() { ++computeDispatches_; }
@@ -34,6 +46,8 @@ public:
         drawCalls_ = 0;
         computeDispatches_ = 0;
         glObjectsCreated_ = 0;
+        gpuWaitMilliseconds_ = 0.0;
+        programsThisFrame_ = 0;
     }
 
 private:
@@ -41,6 +55,9 @@ private:
     static inline int computeDispatches_ = 0;
     static inline int liveGlObjects_ = 0;
     static inline int glObjectsCreated_ = 0;
+    static inline double gpuWaitMilliseconds_ = 0.0;
+    static inline int programs_ = 0;
+    static inline int programsThisFrame_ = 0;
 };
 
 }  // namespace engine

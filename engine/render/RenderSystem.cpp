@@ -1,7 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <epoxy/gl.h>
@@ -27,6 +29,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderOverlay.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
@@ -49,6 +52,38 @@ GLenum Mode(const Mesh& mesh) {
     return mesh.GetTopology() == Mesh::Topology::Lines ? GL_LINES : GL_TRIANGLES;
 }
 
+// The six planes of a view-projection's clip volume (-w..w on every axis), normals pointing inwards.
+void FrustumOf(const glm::mat4& m, glm::vec4 (&planes)[6]) {
+    const glm::vec4 x(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 y(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 z(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = w + x;
+    planes[1] = w - x;
+    planes[2] = w + y;
+    planes[3] = w - y;
+    planes[4] = w + z;
+    planes[5] = w - z;
+}
+
+bool Intersects(const glm::vec4 (&planes)[6], const Bounds& bounds) {
+    for (const glm::vec4& plane : planes) {
+        const glm::vec3 normal(plane);
+        const float reach = glm::dot(glm::abs(normal), bounds.extents);
+        if (glm::dot(normal, bounds.center) + plane.w + reach < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+Bounds Transformed(const Bounds& local, const glm::mat4& m) {
+    const glm::vec3 center(m * glm::vec4(local.center, 1.0f));
+    glm::vec3 extents(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        extents += glm::abs(glm::vec3(m[axis])) * local.extents[axis];
+    return {center, extents};
+}
+
 Material& GizmoMaterial() {
     static std::shared_ptr<Material> material = [] {
         auto made = Material::Create("Lines");
@@ -65,11 +100,15 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     cameras_.reserve(8);
     items_.reserve(1024);
     sorted_.reserve(1024);
+    batches_.reserve(128);
+    instances_.reserve(1024);
     hooks_.reserve(8);
 }
 
 RenderSystem::~RenderSystem() {
     ReleaseShadowMap();
+    ReleaseInstanceBuffers();
+    ReleaseFences();
     if (currentSystem == this)
         currentSystem = nullptr;
 }
@@ -94,6 +133,88 @@ void RenderSystem::RemoveOverlay(RenderOverlay& overlay) {
     std::erase(overlays_, &overlay);
 }
 
+void RenderSystem::SceneUnloading(Scene& /*scene*/) {
+    compileDue_ = true;
+}
+
+void RenderSystem::EndFrame() {
+    if (!compileDue_)
+        return;
+    PreparePrograms();
+}
+
+void RenderSystem::PreparePrograms() {
+    compileDue_ = false;
+    if (!warmUpMesh_) {
+        // The layout of the primitives and the imported meshes: positions, normals, uvs.
+        warmUpMesh_ = std::make_unique<Mesh>("WarmUp");
+        const glm::vec3 points[3] = {glm::vec3(0.0f), glm::vec3(0.0f), glm::vec3(0.0f)};
+        const glm::vec2 uvs[3] = {glm::vec2(0.0f), glm::vec2(0.0f), glm::vec2(0.0f)};
+        const uint32_t triangle[3] = {0, 1, 2};
+        warmUpMesh_->SetVertices(points);
+        warmUpMesh_->SetNormals(points);
+        warmUpMesh_->SetUVs(uvs);
+        warmUpMesh_->SetTriangles(triangle);
+    }
+    EnsureShadowMap();
+    EnsureInstanceBuffers(1);
+    Material::CompileLoaded(
+        [](void* self, Material& material, int pass, uint32_t variant) {
+            static_cast<RenderSystem*>(self)->WarmUp(material, pass, variant);
+        },
+        this);
+    glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
+    const ShaderPass& shaderPass = material.GetShader().Pass(pass);
+    const bool caster = shaderPass.IsShadowCaster();
+    glBindFramebuffer(GL_FRAMEBUFFER, caster ? shadowFramebuffer_ : context_.Framebuffer());
+    ShaderProgram& program = material.Apply(pass, variant);
+    DrawState::ApplyPass(shaderPass, caster);
+    DrawState state;
+    state.shadowMap = shadowMap_;
+    state.shadowParams = {1.0f, 1.0f, 1.0f / ShadowMapSize, 0.0f};
+    state.SetBuiltins(program, glm::mat4(1.0f));
+    state.BindShadowMap(program);
+    warmUpMesh_->Bind();
+    // Not counted: it draws nothing, and a frame's count is what it shows.
+    if ((variant & Shader::InstancingVariant) != 0) {
+        BindInstanceAttributes(instanceBuffers_[0], 0);
+        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        UnbindInstanceAttributes();
+    } else {
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void RenderSystem::BindInstanceAttributes(uint32_t buffer, size_t base) {
+    constexpr auto Stride = static_cast<GLsizei>(sizeof(Shader::InstanceData));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Two matrices of four columns, then the colour: nine vec4 a instance.
+    for (GLuint column = 0; column < 9; ++column) {
+        const GLuint location = Shader::InstanceAttribute + column;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(
+            location, 4, GL_FLOAT, GL_FALSE, Stride,
+            reinterpret_cast<const void*>(base * sizeof(Shader::InstanceData) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void RenderSystem::UnbindInstanceAttributes() {
+    // The mesh's vertex array is its own again, for draws of one object.
+    for (GLuint column = 0; column < 9; ++column) {
+        glDisableVertexAttribArray(Shader::InstanceAttribute + column);
+        glVertexAttribDivisor(Shader::InstanceAttribute + column, 0);
+    }
+}
+
 void RenderSystem::BeginFrame() {
     RenderStats::BeginFrame();
 }
@@ -101,56 +222,141 @@ void RenderSystem::BeginFrame() {
 void RenderSystem::Collect() {
     cameras_.clear();
     items_.clear();
+    batches_.clear();
     light_ = nullptr;
-    if (!Engine::Exists())
-        return;
-    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
-        if (!object->ActiveInHierarchy())
+    // The lists hold what is enabled; an object moved under an inactive parent is skipped here.
+    for (Camera* camera : RenderLists::Cameras()) {
+        if (camera->Owner().ActiveInHierarchy())
+            cameras_.push_back(camera);
+    }
+    for (Light* light : RenderLists::Lights()) {
+        if (light->Owner().ActiveInHierarchy()) {
+            light_ = light;
+            break;
+        }
+    }
+    for (LineRenderer* line : RenderLists::LineRenderers()) {
+        if (line->PositionCount() < 2 || !line->Owner().ActiveInHierarchy())
             continue;
-        MeshFilter* filter = nullptr;
-        for (const auto& component : object->Components()) {
-            if (!component->Enabled())
-                continue;
-            Component* c = component.get();
-            if (auto* camera = dynamic_cast<Camera*>(c)) {
-                cameras_.push_back(camera);
-            } else if (auto* found = dynamic_cast<MeshFilter*>(c)) {
-                filter = found;
-            } else if (auto* light = dynamic_cast<Light*>(c)) {
-                if (light_ == nullptr)
-                    light_ = light;
-            } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-                if (line->PositionCount() < 2)
-                    continue;
-                Material& material = line->SharedMaterial();
-                items_.push_back({glm::mat4(1.0f), nullptr, &material, line, -1, material.RenderQueue(), 0.0f,
-                                  false, false});
-            }
-        }
-        // The renderer may come before its mesh holder on the object.
-        for (const auto& component : object->Components()) {
-            auto* renderer = dynamic_cast<MeshRenderer*>(component.get());
-            if (renderer == nullptr || !renderer->Enabled() || filter == nullptr || !filter->mesh)
-                continue;
-            if (filter->mesh->VertexCount() == 0)
-                continue;
-            Material& material = renderer->DrawMaterial();
-            items_.push_back({object->GetTransform().LocalToWorldMatrix(), filter->mesh.get(), &material,
-                              nullptr, -1, material.RenderQueue(), 0.0f, renderer->castShadows,
-                              renderer->receiveShadows});
-        }
+        Material& material = line->SharedMaterial();
+        items_.push_back({glm::mat4(1.0f),
+                          glm::mat4(1.0f),
+                          {},
+                          nullptr,
+                          &material,
+                          line,
+                          -1,
+                          material.RenderQueue(),
+                          -1,
+                          0.0f,
+                          false,
+                          false,
+                          false});
+    }
+    for (MeshRenderer* renderer : RenderLists::MeshRenderers()) {
+        if (!renderer->Owner().ActiveInHierarchy())
+            continue;
+        Mesh* mesh = renderer->DrawnMesh();
+        if (mesh == nullptr)
+            continue;
+        renderer->UpdatePlacement();
+        Material& material = renderer->DrawMaterial();
+        items_.push_back({renderer->WorldMatrix(), renderer->WorldToObjectMatrix(), renderer->WorldBounds(),
+                          mesh, &material, nullptr, -1, material.RenderQueue(),
+                          BatchOf(*mesh, material, renderer->receiveShadows), 0.0f, renderer->castShadows,
+                          renderer->receiveShadows, true});
     }
     const auto& queued = Graphics::QueuedDraws();
     for (size_t i = 0; i < queued.size(); ++i) {
         const Graphics::InstancedDraw& draw = queued[i];
-        items_.push_back({glm::mat4(1.0f), draw.mesh, draw.material, nullptr, static_cast<int>(i),
-                          draw.material->RenderQueue(), 0.0f, draw.castShadows, draw.receiveShadows});
+        items_.push_back({glm::mat4(1.0f), glm::mat4(1.0f), draw.bounds, draw.mesh, draw.material, nullptr,
+                          static_cast<int>(i), draw.material->RenderQueue(), -1, 0.0f, draw.castShadows,
+                          draw.receiveShadows, true});
     }
     // Insertion sort: stable like std::stable_sort, without its temporary buffer.
     for (size_t i = 1; i < cameras_.size(); ++i) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
             std::swap(cameras_[j], cameras_[j - 1]);
     }
+    // Each camera and its shadow map may draw every item once.
+    EnsureInstanceBuffers(items_.size() * 2 * std::max<size_t>(cameras_.size(), 1));
+}
+
+int RenderSystem::BatchOf(Mesh& mesh, Material& material, bool receiveShadows) {
+    if (!material.GetShader().Instancing())
+        return -1;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        if (batch.mesh == &mesh && batch.receiveShadows == receiveShadows &&
+            batch.material->BatchesWith(material))
+            return static_cast<int>(i);
+    }
+    batches_.push_back({&mesh, &material, receiveShadows, 0.0f});
+    return static_cast<int>(batches_.size() - 1);
+}
+
+void RenderSystem::WaitForFrameSlot() {
+    if (!GraphicsContext::IsLive(fenceGeneration_)) {
+        fences_[0] = fences_[1] = nullptr;  // went with their context
+        return;
+    }
+    void*& slot = fences_[(frameNumber_ + 1) % 2];  // the frame before this one
+    auto* fence = static_cast<GLsync>(slot);
+    if (fence == nullptr)
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+    // A second at most: a lost GPU must not hang the game; the frame then simply goes on.
+    constexpr GLuint64 Timeout = 1'000'000'000;
+    for (GLuint64 waited = 0; waited < Timeout; waited += Timeout / 10) {
+        const GLenum status = glClientWaitSync(fence, flags, Timeout / 10);
+        if (status != GL_TIMEOUT_EXPIRED)
+            break;
+        flags = 0;
+    }
+    glDeleteSync(fence);
+    slot = nullptr;
+    RenderStats::AddGpuWait(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+void RenderSystem::ReleaseFences() {
+    if (!GraphicsContext::IsLive(fenceGeneration_))
+        return;
+    for (void*& fence : fences_) {
+        if (fence != nullptr)
+            glDeleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
+    }
+}
+
+void RenderSystem::EnsureInstanceBuffers(size_t instances) {
+    if (!GraphicsContext::IsLive(instanceGeneration_)) {
+        instanceCapacity_ = 0;
+        instanceBuffers_[0] = instanceBuffers_[1] = 0;
+    }
+    if (instances <= instanceCapacity_)
+        return;
+    ReleaseInstanceBuffers();
+    instanceCapacity_ = std::max<size_t>(instances * 2, 1024);
+    instanceGeneration_ = GraphicsContext::Generation();
+    glGenBuffers(2, instanceBuffers_);
+    for (uint32_t buffer : instanceBuffers_) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(Shader::InstanceData)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    RenderStats::GlObjectCreated(2);
+}
+
+void RenderSystem::ReleaseInstanceBuffers() {
+    if (instanceCapacity_ == 0 || !GraphicsContext::IsLive(instanceGeneration_))
+        return;
+    glDeleteBuffers(2, instanceBuffers_);
+    RenderStats::GlObjectDeleted(2);
+    instanceCapacity_ = 0;
 }
 
 void RenderSystem::CollectGizmos() {
@@ -178,7 +384,11 @@ void RenderSystem::Render() {
     const glm::ivec2 size = context_.DrawableSize();
     Graphics::SetFrameTarget(context_.Framebuffer(), size);
     ++frameNumber_;
+    WaitForFrameSlot();
+    if (compileDue_)
+        PreparePrograms();
 
+    instancesUsed_ = 0;
     const bool gizmos = gizmos_ || (Engine::Exists() && Engine::Current().EditMode());
     if (gizmos)
         CollectGizmos();
@@ -210,6 +420,8 @@ void RenderSystem::Render() {
         WritePng((std::filesystem::path(screenshotDirectory_) / name).string(), size.x, size.y, pixels_);
     }
     context_.Present();
+    fences_[frameNumber_ % 2] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    fenceGeneration_ = GraphicsContext::Generation();
     Graphics::ClearQueuedDraws();
     TemporaryTexturePool::Instance().EndFrame();
 }
@@ -262,6 +474,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
             position = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds.center;
         item.distance = glm::dot(position - state.cameraPosition, forward);
     }
+    FrustumOf(state.viewProjection, frustum_);
     DrawItems(state, false);
     DrawItems(state, true);
     for (RenderOverlay* overlay : overlays_)
@@ -278,32 +491,113 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
 void RenderSystem::DrawItems(DrawState& state, bool transparent) {
     sorted_.clear();
+    for (Batch& batch : batches_)
+        batch.distance = std::numeric_limits<float>::max();
     for (const DrawItem& item : items_) {
-        if ((item.queue >= TransparentQueue) == transparent)
-            sorted_.push_back(&item);
+        if ((item.queue >= TransparentQueue) != transparent)
+            continue;
+        if (item.cullable && !Intersects(frustum_, item.bounds))
+            continue;
+        sorted_.push_back(&item);
+        if (item.batch >= 0) {
+            float& nearest = batches_[static_cast<size_t>(item.batch)].distance;
+            nearest = std::min(nearest, item.distance);
+        }
     }
     // Items sit in items_ in collection order, so their addresses break ties the same way every
-    // frame (std::stable_sort would allocate).
-    std::sort(sorted_.begin(), sorted_.end(), [transparent](const DrawItem* a, const DrawItem* b) {
+    // frame (std::stable_sort would allocate). Opaque batches go whole, at their nearest item.
+    auto key = [this, transparent](const DrawItem* item) {
+        return !transparent && item->batch >= 0 ? batches_[static_cast<size_t>(item->batch)].distance
+                                                : item->distance;
+    };
+    std::sort(sorted_.begin(), sorted_.end(), [&](const DrawItem* a, const DrawItem* b) {
         if (a->queue != b->queue)
             return a->queue < b->queue;
+        const float ka = key(a);
+        const float kb = key(b);
+        if (ka != kb)
+            return transparent ? ka > kb : ka < kb;
+        if (!transparent && a->batch != b->batch)
+            return a->batch < b->batch;
         if (a->distance != b->distance)
             return transparent ? a->distance > b->distance : a->distance < b->distance;
         return a < b;
     });
     if (!Graphics::QueuedDraws().empty())
         glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
-    for (const DrawItem* item : sorted_) {
-        Mesh* mesh = item->mesh;
-        if (item->line != nullptr)
-            mesh = &item->line->BuildStrip(state.cameraPosition);
-        const Shader& shader = item->material->GetShader();
-        for (int pass = 0; pass < shader.PassCount(); ++pass) {
-            if (shader.Pass(pass).IsShadowCaster())
-                continue;
-            DrawOne(*item, state, *mesh, pass);
+    for (size_t first = 0; first < sorted_.size();) {
+        const DrawItem& item = *sorted_[first];
+        size_t last = first + 1;
+        if (item.batch >= 0) {
+            while (last < sorted_.size() && sorted_[last]->batch == item.batch &&
+                   sorted_[last]->queue == item.queue)
+                ++last;
         }
+        const Shader& shader = item.material->GetShader();
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            if (!shader.Pass(pass).IsShadowCaster())
+                DrawRun(first, last, state, pass, false);
+        }
+        first = last;
     }
+}
+
+void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass, bool shadowCaster) {
+    const DrawItem& item = *sorted_[first];
+    if (last - first == 1) {
+        Mesh* mesh = item.mesh;
+        if (item.line != nullptr)
+            mesh = &item.line->BuildStrip(state.cameraPosition);
+        DrawOne(item, state, *mesh, pass);
+        return;
+    }
+    instances_.clear();
+    for (size_t i = first; i < last; ++i) {
+        const DrawItem& member = *sorted_[i];
+        const Color color = member.material->GetColor();
+        instances_.push_back(
+            {member.objectToWorld, member.worldToObject, {color.r, color.g, color.b, color.a}});
+    }
+    const uint32_t buffer = instanceBuffers_[frameNumber_ % 2];
+    const size_t base = instancesUsed_;
+    instancesUsed_ += instances_.size();
+    // Unsynchronised: this range is read by no queued draw (each run takes a fresh one, and the frame
+    // that used this buffer before has finished), so the driver need not wait for the draws queued
+    // so far in this frame, as a plain buffer update would make it.
+    const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Shader::InstanceData));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(Shader::InstanceData)), bytes,
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (target != nullptr) {
+        std::memcpy(target, instances_.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    ShaderProgram& program = item.material->Apply(pass, Shader::InstancingVariant);
+    const ShaderPass& shaderPass = item.material->GetShader().Pass(pass);
+    DrawState::ApplyPass(shaderPass, shadowCaster);
+    const float valid = state.shadowParams.y;
+    if (!item.receiveShadows)
+        state.shadowParams.y = 0.0f;
+    state.SetBuiltins(program, glm::mat4(1.0f));
+    state.shadowParams.y = valid;
+    state.BindShadowMap(program);
+    Mesh& mesh = *item.mesh;
+    mesh.Bind();
+    BindInstanceAttributes(buffer, base);
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {
+        const int count = mesh.SubMeshIndexCount(subMesh);
+        if (count == 0)
+            continue;
+        glDrawElementsInstanced(
+            Mode(mesh), count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.SubMeshOffsetBytes(subMesh))),
+            static_cast<GLsizei>(last - first));
+        RenderStats::CountDrawCall();
+    }
+    UnbindInstanceAttributes();
 }
 
 void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, int pass) {
@@ -385,7 +679,7 @@ void RenderSystem::ReleaseShadowMap() {
 void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState& state) {
     bool anyCaster = false;
     for (const DrawItem& item : items_)
-        anyCaster = anyCaster || item.castShadows;
+        anyCaster = anyCaster || (item.castShadows && item.mesh != nullptr);
     if (!anyCaster)
         return;
     EnsureShadowMap();
@@ -406,6 +700,7 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
         low = glm::min(low, lightSpace);
         high = glm::max(high, lightSpace);
     }
+    const glm::vec3 viewLow = low;
     for (const DrawItem& item : items_) {
         if (!item.castShadows || item.mesh == nullptr)
             continue;
@@ -439,13 +734,37 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     casterState.viewProjection = lightViewProjection;
     if (!Graphics::QueuedDraws().empty())
         glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
+    // A caster matters when its box, seen from the light, overlaps the view's box across the light's
+    // rays and is not wholly beyond it.
+    sorted_.clear();
     for (const DrawItem& item : items_) {
-        if (!item.castShadows || item.mesh == nullptr)
+        if (!item.castShadows || item.mesh == nullptr ||
+            item.material->GetShader().FindPass("ShadowCaster") < 0)
             continue;
-        const int pass = item.material->GetShader().FindPass("ShadowCaster");
-        if (pass < 0)
+        const Bounds seen = Transformed(item.bounds, lightView);
+        const glm::vec3 lo = seen.Min();
+        const glm::vec3 hi = seen.Max();
+        if (hi.x < viewLow.x || lo.x > high.x || hi.y < viewLow.y || lo.y > high.y || lo.z > high.z)
             continue;
-        DrawOne(item, casterState, *item.mesh, pass);
+        sorted_.push_back(&item);
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->batch != b->batch)
+            return a->batch < b->batch;
+        return a < b;
+    });
+    for (size_t first = 0; first < sorted_.size();) {
+        const DrawItem& item = *sorted_[first];
+        size_t last = first + 1;
+        // Shadows do not depend on what the items receive: one run per mesh and material.
+        if (item.batch >= 0) {
+            while (last < sorted_.size() && sorted_[last]->batch >= 0 &&
+                   batches_[static_cast<size_t>(sorted_[last]->batch)].mesh == item.mesh &&
+                   sorted_[last]->material->BatchesWith(*item.material))
+                ++last;
+        }
+        DrawRun(first, last, casterState, item.material->GetShader().FindPass("ShadowCaster"), true);
+        first = last;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "engine/render/GraphicsError.h"
@@ -16,7 +17,8 @@ std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream stream{std::string(line)};
     std::string word;
-    while (stream >> word) words.push_back(word);
+    while (stream >> word)
+        words.push_back(word);
     return words;
 }
 
@@ -28,13 +30,39 @@ std::vector<std::string> Words(std::string_view line) {
 
 Shader::~Shader() = default;
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+namespace {
+
+std::map<std::string, std::shared_ptr<Shader>, std::less<>>& FoundShaders() {
     static std::map<std::string, std::shared_ptr<Shader>, std::less<>> shaders;
-    if (auto it = shaders.find(name); it != shaders.end()) return it->second;
+    return shaders;
+}
+
+}  // namespace
+
+void Shader::Compile(uint32_t keywordMask) {
+    for (int pass = 0; pass < PassCount(); ++pass) {
+        Program(pass, keywordMask);
+        if (instancing_)
+            Program(pass, keywordMask | InstancingVariant);
+    }
+}
+
+std::vector<std::shared_ptr<Shader>> Shader::Found() {
+    std::vector<std::shared_ptr<Shader>> found;
+    for (auto& [name, shader] : FoundShaders())
+        found.push_back(shader);
+    return found;
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    auto& shaders = FoundShaders();
+    if (auto it = shaders.find(name); it != shaders.end())
+        return it->second;
     const std::string file = "shaders/" + std::string(name) + ".shader";
     std::shared_ptr<Shader> shader = Parse(ResourceStore::ReadText(file), file);
     if (shader->Name() != name) {
-        throw GraphicsError(file + " names its shader '" + shader->Name() + "', not '" + std::string(name) + "'");
+        throw GraphicsError(file + " names its shader '" + shader->Name() + "', not '" + std::string(name) +
+                            "'");
     }
     shaders.emplace(std::string(name), shader);
     return shader;
@@ -49,7 +77,8 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
@@ -61,17 +90,20 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             } else if (first != std::string_view::npos && line.substr(first, 2) != "//") {
                 Fail(fileName, lineNumber, "GLSL outside @common, @vertex or @fragment");
             }
-            if (end == text.size()) break;
+            if (end == text.size())
+                break;
             continue;
         }
         const std::vector<std::string> words = Words(line.substr(first + 1));
         const std::string& directive = words.empty() ? std::string() : words[0];
         auto argument = [&](size_t index) -> const std::string& {
-            if (words.size() <= index) Fail(fileName, lineNumber, "@" + directive + " needs a value");
+            if (words.size() <= index)
+                Fail(fileName, lineNumber, "@" + directive + " needs a value");
             return words[index];
         };
         auto needPass = [&]() -> ShaderPass& {
-            if (pass == nullptr) Fail(fileName, lineNumber, "@" + directive + " before any @pass");
+            if (pass == nullptr)
+                Fail(fileName, lineNumber, "@" + directive + " before any @pass");
             return *pass;
         };
         code = nullptr;
@@ -79,15 +111,21 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             shader->name_ = argument(1);
         } else if (directive == "queue") {
             shader->queue_ = std::stoi(argument(1));
+        } else if (directive == "instancing") {
+            shader->instancing_ = true;
         } else if (directive == "keywords") {
-            for (size_t i = 1; i < words.size(); ++i) shader->keywords_.push_back(words[i]);
-            if (shader->keywords_.size() > 32) Fail(fileName, lineNumber, "more than 32 keywords");
+            for (size_t i = 1; i < words.size(); ++i)
+                shader->keywords_.push_back(words[i]);
+            if (shader->keywords_.size() > 31)
+                Fail(fileName, lineNumber, "more than 31 keywords");
         } else if (directive == "default") {
             Default value;
             value.name = argument(1);
             value.components = static_cast<int>(words.size()) - 2;
-            if (value.components < 1 || value.components > 4) Fail(fileName, lineNumber, "@default takes 1 to 4 numbers");
-            for (int i = 0; i < value.components; ++i) value.value[i] = std::stof(words[static_cast<size_t>(i) + 2]);
+            if (value.components < 1 || value.components > 4)
+                Fail(fileName, lineNumber, "@default takes 1 to 4 numbers");
+            for (int i = 0; i < value.components; ++i)
+                value.value[i] = std::stof(words[static_cast<size_t>(i) + 2]);
             shader->defaults_.push_back(value);
         } else if (directive == "common") {
             code = &shader->common_;
@@ -98,29 +136,45 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             needPass().lightMode = argument(1);
         } else if (directive == "cull") {
             const std::string& v = argument(1);
-            if (v == "back") needPass().cull = ShaderPass::Cull::Back;
-            else if (v == "front") needPass().cull = ShaderPass::Cull::Front;
-            else if (v == "off") needPass().cull = ShaderPass::Cull::Off;
-            else Fail(fileName, lineNumber, "@cull is back, front or off");
+            if (v == "back")
+                needPass().cull = ShaderPass::Cull::Back;
+            else if (v == "front")
+                needPass().cull = ShaderPass::Cull::Front;
+            else if (v == "off")
+                needPass().cull = ShaderPass::Cull::Off;
+            else
+                Fail(fileName, lineNumber, "@cull is back, front or off");
         } else if (directive == "ztest") {
             const std::string& v = argument(1);
-            if (v == "less") needPass().depthTest = ShaderPass::DepthTest::Less;
-            else if (v == "lequal") needPass().depthTest = ShaderPass::DepthTest::LessEqual;
-            else if (v == "equal") needPass().depthTest = ShaderPass::DepthTest::Equal;
-            else if (v == "greater") needPass().depthTest = ShaderPass::DepthTest::Greater;
-            else if (v == "always") needPass().depthTest = ShaderPass::DepthTest::Always;
-            else Fail(fileName, lineNumber, "@ztest is less, lequal, equal, greater or always");
+            if (v == "less")
+                needPass().depthTest = ShaderPass::DepthTest::Less;
+            else if (v == "lequal")
+                needPass().depthTest = ShaderPass::DepthTest::LessEqual;
+            else if (v == "equal")
+                needPass().depthTest = ShaderPass::DepthTest::Equal;
+            else if (v == "greater")
+                needPass().depthTest = ShaderPass::DepthTest::Greater;
+            else if (v == "always")
+                needPass().depthTest = ShaderPass::DepthTest::Always;
+            else
+                Fail(fileName, lineNumber, "@ztest is less, lequal, equal, greater or always");
         } else if (directive == "zwrite") {
             const std::string& v = argument(1);
-            if (v != "on" && v != "off") Fail(fileName, lineNumber, "@zwrite is on or off");
+            if (v != "on" && v != "off")
+                Fail(fileName, lineNumber, "@zwrite is on or off");
             needPass().depthWrite = v == "on";
         } else if (directive == "blend") {
             const std::string& v = argument(1);
-            if (v == "off") needPass().blend = ShaderPass::Blend::Off;
-            else if (v == "alpha") needPass().blend = ShaderPass::Blend::Alpha;
-            else if (v == "premultiplied") needPass().blend = ShaderPass::Blend::Premultiplied;
-            else if (v == "additive") needPass().blend = ShaderPass::Blend::Additive;
-            else Fail(fileName, lineNumber, "@blend is off, alpha, premultiplied or additive");
+            if (v == "off")
+                needPass().blend = ShaderPass::Blend::Off;
+            else if (v == "alpha")
+                needPass().blend = ShaderPass::Blend::Alpha;
+            else if (v == "premultiplied")
+                needPass().blend = ShaderPass::Blend::Premultiplied;
+            else if (v == "additive")
+                needPass().blend = ShaderPass::Blend::Additive;
+            else
+                Fail(fileName, lineNumber, "@blend is off, alpha, premultiplied or additive");
         } else if (directive == "vertex") {
             code = &needPass().vertex;
             pass->vertexLine = lineNumber + 1;
@@ -130,10 +184,13 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
         } else {
             Fail(fileName, lineNumber, "unknown directive @" + directive);
         }
-        if (end == text.size()) break;
+        if (end == text.size())
+            break;
     }
-    if (shader->name_.empty()) throw GraphicsError(std::string(fileName) + ": no @shader name");
-    if (shader->passes_.empty()) throw GraphicsError(std::string(fileName) + ": no @pass");
+    if (shader->name_.empty())
+        throw GraphicsError(std::string(fileName) + ": no @shader name");
+    if (shader->passes_.empty())
+        throw GraphicsError(std::string(fileName) + ": no @pass");
     for (const ShaderPass& p : shader->passes_) {
         if (p.vertex.empty() || p.fragment.empty()) {
             throw GraphicsError(std::string(fileName) + ": pass " + p.name + " needs @vertex and @fragment");
@@ -144,37 +201,81 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
 
 int Shader::FindPass(std::string_view lightMode) const {
     for (size_t i = 0; i < passes_.size(); ++i) {
-        if (passes_[i].lightMode == lightMode) return static_cast<int>(i);
+        if (passes_[i].lightMode == lightMode)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 uint32_t Shader::KeywordBit(std::string_view keyword) const {
     for (size_t i = 0; i < keywords_.size(); ++i) {
-        if (keywords_[i] == keyword) return 1u << i;
+        if (keywords_[i] == keyword)
+            return 1u << i;
     }
     return 0;
 }
 
+namespace {
+
+// The stages declare "_Color" as a uniform; in the instancing variant it comes with the instance.
+std::string WithoutColorUniform(const std::string& glsl) {
+    static const std::regex declaration(R"(uniform\s+(highp\s+|mediump\s+|lowp\s+)?vec4\s+_Color\s*;)");
+    return std::regex_replace(glsl, declaration, "");
+}
+
+constexpr const char* InstancePrelude =
+    "layout(location = 6) in mat4 _InstanceObjectToWorld;\n"
+    "layout(location = 10) in mat4 _InstanceWorldToObject;\n"
+    "layout(location = 14) in vec4 _InstanceColorIn;\n";
+
+}  // namespace
+
 std::string Shader::StageSource(int pass, uint32_t keywordMask, bool fragment) const {
     const ShaderPass& p = Pass(pass);
+    const bool instanced = (keywordMask & InstancingVariant) != 0;
     std::string source = "#version 310 es\n";
     for (size_t i = 0; i < keywords_.size(); ++i) {
-        if ((keywordMask & (1u << i)) != 0) source += "#define " + keywords_[i] + " 1\n";
+        if ((keywordMask & (1u << i)) != 0)
+            source += "#define " + keywords_[i] + " 1\n";
     }
     source += fragment ? "#define FRAGMENT 1\n" : "#define VERTEX 1\n";
     source += "precision highp float;\nprecision highp int;\nprecision highp sampler3D;\n";
-    source += ShaderProgram::Prelude();
-    source += common_;
+    if (!instanced) {
+        source += ShaderProgram::Prelude();
+        source += common_;
+        source += "#line " + std::to_string(fragment ? p.fragmentLine : p.vertexLine) + "\n";
+        source += fragment ? p.fragment : p.vertex;
+        return source;
+    }
+    source += "#define INSTANCING_ON 1\n";
+    source += ShaderProgram::Prelude(true);
+    if (fragment) {
+        source += "flat in vec4 _InstanceColor;\n#define _Color _InstanceColor\n";
+    } else {
+        source += InstancePrelude;
+        source +=
+            "#define _ObjectToWorld _InstanceObjectToWorld\n"
+            "#define _WorldToObject _InstanceWorldToObject\n"
+            "#define _Color _InstanceColorIn\n"
+            "flat out vec4 _InstanceColor;\n";
+    }
+    source += WithoutColorUniform(common_);
     source += "#line " + std::to_string(fragment ? p.fragmentLine : p.vertexLine) + "\n";
-    source += fragment ? p.fragment : p.vertex;
+    if (fragment) {
+        source += WithoutColorUniform(p.fragment);
+        return source;
+    }
+    source += "#define main _StageMain\n";
+    source += WithoutColorUniform(p.vertex);
+    source += "\n#undef main\nvoid main() {\n    _InstanceColor = _Color;\n    _StageMain();\n}\n";
     return source;
 }
 
 ShaderProgram& Shader::Program(int pass, uint32_t keywordMask) {
     for (Variant& variant : variants_) {
         if (variant.pass == pass && variant.mask == keywordMask) {
-            if (variant.program->IsLive()) return *variant.program;
+            if (variant.program->IsLive())
+                return *variant.program;
             variant.program = std::make_unique<ShaderProgram>(StageSource(pass, keywordMask, false),
                                                               StageSource(pass, keywordMask, true),
                                                               fileName_ + " pass " + Pass(pass).name);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/ShaderPass.h"
@@ -22,7 +23,9 @@ class ShaderProgram;
 ///     @shader Diffuse                   the name (must match the file name)
 ///     @queue 2000                       draw order: below 2500 opaque, from 2500 on transparent (back to
 ///     front)
-///     @keywords LOW_QUALITY GAMMA_BLENDING   keywords that select variants (at most 32)
+///     @keywords LOW_QUALITY GAMMA_BLENDING   keywords that select variants (at most 31)
+///     @instancing                       objects that share a mesh and a material (all but "_Color")
+///                                       may be drawn in one instanced call (see InstancingVariant)
 ///     @default _Color 1 1 1 1           a property's starting value in new materials (1 to 4 numbers)
 ///     @common                           GLSL that both stages of every pass start with
 ///     @pass Forward                     starts a pass (its name); the state lines after it apply to it:
@@ -32,6 +35,12 @@ class ShaderProgram;
 ///     @vertex / @fragment               the stage's GLSL follows, up to the next directive
 /// Each stage is compiled as "#version 310 es", a #define for every enabled keyword, default
 /// precision highp, the built-in declarations (see ShaderProgram.h), @common, then the stage.
+///
+/// The instancing variant (InstancingVariant in the mask) reads _ObjectToWorld, _WorldToObject and
+/// "_Color" from per-instance vertex attributes at locations InstanceAttribute to InstanceAttribute
+/// + 8 (an InstanceData each, advancing once per instance), in place of the uniforms; the stages'
+/// own "uniform vec4 _Color;" declarations give way to them. The same GLSL serves both variants.
+/// Attributes rather than a storage block, since a GLES 3.1 device may offer vertex shaders none.
 class Shader {
 public:
     struct Default {
@@ -53,6 +62,17 @@ public:
     /// The first pass with this light mode, or -1.
     int FindPass(std::string_view lightMode) const;
     const std::vector<std::string>& Keywords() const { return keywords_; }
+    /// The variant bit that no keyword uses: drawn instanced.
+    static constexpr uint32_t InstancingVariant = 1u << 31;
+    static constexpr unsigned InstanceAttribute = 6;
+    /// One instance of an instanced draw, as the storage block holds it (std430).
+    struct InstanceData {
+        glm::mat4 objectToWorld;
+        glm::mat4 worldToObject;
+        glm::vec4 color;
+    };
+    bool Instancing() const { return instancing_; }
+
     /// The bit of a declared keyword, or 0 for a keyword the shader does not know.
     uint32_t KeywordBit(std::string_view keyword) const;
     const std::vector<Default>& Defaults() const { return defaults_; }
@@ -62,8 +82,19 @@ public:
     /// The compiled program of a pass and keyword variant, compiled on first use in the current
     /// context. Throws GraphicsError with the compiler's log.
     ShaderProgram& Program(int pass, uint32_t keywordMask);
+    /// Compiles every pass of a keyword variant now, and its instancing variant when the shader
+    /// allows instancing, so that no draw has to.
+    void Compile(uint32_t keywordMask);
+    /// Calls `visit` with every shader found by name so far.
+    template <class Visit>
+    static void ForEachFound(Visit&& visit) {
+        for (const std::shared_ptr<Shader>& shader : Found())
+            visit(shader);
+    }
 
 private:
+    static std::vector<std::shared_ptr<Shader>> Found();
+
     struct Variant {
         int pass;
         uint32_t mask;
@@ -73,6 +104,7 @@ private:
     std::string name_;
     std::string fileName_;
     int queue_ = 2000;
+    bool instancing_ = false;
     std::vector<std::string> keywords_;
     std::vector<Default> defaults_;
     std::string common_;

@@ -1,5 +1,7 @@
 #include "engine/render/ShaderProgram.h"
 
+#include <string>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/GraphicsContext.h"
@@ -36,17 +38,24 @@ bool IsSampler(GLenum type) {
         case GL_SAMPLER_2D_SHADOW:
         case GL_INT_SAMPLER_2D:
         case GL_UNSIGNED_INT_SAMPLER_2D:
-        case GL_SAMPLER_CUBE: return true;
-        default: return false;
+        case GL_SAMPLER_CUBE:
+            return true;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-const char* ShaderProgram::Prelude() {
-    return "uniform mat4 _ObjectToWorld;\n"
-           "uniform mat4 _WorldToObject;\n"
-           "uniform mat4 _MatrixVP;\n"
+const char* ShaderProgram::Prelude(bool instanced) {
+    if (!instanced) {
+        static const std::string all = std::string(
+                                           "uniform mat4 _ObjectToWorld;\n"
+                                           "uniform mat4 _WorldToObject;\n") +
+                                       Prelude(true);
+        return all.c_str();
+    }
+    return "uniform mat4 _MatrixVP;\n"
            "uniform mat4 _WorldToShadow;\n"
            "uniform vec4 _CameraPos;\n"
            "uniform vec4 _Time;\n"
@@ -58,7 +67,8 @@ const char* ShaderProgram::Prelude() {
            "uniform highp sampler2DShadow _ShadowMap;\n";
 }
 
-ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragment, const std::string& label) {
+ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragment,
+                             const std::string& label) {
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, label);
     GLuint fs = 0;
     try {
@@ -84,6 +94,7 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
         throw GraphicsError(label + " does not link:\n" + log.c_str());
     }
     generation_ = GraphicsContext::Generation();
+    RenderStats::CountProgramCompiled();
     RenderStats::GlObjectCreated();
 
     glUseProgram(program_);
@@ -96,9 +107,11 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
         GLenum type = 0;
         glGetActiveUniform(program_, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
         std::string uniformName(name, static_cast<size_t>(length));
-        if (uniformName.size() > 3 && uniformName.ends_with("[0]")) uniformName.resize(uniformName.size() - 3);
+        if (uniformName.size() > 3 && uniformName.ends_with("[0]"))
+            uniformName.resize(uniformName.size() - 3);
         const GLint location = glGetUniformLocation(program_, name);
-        if (location < 0) continue;  // a member of a uniform block
+        if (location < 0)
+            continue;  // a member of a uniform block
         int unit = -1;
         if (IsSampler(type)) {
             unit = textureUnits_++;
@@ -110,11 +123,12 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
     glGetProgramInterfaceiv(program_, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &blocks);
     for (GLint i = 0; i < blocks; ++i) {
         GLsizei length = 0;
-        glGetProgramResourceName(program_, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i), sizeof(name), &length, name);
+        glGetProgramResourceName(program_, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i), sizeof(name),
+                                 &length, name);
         const GLenum property = GL_BUFFER_BINDING;
         GLint binding = 0;
-        glGetProgramResourceiv(program_, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i), 1, &property, 1, nullptr,
-                               &binding);
+        glGetProgramResourceiv(program_, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i), 1, &property, 1,
+                               nullptr, &binding);
         blocks_.push_back({std::string(name, static_cast<size_t>(length)), static_cast<uint32_t>(binding)});
     }
 
@@ -149,27 +163,34 @@ ShaderProgram::~ShaderProgram() {
     }
 }
 
-bool ShaderProgram::IsLive() const { return GraphicsContext::IsLive(generation_); }
+bool ShaderProgram::IsLive() const {
+    return GraphicsContext::IsLive(generation_);
+}
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
 
 const ShaderProgram::Uniform* ShaderProgram::FindUniform(std::string_view name) const {
     for (const Uniform& uniform : uniforms_) {
-        if (uniform.name == name) return &uniform;
+        if (uniform.name == name)
+            return &uniform;
     }
     return nullptr;
 }
 
 int ShaderProgram::UniformIndex(std::string_view name) const {
     for (size_t i = 0; i < uniforms_.size(); ++i) {
-        if (uniforms_[i].name == name) return static_cast<int>(i);
+        if (uniforms_[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 const ShaderProgram::StorageBlock* ShaderProgram::FindStorageBlock(std::string_view name) const {
     for (const StorageBlock& block : blocks_) {
-        if (block.name == name) return &block;
+        if (block.name == name)
+            return &block;
     }
     return nullptr;
 }

@@ -33,7 +33,9 @@ public:
     };
 
     /// The declarations every stage gets after the version, defines and precision.
-    static const char* Prelude();
+    /// The built-in declarations; the instancing variant leaves out the two object matrices, which
+    /// come from the instance (see Shader.h).
+    static const char* Prelude(bool instanced = false);
 
     /// Compiles and links; throws GraphicsError with the log, naming `label`.
     ShaderProgram(const std::string& vertex, const std::string& fragment, const std::string& label);

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Screen.h"
@@ -14,6 +15,36 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("size", &Canvas::size);
+}
+
+namespace {
+
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list = [] {
+        std::vector<Canvas*> reserved;
+        reserved.reserve(128);
+        return reserved;
+    }();
+    return list;
+}
+
+}  // namespace
+
+Canvas::~Canvas() {
+    std::erase(EnabledList(), this);
+}
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases() {
+    return EnabledList();
+}
+
+void Canvas::OnEnable() {
+    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end())
+        EnabledList().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(EnabledList(), this);
 }
 
 float Canvas::ScaleFactor() const {

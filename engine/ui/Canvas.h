@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -32,7 +34,8 @@ public:
     glm::vec2 referenceResolution{720.0f, 1280.0f};
     /// 0 follows the width, 1 the height, between them a blend.
     float matchWidthOrHeight = 0.5f;
-    /// Screen-space canvases draw in increasing order; the same order keeps scene order.
+    /// Screen-space canvases draw in increasing order; the same order keeps the order in which they
+    /// were enabled.
     int sortingOrder = 0;
     /// The rectangle of a world-space canvas in canvas units (unused on screen).
     glm::vec2 size{100.0f, 100.0f};
@@ -48,8 +51,15 @@ public:
     /// canvas stays where it is.
     void Place();
 
+    ~Canvas() override;
+    /// The canvases that are enabled, in the order they were enabled: each joins in its enable step
+    /// and leaves in its disable step, so that the interface walks only these.
+    static const std::vector<Canvas*>& EnabledCanvases();
+
 protected:
     void Awake() override { Place(); }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

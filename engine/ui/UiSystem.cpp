@@ -39,7 +39,9 @@ Material& WorldUiMaterial() {
     return *material;
 }
 
-glm::vec4 ToVec4(Color color) { return {color.r, color.g, color.b, color.a}; }
+glm::vec4 ToVec4(Color color) {
+    return {color.r, color.g, color.b, color.a};
+}
 
 }  // namespace
 
@@ -51,17 +53,21 @@ UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
     worldOrder_.reserve(256);
     screen_.batches.reserve(64);
     world_.batches.reserve(128);
+    drawBatches_.reserve(128);
+    drawIndices_.reserve(16384);
+    uploadedIndices_.reserve(16384);
 }
 
-UiSystem::~UiSystem() { renderer_.RemoveOverlay(*this); }
+UiSystem::~UiSystem() {
+    renderer_.RemoveOverlay(*this);
+}
 
 void UiSystem::CollectCanvases() {
     canvases_.clear();
-    if (!Engine::Exists()) return;
-    for (const auto& object : Engine::Current().ActiveScene().Objects()) {
-        if (!object->ActiveInHierarchy()) continue;
-        Canvas* canvas = object->GetComponent<Canvas>();
-        if (canvas != nullptr && canvas->Enabled()) canvases_.push_back(canvas);
+    // An object moved under an inactive parent keeps its canvas listed until it is active again.
+    for (Canvas* canvas : Canvas::EnabledCanvases()) {
+        if (canvas->Owner().ActiveInHierarchy())
+            canvases_.push_back(canvas);
     }
     // Insertion sort: stable, without std::stable_sort's temporary buffer.
     for (size_t i = 1; i < canvases_.size(); ++i) {
@@ -91,8 +97,10 @@ void UiSystem::Walk(SceneObject& object, std::vector<SceneObject*>& into) {
     Transform& transform = object.GetTransform();
     for (size_t i = 0; i < transform.ChildCount(); ++i) {
         SceneObject& child = transform.Child(i).Owner();
-        if (!child.ActiveSelf()) continue;
-        if (auto* rect = child.GetComponent<RectTransform>()) rect->Layout();
+        if (!child.ActiveSelf())
+            continue;
+        if (auto* rect = child.GetComponent<RectTransform>())
+            rect->Layout();
         into.push_back(&child);
         Walk(child, into);
     }
@@ -101,18 +109,22 @@ void UiSystem::Walk(SceneObject& object, std::vector<SceneObject*>& into) {
 Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         Button* button = (*it)->GetComponent<Button>();
-        if (button == nullptr || !button->Enabled() || !button->interactable) continue;
+        if (button == nullptr || !button->Enabled() || !button->interactable)
+            continue;
         const RectTransform* rect = (*it)->GetComponent<RectTransform>();
-        if (rect != nullptr && rect->Contains(screenPoint)) return button;
+        if (rect != nullptr && rect->Contains(screenPoint))
+            return button;
     }
     return nullptr;
 }
 
 void UiSystem::BeginFrame() {
-    if (!Input::PrimaryDown() && !Input::PrimaryUp()) return;
+    if (!Input::PrimaryDown() && !Input::PrimaryUp())
+        return;
     Layout();
     const glm::vec2 pointer = Input::PointerPosition();
-    if (Input::PrimaryDown()) pressed_ = ButtonAt(pointer);
+    if (Input::PrimaryDown())
+        pressed_ = ButtonAt(pointer);
     if (Input::PrimaryUp()) {
         Button* pressed = pressed_.Get();
         pressed_ = nullptr;
@@ -165,23 +177,29 @@ void UiSystem::Quad(Geometry& geometry, const glm::mat4& toWorld, glm::vec2 lo, 
 }
 
 void UiSystem::AddElement(Geometry& geometry, const SceneObject& object) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy())
+        return;
     for (const auto& component : object.Components()) {
-        if (!component->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) AddImage(geometry, *image);
-        else if (const auto* text = dynamic_cast<const Text*>(component.get())) AddText(geometry, *text);
+        if (!component->Enabled())
+            continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get()))
+            AddImage(geometry, *image);
+        else if (const auto* text = dynamic_cast<const Text*>(component.get()))
+            AddText(geometry, *text);
     }
 }
 
 void UiSystem::AddImage(Geometry& geometry, const Image& image) {
     const RectTransform* rect = image.Owner().GetComponent<RectTransform>();
-    if (rect == nullptr) return;
+    if (rect == nullptr)
+        return;
     glm::vec2 lo = rect->LocalMin();
     glm::vec2 hi = rect->LocalMax();
     float u = 1.0f;
     if (image.type == Image::Type::Filled) {
         u = std::clamp(image.fillAmount, 0.0f, 1.0f);
-        if (u <= 0.0f) return;
+        if (u <= 0.0f)
+            return;
         hi.x = lo.x + (hi.x - lo.x) * u;
     }
     Texture* texture = image.texture ? image.texture.get() : Texture2D::White().get();
@@ -191,7 +209,8 @@ void UiSystem::AddImage(Geometry& geometry, const Image& image) {
 
 void UiSystem::AddText(Geometry& geometry, const Text& text) {
     const RectTransform* rect = text.Owner().GetComponent<RectTransform>();
-    if (rect == nullptr || text.text.empty()) return;
+    if (rect == nullptr || text.text.empty())
+        return;
     const Font& font = Font::Default();
     const float size = text.fontSize;
     const glm::vec2 lo = rect->LocalMin();
@@ -201,11 +220,15 @@ void UiSystem::AddText(Geometry& geometry, const Text& text) {
     const int row = anchor / 3;     // upper, middle, lower
     const std::string_view all = text.text;
     int lines = 1;
-    for (char c : all) lines += c == '\n' ? 1 : 0;
-    const float blockHeight = size * (font.Ascent() + font.Descent()) + size * font.LineHeight() * static_cast<float>(lines - 1);
+    for (char c : all)
+        lines += c == '\n' ? 1 : 0;
+    const float blockHeight =
+        size * (font.Ascent() + font.Descent()) + size * font.LineHeight() * static_cast<float>(lines - 1);
     float top = hi.y;
-    if (row == 1) top = (lo.y + hi.y) * 0.5f + blockHeight * 0.5f;
-    if (row == 2) top = lo.y + blockHeight;
+    if (row == 1)
+        top = (lo.y + hi.y) * 0.5f + blockHeight * 0.5f;
+    if (row == 2)
+        top = lo.y + blockHeight;
     float baseline = top - size * font.Ascent();
     const glm::mat4 toWorld = text.GetTransform().LocalToWorldMatrix();
     const glm::vec4 color = ToVec4(text.color);
@@ -213,17 +236,21 @@ void UiSystem::AddText(Geometry& geometry, const Text& text) {
     size_t start = 0;
     while (start <= all.size()) {
         size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
+        if (end == std::string_view::npos)
+            end = all.size();
         const std::string_view line = all.substr(start, end - start);
         const float width = font.LineWidth(line) * size;
         float pen = lo.x;
-        if (column == 1) pen = (lo.x + hi.x) * 0.5f - width * 0.5f;
-        if (column == 2) pen = hi.x - width;
+        if (column == 1)
+            pen = (lo.x + hi.x) * 0.5f - width * 0.5f;
+        if (column == 2)
+            pen = hi.x - width;
         for (size_t i = 0; i < line.size();) {
             const Font::Glyph& glyph = font.GetGlyph(NextCodepoint(line, i));
             if (glyph.max.x > glyph.min.x) {
                 Quad(geometry, toWorld, glm::vec2(pen, baseline) + glyph.min * size,
-                     glm::vec2(pen, baseline) + glyph.max * size, glyph.uvMin, glyph.uvMax, color, atlas, true);
+                     glm::vec2(pen, baseline) + glyph.max * size, glyph.uvMin, glyph.uvMax, color, atlas,
+                     true);
             }
             pen += glyph.advance * size;
         }
@@ -240,9 +267,10 @@ UiSystem::Pass UiSystem::BeginDraw(Geometry& geometry, Material& material, const
     return {program.FindUniform("_MainTex"), program.FindUniform("_AlphaTexture")};
 }
 
-void UiSystem::DrawBatches(const Pass& pass, const Geometry& geometry, size_t firstBatch, size_t batchCount) {
+void UiSystem::DrawBatches(const Pass& pass, const std::vector<Batch>& batches, size_t firstBatch,
+                           size_t batchCount) {
     for (size_t i = firstBatch; i < firstBatch + batchCount; ++i) {
-        const Batch& batch = geometry.batches[i];
+        const Batch& batch = batches[i];
         if (pass.mainTex != nullptr) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(pass.mainTex->textureUnit));
             glBindTexture(batch.texture->GlTarget(), batch.texture->GlName());
@@ -250,8 +278,9 @@ void UiSystem::DrawBatches(const Pass& pass, const Geometry& geometry, size_t fi
         }
         if (pass.alphaTexture != nullptr)
             glUniform1f(pass.alphaTexture->location, batch.alphaTexture ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
         RenderStats::CountDrawCall();
     }
 }
@@ -269,14 +298,19 @@ void UiSystem::PrepareCameras() {
         world_.sealed = world_.batches.size();
         entry.firstBatch = world_.batches.size();
         const size_t end = &entry == &worldCanvases_.back() ? worldOrder_.size() : (&entry + 1)->firstElement;
-        for (size_t i = entry.firstElement; i < end; ++i) AddElement(world_, *worldOrder_[i]);
+        for (size_t i = entry.firstElement; i < end; ++i)
+            AddElement(world_, *worldOrder_[i]);
         entry.batchCount = world_.batches.size() - entry.firstBatch;
     }
-    if (!world_.indices.empty()) world_.Upload();
+    if (!world_.indices.empty()) {
+        world_.Upload();
+        uploadedIndices_ = world_.indices;
+    }
 }
 
 void UiSystem::DrawInCamera(const DrawState& state) {
-    if (world_.indices.empty()) return;
+    if (world_.indices.empty())
+        return;
     for (WorldCanvas& entry : worldCanvases_) {
         const glm::vec3 offset = entry.canvas->GetTransform().Position() - state.cameraPosition;
         entry.distance = glm::dot(offset, offset);
@@ -284,27 +318,51 @@ void UiSystem::DrawInCamera(const DrawState& state) {
     // Farthest first, so that nearer labels blend over farther ones; batches break exact ties the
     // same way every frame.
     std::sort(worldCanvases_.begin(), worldCanvases_.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
-        if (a.distance != b.distance) return a.distance > b.distance;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
         return a.firstBatch < b.firstBatch;
     });
+    // The canvases' quads in this order, one batch for each run of one texture: labels of one font
+    // draw in one call however many canvases hold them.
+    drawIndices_.clear();
+    drawBatches_.clear();
+    for (const WorldCanvas& entry : worldCanvases_) {
+        for (size_t i = entry.firstBatch; i < entry.firstBatch + entry.batchCount; ++i) {
+            const Batch& batch = world_.batches[i];
+            if (drawBatches_.empty() || drawBatches_.back().texture != batch.texture ||
+                drawBatches_.back().alphaTexture != batch.alphaTexture) {
+                drawBatches_.push_back(
+                    {batch.texture, batch.alphaTexture, static_cast<uint32_t>(drawIndices_.size()), 0});
+            }
+            drawIndices_.insert(drawIndices_.end(), world_.indices.begin() + batch.firstIndex,
+                                world_.indices.begin() + batch.firstIndex + batch.indexCount);
+            drawBatches_.back().indexCount += batch.indexCount;
+        }
+    }
+    if (drawIndices_ != uploadedIndices_) {
+        world_.mesh.SetTriangles(drawIndices_, 0, false);
+        uploadedIndices_ = drawIndices_;
+    }
     const Pass pass = BeginDraw(world_, WorldUiMaterial(), state);
-    for (const WorldCanvas& entry : worldCanvases_)
-        DrawBatches(pass, world_, entry.firstBatch, entry.batchCount);
+    DrawBatches(pass, drawBatches_, 0, drawBatches_.size());
     EndDraw();
 }
 
 void UiSystem::DrawOverlay(glm::ivec2 size) {
-    if (!prepared_) Layout();
+    if (!prepared_)
+        Layout();
     prepared_ = false;
     screen_.Clear();
-    for (const SceneObject* object : order_) AddElement(screen_, *object);
-    if (screen_.indices.empty()) return;
+    for (const SceneObject* object : order_)
+        AddElement(screen_, *object);
+    if (screen_.indices.empty())
+        return;
     screen_.Upload();
     DrawState state;
     state.viewProjection =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
     const Pass pass = BeginDraw(screen_, UiMaterial(), state);
-    DrawBatches(pass, screen_, 0, screen_.batches.size());
+    DrawBatches(pass, screen_.batches, 0, screen_.batches.size());
     EndDraw();
 }
 

@@ -27,7 +27,8 @@ class Texture;
 ///
 /// Screen-space canvases are drawn over the finished frame in canvas order. World-space canvases are
 /// built once a frame, before the cameras, into one world-space mesh, and drawn inside every
-/// camera's pass after its geometry, farthest canvas (by its object's position) first.
+/// camera's pass after its geometry, farthest canvas (by its object's position) first, in one call
+/// for each run of quads with one texture (labels of one font in one call).
 ///
 /// Add it to the engine after the InputSystem: in BeginFrame it lays the interface out and, on a
 /// press, finds the topmost interactable Button of a screen-space canvas under the pointer; a release
@@ -92,7 +93,8 @@ private:
         const ShaderProgram::Uniform* alphaTexture;
     };
     static Pass BeginDraw(Geometry& geometry, Material& material, const DrawState& state);
-    static void DrawBatches(const Pass& pass, const Geometry& geometry, size_t firstBatch, size_t batchCount);
+    static void DrawBatches(const Pass& pass, const std::vector<Batch>& batches, size_t firstBatch,
+                            size_t batchCount);
     static void EndDraw();
 
     RenderSystem& renderer_;
@@ -105,6 +107,9 @@ private:
 
     Geometry screen_{"UI"};
     Geometry world_{"WorldUI"};
+    std::vector<uint32_t> drawIndices_;      // world_'s quads in the order of the camera being drawn
+    std::vector<Batch> drawBatches_;         // their runs of one texture
+    std::vector<uint32_t> uploadedIndices_;  // what world_'s mesh holds
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@
 /// vertex i·R + j), and 6·R·(n − 1) indices in sub-mesh 0, with no end caps. Corner 0 of a ring lies at
 /// the point plus `thickness` along cross(normal, tangent); the corners turn by 2π/R about the tangent.
 /// Every triangle faces away from the polyline, so the outside is the front. Positions are in the
-/// space of the points; normals come from the mesh's recalculation.
+/// space of the points. A vertex's normal is its corner's unit direction from the ring's centre, which
+/// is what a smooth recalculation from the faces gives a round tube (exactly for a straight one).
 class CylinderGenerator {
 public:
     /// Fills `mesh` (creating it when the slot is empty; clearing and refilling it otherwise).

@@ -1,5 +1,6 @@
 // Runs the game executable as a player or CI would, and checks its exit status and what it writes.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,11 +30,24 @@ Result RunGame(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+/// A fresh folder of this process's own: the temporary folder is shared with every other test run on
+/// the machine, and two runs of the same test must not write into one folder.
 std::filesystem::path Scratch(const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("exe-" + name);
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("exe-" + name + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+/// The line of --stats in the game's output. Standard error shares the pipe, so other lines (the
+/// game's log, a driver's warning) may come before or after it.
+std::string StatsLine(const std::string& output) {
+    size_t start = output.rfind("\n{\"allocations");
+    start =
+        start == std::string::npos ? (output.rfind("{\"allocations", 0) == 0 ? 0 : output.size()) : start + 1;
+    size_t end = output.find('\n', start);
+    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 const std::string Headless = "--headless --frames 30 --seed 1 ";
@@ -81,10 +95,18 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     ASSERT_TRUE(dump["objects"].is_array());
     EXPECT_FALSE(dump["objects"].empty());
 
-    std::string statsLine = result.output.substr(result.output.rfind("{\"allocations"));
+    std::string statsLine = StatsLine(result.output);
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
+    // The CPU's share and the wait for the GPU are parts of the frame time, reported apart.
+    for (const char* part : {"cpuTimePerFrameMs", "gpuWaitPerFrameMs"}) {
+        ASSERT_TRUE(stats.contains(part)) << part;
+        EXPECT_GE(stats[part]["median"].get<double>(), 0.0) << part;
+        EXPECT_LE(stats[part]["median"].get<double>(), stats["frameTimeP99Ms"].get<double>()) << part;
+    }
+    EXPECT_EQ(stats["programsCompiledAfterFirstFrame"], 0)
+        << "the scene's programs are compiled when it loads";
 }
 
 TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {
@@ -118,7 +140,7 @@ TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSh
     EXPECT_EQ(dump["static"]["DataManager"]["level"], 1);
     EXPECT_EQ(dump["static"]["DataManager"]["gemsInHand"], settings["gems"]);
 
-    std::string statsLine = result.output.substr(result.output.rfind("\n{\"allocations") + 1);
+    std::string statsLine = StatsLine(result.output);
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     ASSERT_TRUE(stats.contains("play")) << statsLine;
     ASSERT_TRUE(stats.contains("result")) << statsLine;

@@ -81,12 +81,51 @@ TEST(CylinderGenerator, SizesFollowPointsAndCorners) {
     for (int n : {0, 2, 3, 20}) {
         for (int corners : {-1, 0, 1, 5, 10}) {
             Points points;
-            for (int i = 0; i < n; ++i) points.push_back({0.1f * i, 0, static_cast<float>(i)});
+            for (int i = 0; i < n; ++i)
+                points.push_back({0.1f * i, 0, static_cast<float>(i)});
             auto mesh = Build(points, corners);
             int r = std::max(corners, 0);
             EXPECT_EQ(mesh->VertexCount(), n * r) << n << " points, " << corners << " corners";
-            EXPECT_EQ(mesh->IndexCount(), n > 0 ? 6 * r * (n - 1) : 0) << n << " points, " << corners << " corners";
+            EXPECT_EQ(mesh->IndexCount(), n > 0 ? 6 * r * (n - 1) : 0)
+                << n << " points, " << corners << " corners";
         }
+    }
+}
+
+// A vertex's normal is its corner's direction from the ring's centre. A recalculation from the faces
+// leans each normal by up to 8 degrees towards the quad whose two triangles both use the vertex (the
+// split of every quad is one-sided); the ring normals stay within that of it, on a straight tube and
+// on a tail that winds like the runner's. The bounds are the recalculated ones.
+TEST(CylinderGenerator, NormalsPointFromTheRingCentresAndFollowTheFaces) {
+    struct Case {
+        const char* name;
+        Points points;
+    };
+    Points winding;
+    for (int i = 0; i < 40; ++i) {
+        float t = static_cast<float>(i) * 0.1f;
+        winding.push_back({std::sin(t) * 1.5f, 0.2f + 0.1f * std::sin(t * 0.7f), t});
+    }
+    const Case cases[] = {{"straight", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3.5f}}},
+                          {"winding", winding}};
+    const float thickness = 0.1f;
+    const float within8Degrees = std::cos(glm::radians(8.0f));
+    for (const Case& c : cases) {
+        auto mesh = Build(c.points, 8, thickness);
+        engine::Mesh reference("reference");
+        reference.SetVertices(mesh->Vertices());
+        reference.SetTriangles(mesh->Triangles(0));
+        reference.RecalculateNormals();
+        ASSERT_EQ(mesh->Normals().size(), mesh->Vertices().size()) << c.name;
+        for (size_t v = 0; v < mesh->Vertices().size(); ++v) {
+            const glm::vec3 centre = c.points[v / 8];
+            ExpectNear(mesh->Normals()[v], (mesh->Vertices()[v] - centre) / thickness, 1e-4f,
+                       std::string(c.name) + " vertex " + std::to_string(v));
+            EXPECT_GE(glm::dot(mesh->Normals()[v], reference.Normals()[v]), within8Degrees)
+                << c.name << " vertex " << v;
+        }
+        ExpectNear(mesh->GetBounds().center, reference.GetBounds().center);
+        ExpectNear(mesh->GetBounds().extents, reference.GetBounds().extents);
     }
 }
 

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 std::vector<fs::path> ShaderFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(fs::path(FUSE_SOURCE_DIR) / "assets" / "shaders")) {
-        if (entry.path().extension() == ".shader") files.push_back(entry.path());
+        if (entry.path().extension() == ".shader")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -33,8 +34,15 @@ std::vector<fs::path> ShaderFiles() {
 
 std::vector<uint32_t> Variants(const Shader& shader) {
     std::vector<uint32_t> masks = {0};
-    for (size_t i = 0; i < shader.Keywords().size(); ++i) masks.push_back(1u << i);
-    if (shader.Keywords().size() > 1) masks.push_back((1u << shader.Keywords().size()) - 1);
+    for (size_t i = 0; i < shader.Keywords().size(); ++i)
+        masks.push_back(1u << i);
+    if (shader.Keywords().size() > 1)
+        masks.push_back((1u << shader.Keywords().size()) - 1);
+    if (shader.Instancing()) {
+        const size_t plain = masks.size();
+        for (size_t i = 0; i < plain; ++i)
+            masks.push_back(masks[i] | Shader::InstancingVariant);
+    }
     return masks;
 }
 
@@ -50,10 +58,12 @@ TEST(ShaderAssets, GlslangValidatorAcceptsEveryPassAndVariantAsGlslEs310) {
             for (uint32_t mask : Variants(*shader)) {
                 for (bool fragment : {false, true}) {
                     const fs::path stage =
-                        directory / (name + "-" + std::to_string(pass) + "-" + std::to_string(mask) + (fragment ? ".frag" : ".vert"));
+                        directory / (name + "-" + std::to_string(pass) + "-" + std::to_string(mask) +
+                                     (fragment ? ".frag" : ".vert"));
                     std::ofstream(stage) << shader->StageSource(pass, mask, fragment);
                     const fs::path log = stage.string() + ".log";
-                    const std::string command = std::string(GLSLANG_VALIDATOR) + " " + stage.string() + " > " + log.string() + " 2>&1";
+                    const std::string command = std::string(GLSLANG_VALIDATOR) + " " + stage.string() +
+                                                " > " + log.string() + " 2>&1";
                     const int status = std::system(command.c_str());
                     std::ifstream in(log);
                     std::stringstream text;
@@ -86,7 +96,9 @@ TEST_F(ShaderCompileTest, TheInstancedShaderReadsPositionBufferAsAStorageBlock) 
 }
 
 TEST(ShaderParse, KeywordsSelectVariantsThatDefineThem) {
-    const char* text = "@shader K\n@keywords LOW_QUALITY GAMMA_BLENDING\n@pass P\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n";
+    const char* text =
+        "@shader K\n@keywords LOW_QUALITY GAMMA_BLENDING\n@pass P\n@vertex\nvoid main() {}\n@fragment\nvoid "
+        "main() {}\n";
     const auto shader = Shader::Parse(text, "K.shader");
     EXPECT_EQ(shader->KeywordBit("GAMMA_BLENDING"), 2u);
     EXPECT_EQ(shader->KeywordBit("OTHER"), 0u);

@@ -12,11 +12,9 @@
 #include "engine/input/InputEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsEvent.h"
 #include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystem.h"
 #include "game/autoplay/RunnerBot.h"
 #include "game/runner/level/GameManager.h"
 #include "game/sample/Spinner.h"
@@ -55,15 +53,23 @@ protected:
     }
     /// A deadly box standing on the track, with the trigger that kills on a touch; turning about the
     /// vertical at `spin` degrees per second when that is not 0.
-    void Wall(float x, float z, float width, float spin = 0.0f) {
+    /// With `orbit`, the wall is carried round a pivot that turns at the track's left edge, level with it.
+    void Wall(float x, float z, float width, float spin = 0.0f, bool orbit = false) {
         SceneObject& wall = Primitives::CreateObject(PrimitiveType::Cube, "Test Wall");
         wall.SetTag("Obstacle");
         wall.GetTransform().SetPosition({x, 0.6f, z});
         wall.GetTransform().SetLocalScale({width, 1.2f, 0.4f});
         wall.AddComponent<BoxCollider>().isTrigger = true;
-        if (spin != 0.0f)
-            wall.AddComponent<Spinner>().degreesPerSecond = {0.0f, spin, 0.0f};
+        if (spin == 0.0f)
+            return;
+        SceneObject& turning = orbit ? engine.ActiveScene().CreateObject("Test Pivot") : wall;
+        if (orbit) {
+            turning.GetTransform().SetPosition({-kTrackEdge, 0.0f, z});
+            wall.GetTransform().SetParent(&turning.GetTransform());
+        }
+        turning.AddComponent<Spinner>().degreesPerSecond = {0.0f, spin, 0.0f};
     }
+    static constexpr float kTrackEdge = 1.8f;
     /// The least room the character (a circle of radius 0.35 seen from above) left to a wall at
     /// (x, z) of this width, 0.4 deep: negative when it ran into it.
     float Clearance(float x, float z, float width) const {
@@ -121,6 +127,7 @@ struct WallCase {
     const char* name;
     std::vector<glm::vec3> walls;  // x, z, width
     float spin = 0.0f;             // degrees per second about the vertical
+    bool orbit = false;            // turning round the left edge rather than about their own middle
 };
 
 void PrintTo(const WallCase& wallCase, std::ostream* out) {
@@ -136,7 +143,7 @@ TEST_P(RunnerBotWalls, SteersAroundDeadlyObjects) {
     Object("Levels").SetActive(false);
     float last = 0.0f;
     for (const glm::vec3& wall : GetParam().walls) {
-        Wall(wall.x, wall.y, wall.z, GetParam().spin);
+        Wall(wall.x, wall.y, wall.z, GetParam().spin, GetParam().orbit);
         last = std::max(last, wall.y);
     }
     Play(12.0, [&] { return Manager().isGameOver; });
@@ -160,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only a gap at the far left, then only one at the far right: a long slide each.
                       WallCase{"GapsAtTheEdges", {{0.45f, 14.0f, 3.5f}, {-0.45f, 26.0f, 3.5f}}},
                       // Bars that turn in the middle of the track: the room beside them changes.
-                      WallCase{"TurningBars", {{0.0f, 12.0f, 2.2f}, {0.8f, 24.0f, 1.6f}}, 120.0f}),
+                      WallCase{"TurningBars", {{0.0f, 12.0f, 2.2f}, {0.8f, 24.0f, 1.6f}}, 120.0f},
+                      // Blocks carried round the left edge: they sweep the left half of the track.
+                      WallCase{"SweepingArms", {{-0.6f, 12.0f, 1.0f}, {-0.6f, 22.0f, 1.0f}}, 90.0f, true}),
     [](const ::testing::TestParamInfo<WallCase>& param) { return std::string(param.param.name); });
 
 TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+
+/// The cameras, lights and renderers that are enabled on active objects, in the order they were
+/// enabled: each joins its list in its enable step and leaves it in its disable step (or when it is
+/// destroyed), so that the render system and Camera::Main walk only what can draw. The lists are
+/// process-wide, like the components' steps, so that they are right whether or not a render system
+/// exists yet.
+class RenderLists {
+public:
+    static std::vector<Camera*>& Cameras();
+    static std::vector<Light*>& Lights();
+    static std::vector<MeshRenderer*>& MeshRenderers();
+    static std::vector<LineRenderer*>& LineRenderers();
+
+    template <class T>
+    static void Join(std::vector<T*>& list, T& item) {
+        if (std::find(list.begin(), list.end(), &item) == list.end())
+            list.push_back(&item);
+    }
+    template <class T>
+    static void Leave(std::vector<T*>& list, T& item) {
+        std::erase(list, &item);
+    }
+};
+
+}  // namespace engine
