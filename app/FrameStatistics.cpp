@@ -1,6 +1,10 @@
 #include "app/FrameStatistics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +50,41 @@ nlohmann::json Summary(const std::vector<T>& values) {
     return {{"median", Percentile(values, 0.5)}, {"max", *std::max_element(values.begin(), values.end())}};
 }
 
+/// Resident memory after the warm-up, at the end and at most, from the frames that sampled it: a long
+/// run whose memory is flat shows the three close together.
+nlohmann::json Resident(const std::vector<FrameStatistics::Frame>& frames, size_t steady) {
+    double atWarmUp = 0.0;
+    double atEnd = 0.0;
+    double most = 0.0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].residentKb == 0)
+            continue;
+        double megabytes = static_cast<double>(frames[i].residentKb) / 1024.0;
+        if (i >= steady && atWarmUp == 0.0)
+            atWarmUp = megabytes;
+        atEnd = megabytes;
+        most = std::max(most, megabytes);
+    }
+    return {{"atWarmUp", atWarmUp}, {"atEnd", atEnd}, {"max", most}};
+}
+
 }  // namespace
+
+uint64_t FrameStatistics::ResidentKilobytes() {
+    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    ssize_t length = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (length <= 0)
+        return 0;
+    // "size resident shared ...", in pages.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    uint64_t pages = std::strtoull(end, nullptr, 10);
+    return pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) / 1024;
+}
 
 FrameStatistics::FrameStatistics(int expectedFrames) {
     frames_.reserve(static_cast<size_t>(std::max(expectedFrames, 0)) + 1024);
@@ -80,6 +118,8 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
         {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},
         {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
+        {"liveGlObjectsAtWarmUp", steady < frames_.size() ? frames_[steady].liveGlObjects : 0},
+        {"residentMb", Resident(frames_, steady)},
     };
     for (const Range& range : ranges) {
         const long long playFirst = range.first;

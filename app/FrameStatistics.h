@@ -27,7 +27,14 @@ public:
         int liveGlObjects = 0;
         int glObjectsCreated = 0;
         int programsCompiled = 0;
+        uint64_t residentKb = 0;  // 0 on frames where it was not sampled
     };
+
+    /// Frames between two samples of resident memory.
+    static constexpr int ResidentSampleFrames = 60;
+    /// The process's resident memory now, from /proc/self/statm; 0 where that cannot be read.
+    /// Allocates nothing, so that it may run inside a measured frame.
+    static uint64_t ResidentKilobytes();
 
     /// Frames of a part of the run by their 1-based numbers (as Time::FrameCount counts them), both
     /// included.

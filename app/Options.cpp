@@ -33,12 +33,15 @@ const char* Options::Usage() {
            "  --screenshot PATH       write the last frame as PNG\n"
            "  --screenshot-every N DIR  write every Nth frame as PNG into DIR\n"
            "  --gizmos                draw the components' gizmos\n"
-           "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos)\n"
+           "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos);\n"
+           "                          saving a scene or template file reloads it\n"
            "  --autoplay              a bot plays the scene through the input (headless: one run to its\n"
            "                          result panel, unless --frames is given)\n"
            "  --contact-sheet PATH    headless: thumbnails of the run's frames in one PNG (every 30th "
            "frame,\n"
            "                          or every Nth with --screenshot-every)\n"
+           "  --safe-insets TOP,BOTTOM  pixels that a notch and a gesture bar cover, as on a phone:\n"
+           "                          the interface stays out of them\n"
            "  --help                  this text\n"
            "Exit status: 0 success, 1 another failure (no graphics context, say), 2 bad options, 3 bad "
            "data.\n";
@@ -105,6 +108,15 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.autoplay = true;
         } else if (arg == "--contact-sheet") {
             options.contactSheet = value();
+        } else if (arg == "--safe-insets") {
+            const std::string& insets = value();
+            size_t comma = insets.find(',');
+            if (comma == std::string::npos)
+                throw std::invalid_argument("--safe-insets expects TOP,BOTTOM, like 100,60");
+            options.safeTop = Number<int>(arg, insets.substr(0, comma));
+            options.safeBottom = Number<int>(arg, insets.substr(comma + 1));
+            if (options.safeTop < 0 || options.safeBottom < 0)
+                throw std::invalid_argument("--safe-insets must not be negative");
         } else {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }

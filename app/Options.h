@@ -25,6 +25,8 @@ struct Options {
     bool edit = false;
     bool autoplay = false;
     std::string contactSheet;
+    int safeTop = 0;  // pixels at the top and bottom that the interface keeps out of
+    int safeBottom = 0;
     bool help = false;
 
     /// Parses argv; throws std::invalid_argument with a message naming the bad option.

@@ -26,7 +26,8 @@ bool Platform::HasDisplay() {
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-Platform::Platform(engine::InputSystem& input, bool headless) : state_(std::make_unique<State>(input, headless)) {}
+Platform::Platform(engine::InputSystem& input, bool headless)
+    : state_(std::make_unique<State>(input, headless)) {}
 
 Platform::~Platform() {
     if (state_->sdlStarted)
@@ -68,4 +69,8 @@ void Platform::PaceFrame(int targetFrameRate) {
     auto frame = std::chrono::duration<double>(1.0 / targetFrameRate);
     auto end = state_->frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
     std::this_thread::sleep_until(end);
+}
+
+glm::vec4 Platform::SafeArea() const {
+    return glm::vec4(0.0f);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <glm/vec4.hpp>
 
 namespace engine {
 class InputSystem;
@@ -26,6 +27,10 @@ public:
     bool PumpEvents();
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
     float MeasureFrameTime();
+    /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
+    /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
+    /// insets on the platforms this builds for, so the whole window is safe there.
+    glm::vec4 SafeArea() const;
     /// Waits out the rest of the frame when a target frame rate is set and vsync did not pace it.
     void PaceFrame(int targetFrameRate);
 

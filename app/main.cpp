@@ -5,7 +5,9 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ContactSheet.h"
@@ -17,8 +19,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
@@ -27,12 +31,14 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/SceneHotReload.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDump.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/sound/GameSound.h"
@@ -49,7 +55,15 @@ constexpr int ContactSheetDefaultEvery = 30;
 constexpr int ContactSheetColumns = 8;
 constexpr int ContactSheetShrink = 6;
 
-FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt) {
+/// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
+/// shown as escapes so that the message is neither cut short nor garbles the terminal.
+void PrintError(std::string_view message) {
+    std::string line = engine::Log::Visible(message) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
+                                    int index) {
     FrameStatistics::Frame frame;
     uint64_t allocationsBefore = engine::AllocationCounter::Count();
     auto start = std::chrono::steady_clock::now();
@@ -71,6 +85,8 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.liveGlObjects = engine::RenderStats::LiveGlObjects();
     frame.glObjectsCreated = engine::RenderStats::GlObjectsCreated();
     frame.programsCompiled = engine::RenderStats::ProgramsCompiledThisFrame();
+    if (index % FrameStatistics::ResidentSampleFrames == 0)
+        frame.residentKb = FrameStatistics::ResidentKilobytes();
     return frame;
 }
 
@@ -89,7 +105,15 @@ int Run(const Options& options) {
     game::RegisterGameTypes();
 
     engine::ResourceStore::SetRoot(assets);
-    std::filesystem::path dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    std::filesystem::path dataFolder;
+    try {
+        dataFolder = engine::DataFolder::Resolve(options.saveDir);
+    } catch (const std::runtime_error& error) {
+        // A --save-dir that cannot be made is a bad option; no folder from the environment is another
+        // failure.
+        PrintError(error.what());
+        return options.saveDir.empty() ? 1 : ExitBadOptions;
+    }
     engine::SavedSettings::Open(dataFolder);
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless);
@@ -107,7 +131,7 @@ int Run(const Options& options) {
     try {
         context = std::make_unique<engine::EngineContext>(setup);
     } catch (const engine::SceneError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         return ExitBadData;
     }
     engine::Engine& engine = context->GetEngine();
@@ -117,7 +141,7 @@ int Run(const Options& options) {
         try {
             input.Play(engine::InputScript::Load(options.inputScript));
         } catch (const engine::InputScriptError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
+            PrintError(error.what());
             return ExitBadData;
         }
     }
@@ -140,7 +164,7 @@ int Run(const Options& options) {
         int index = options.scene.empty() ? RunnerLevel : scenes.ResolveScene(options.scene);
         scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        PrintError(error.what());
         return ExitBadData;
     }
 
@@ -173,14 +197,27 @@ int Run(const Options& options) {
                                      : -1;
     bool fixed = headless || options.dt.has_value();
     FrameStatistics statistics(frames);
+    // Edit mode reloads the scene when its files are saved; the watch runs on wall-clock time.
+    std::unique_ptr<engine::SceneHotReload> hotReload;
+    if (options.edit)
+        hotReload = std::make_unique<engine::SceneHotReload>(scenes);
+    const auto started = std::chrono::steady_clock::now();
     platform.MeasureFrameTime();
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!platform.PumpEvents())
             break;
         float dt = platform.MeasureFrameTime();
+        if (engine::UiSystem* ui = context->Ui()) {
+            const glm::vec4 screen(0.0f, 0.0f, engine::Screen::Width(), engine::Screen::Height());
+            const glm::vec4 insets(0.0f, options.safeBottom, 0.0f, -(options.safeTop + options.safeBottom));
+            ui->SetSafeArea(options.safeTop + options.safeBottom > 0 ? screen + insets : platform.SafeArea());
+        }
+        if (hotReload)
+            hotReload->Update(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
-        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt));
+        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
         if (sheet)
             sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         if (input.QuitRequested())
@@ -242,7 +279,7 @@ int main(int argc, char** argv) {
     try {
         return Run(options);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "game: %s\n", error.what());
+        PrintError(std::string("game: ") + error.what());
         return 1;
     }
 }

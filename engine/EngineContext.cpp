@@ -38,8 +38,17 @@ EngineContext::EngineContext(const Options& options)
         Join(*renderer_);
     audio_ = std::make_unique<AudioSystem>();
     Join(*audio_);
-    if (!options.assets.empty())
-        scenes_ = std::make_unique<SceneManager>(engine_, options.assets);
+    if (!options.assets.empty()) {
+        try {
+            scenes_ = std::make_unique<SceneManager>(engine_, options.assets);
+        } catch (...) {
+            // A constructor that throws runs no destructor of its own: the systems would go before
+            // the engine, which would still step them while it unloads.
+            for (auto it = joined_.rbegin(); it != joined_.rend(); ++it)
+                engine_.RemoveSystem(**it);
+            throw;
+        }
+    }
 }
 
 EngineContext::~EngineContext() {

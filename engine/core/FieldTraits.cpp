@@ -37,7 +37,11 @@ void ThrowExpected(std::string_view expected, const nlohmann::json& json) {
 float ReadFloat(const nlohmann::json& json) {
     if (!json.is_number())
         ThrowExpected("a number", json);
-    return json.get<float>();
+    double number = json.get<double>();
+    // Beyond float range the narrowing would give infinity, which no field means.
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+        ThrowExpected("a number within the range of a float (about 3.4e38)", json);
+    return static_cast<float>(number);
 }
 
 std::string PathOf(const Object* object) {
@@ -54,9 +58,6 @@ std::string PathOf(const Object* object) {
     return owner->IsTemplate() ? "template:" + owner->UniquePath() : owner->UniquePath();
 }
 
-}  // namespace detail
-
-namespace {
 int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max) {
     if (!json.is_number())
         detail::ThrowExpected("a whole number", json);
@@ -70,6 +71,10 @@ int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max) {
     return json.is_number_float() ? static_cast<int64_t>(number) : json.get<int64_t>();
 }
 
+}  // namespace detail
+
+namespace {
+
 float HexByte(std::string_view text, size_t at) {
     return static_cast<float>(std::stoi(std::string(text.substr(at, 2)), nullptr, 16)) / 255.0f;
 }
@@ -77,16 +82,21 @@ float HexByte(std::string_view text, size_t at) {
 
 void FieldTraits<int32_t>::Read(int32_t& value, const nlohmann::json& json, FieldReader&) {
     value = static_cast<int32_t>(
-        ReadInteger(json, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        detail::ReadInteger(json, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void FieldTraits<uint32_t>::Read(uint32_t& value, const nlohmann::json& json, FieldReader&) {
-    value = static_cast<uint32_t>(ReadInteger(json, 0, std::numeric_limits<uint32_t>::max()));
+    value = static_cast<uint32_t>(detail::ReadInteger(json, 0, std::numeric_limits<uint32_t>::max()));
 }
 
 void FieldTraits<glm::quat>::Read(glm::quat& value, const nlohmann::json& json, FieldReader&) {
     if (json.is_array() && json.size() == 4) {
         glm::vec4 q = detail::ReadVector<4>(json);
+        // A quaternion of length zero (or one too long for a float) is no rotation: normalising it
+        // would give NaN everywhere.
+        float length = glm::length(q);
+        if (!(length > 0.0f) || !std::isfinite(length))
+            detail::ThrowExpected("a quaternion [x, y, z, w] of non-zero, finite length", json);
         value = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
         return;
     }

@@ -40,6 +40,10 @@ namespace detail {
 /// "a number", "a string": the JSON kind of a value, for error messages.
 std::string DescribeJson(const nlohmann::json& json);
 [[noreturn]] void ThrowExpected(std::string_view expected, const nlohmann::json& json);
+/// The checked-number readers that every data reader narrows through: a value outside the target's
+/// range is bad data (FieldError), never silently wrapped, truncated or turned into infinity.
+/// Whole numbers written with a fraction part of zero (3.0) are accepted as integers.
+int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max);
 float ReadFloat(const nlohmann::json& json);
 /// A type's name as a reader of scene files knows it: the class name without namespaces.
 std::string ShortTypeName(const std::type_info& type);
@@ -147,14 +151,18 @@ struct FieldTraits<Color> : PlainFieldTraits<Color> {
     static FieldValue Value(const Color& value) { return glm::vec4(value.r, value.g, value.b, value.a); }
 };
 
-/// Enumerations are read by number; the state dump writes the number.
+/// The numbers that an enumeration field accepts from data files: 0 to Count - 1. Every enumeration
+/// that a component exposes as a field specialises it next to its type:
+///     template <> struct EnumFieldRange<Light::LightShadows> { static constexpr int64_t Count = 3; };
+template <class E>
+struct EnumFieldRange;  // also declared in TypeBuilderFwd.h
+
+/// Enumerations are read by number, within their EnumFieldRange; the state dump writes the number.
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E> {
     static std::string Name() { return detail::ShortTypeName(typeid(E)); }
-    static void Read(E& value, const nlohmann::json& json, FieldReader& reader) {
-        int32_t number = 0;
-        FieldTraits<int32_t>::Read(number, json, reader);
-        value = static_cast<E>(number);
+    static void Read(E& value, const nlohmann::json& json, FieldReader&) {
+        value = static_cast<E>(detail::ReadInteger(json, 0, EnumFieldRange<E>::Count - 1));
     }
     static nlohmann::json Write(const E& value) { return static_cast<int64_t>(value); }
 };

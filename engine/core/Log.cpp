@@ -51,4 +51,21 @@ bool LogCapture::Contains(std::string_view text) const {
     return false;
 }
 
+std::string Log::Visible(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            shown.append("\\0");
+        } else if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+            shown.append("\\x").append(1, Hex[byte >> 4]).append(1, Hex[byte & 0xf]);
+        } else {
+            shown.append(1, c);
+        }
+    }
+    return shown;
+}
+
 }  // namespace engine

@@ -20,6 +20,11 @@ public:
     /// as the same float ("97.5", "0.1", "1E+10" is written "1e+10").
     static std::string Number(float value);
 
+    /// `text` with NUL and other control bytes (but newlines and tabs) written as "\0" and "\x1b":
+    /// for messages that quote data, since a NUL byte ends an exception's text and a terminal
+    /// obeys escape sequences.
+    static std::string Visible(std::string_view text);
+
 private:
     static void Emit(std::string_view prefix, std::string_view text);
 };

@@ -70,6 +70,10 @@ struct SequenceHandle {
 
 /// Suspends the sequence until the game clock has advanced by `seconds` (at least until the next frame).
 struct Wait {
+    // A constructor rather than an aggregate: `co_await Wait(0.5f)` needs one where parenthesised
+    // aggregate initialisation is missing (clang 14).
+    constexpr explicit Wait(float duration) : seconds(duration) {}
+
     float seconds;
 
     bool await_ready() const noexcept { return false; }

@@ -7,4 +7,9 @@ namespace engine {
 template <class C>
 class TypeBuilder;
 
+/// The numbers an enumeration field accepts from data files (FieldTraits.h says how to specialise
+/// it), declared here so that a header can give its enumeration's range next to the type.
+template <class E>
+struct EnumFieldRange;
+
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/input/InputScript.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/InputScriptError.h"
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -32,11 +35,9 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
+/// The text between quotes, control bytes made visible (a NUL byte would end the message).
 std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(1, '"').append(text).append(1, '"');
-    return quoted;
+    return "\"" + Log::Visible(text) + "\"";
 }
 
 /// Reads the fields of one line in order; every complaint names the file and the line.
@@ -72,9 +73,17 @@ public:
         return value;
     }
 
+    /// A number that must stay finite once narrowed to float.
+    float Float(std::string_view what, std::string_view verb) {
+        double value = Number(what, verb);
+        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail("bad number " + Quoted(Last()) + " (beyond the range of a float)");
+        return static_cast<float>(value);
+    }
+
     glm::vec2 Pixel(std::string_view verb) {
-        auto x = static_cast<float>(Number("x", verb));
-        auto y = static_cast<float>(Number("y", verb));
+        float x = Float("x", verb);
+        float y = Float("y", verb);
         return {x, y};
     }
 
@@ -159,11 +168,18 @@ InputEvent ReadEvent(LineReader& reader) {
 }  // namespace
 
 InputScript InputScript::Load(const std::string& path) {
+    // A folder opens as a stream that reads nothing; it must not pass for an empty script.
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw InputScriptError(path + ": the input script is not a file");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw InputScriptError(path + ": cannot open the input script");
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad())
+        throw InputScriptError(path + ": cannot read the input script");
     return Parse(text.str(), path);
 }
 

@@ -44,9 +44,18 @@ public:
     Ray ScreenPointToRay(glm::vec2 screen) const;
     Ray ScreenPointToRay(glm::vec3 screen) const { return ScreenPointToRay(glm::vec2(screen)); }
 
+    /// Edit mode draws the scene too: the camera joins its list in its enable step, which edit mode
+    /// runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+template <>
+struct EnumFieldRange<Camera::ClearFlags> {
+    static constexpr int64_t Count = 3;
 };
 
 }  // namespace engine

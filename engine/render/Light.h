@@ -27,9 +27,22 @@ public:
 
     ~Light() override;
 
+    /// Edit mode draws the scene too: the light joins its list in its enable step, which edit mode
+    /// runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+template <>
+struct EnumFieldRange<Light::LightType> {
+    static constexpr int64_t Count = 1;
+};
+template <>
+struct EnumFieldRange<Light::LightShadows> {
+    static constexpr int64_t Count = 3;
 };
 
 }  // namespace engine

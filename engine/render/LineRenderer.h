@@ -52,6 +52,10 @@ public:
 
     ~LineRenderer() override;
 
+    /// Edit mode draws the scene too: the renderer joins its list in its enable step, which edit mode
+    /// runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

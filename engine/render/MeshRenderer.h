@@ -45,6 +45,10 @@ public:
     const glm::mat4& WorldToObjectMatrix() const { return worldToObject_; }
     const Bounds& WorldBounds() const { return worldBounds_; }
 
+    /// Edit mode draws the scene too: the renderer joins its list in its enable step, which edit mode
+    /// runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

@@ -1,9 +1,13 @@
-// The windowed back end of GraphicsContext: an SDL2 window with a GLES 3.1 context. SDL is included here only.
+// The windowed back end of GraphicsContext: an SDL2 window with a GLES 3.1 context. SDL is included here
+// only.
 #include "engine/render/GraphicsContext.h"
+
+#include <string>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/GraphicsError.h"
 
 namespace engine {
@@ -28,20 +32,25 @@ public:
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
 
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw GraphicsError(std::string("SDL could not open a window: ") + SDL_GetError());
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) {
-            SDL_DestroyWindow(window_);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw GraphicsError(std::string("SDL could not create an OpenGL ES 3.1 context: ") + SDL_GetError());
+        // 4x multisampling of the default framebuffer where the driver offers it; a driver that refuses
+        // the pixel format (no window or no context with samples) gets one without, rather than no game.
+        // Headless images keep their single sample, so that render references stay put.
+        for (int samples : {MultisampleSamples, 0}) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            if (OpenWindow(title, width, height)) {
+                if (samples == 0)
+                    Log::Write("The window draws without multisampling: " + failure_);
+                break;
+            }
+            if (samples == 0) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                throw GraphicsError(failure_);
+            }
         }
         // Adaptive vsync first, then plain vsync; a platform that allows neither runs unpaced.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
         MakeCurrent();
         Initialise(ReadDrawableSize());
     }
@@ -63,10 +72,33 @@ public:
 
     void Refresh() override {
         const glm::ivec2 size = ReadDrawableSize();
-        if (size != DrawableSize()) SetSize(size);
+        if (size != DrawableSize())
+            SetSize(size);
     }
 
 private:
+    static constexpr int MultisampleSamples = 4;
+
+    /// Opens the window and its context with the attributes set; false (nothing left open, the reason
+    /// in failure_) when the platform refuses them.
+    bool OpenWindow(const std::string& title, int width, int height) {
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_ == nullptr) {
+            failure_ = std::string("SDL could not open a window: ") + SDL_GetError();
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            failure_ = std::string("SDL could not create an OpenGL ES 3.1 context: ") + SDL_GetError();
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
     glm::ivec2 ReadDrawableSize() const {
         int width = 0;
         int height = 0;
@@ -76,11 +108,13 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    std::string failure_;
 };
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> GraphicsContext::CreateWindow(const std::string& title, int width, int height) {
+std::unique_ptr<GraphicsContext> GraphicsContext::CreateWindow(const std::string& title, int width,
+                                                               int height) {
     return std::make_unique<SdlWindowContext>(title, width, height);
 }
 

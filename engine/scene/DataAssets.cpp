@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/services/ResourceStore.h"
 
 namespace engine {
@@ -49,9 +50,9 @@ std::shared_ptr<DataAsset> DataAssets::Load(std::string_view name) {
     auto fail = [&](const std::string& what) { return FieldError(file + ": " + what); };
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(ResourceStore::ReadText(file));
-    } catch (const nlohmann::json::exception& error) {
-        throw fail(error.what());
+        json = JsonText::Parse(ResourceStore::ReadText(file));
+    } catch (const JsonText::Fault& fault) {
+        throw fail(std::string("malformed JSON at ") + fault.what());
     } catch (const std::exception& error) {
         throw FieldError(error.what());
     }

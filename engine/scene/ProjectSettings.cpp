@@ -1,18 +1,29 @@
 #include "engine/scene/ProjectSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldInfo.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
 
 namespace engine {
 
+namespace {
+/// A scene name becomes a file name under scenes/; anything that could name another folder is refused.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+}  // namespace
+
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
-    nlohmann::json json = SceneJson::Parse(file);
-    auto fail = [&](const std::string& what) { throw SceneError(file.string() + ": " + what); };
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    return FromJson(SceneJson::Read(folder, file.filename().string()), file.string());
+}
+
+ProjectSettings ProjectSettings::FromJson(const nlohmann::json& json, const std::string& file) {
+    auto fail = [&](const std::string& what) { throw SceneError(file + ": " + what); };
     if (!json.is_object())
         fail("expected an object with \"scenes\", \"layers\" and \"tags\"");
     ProjectSettings settings;
@@ -24,16 +35,20 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
             for (const auto& name : value) {
                 if (!name.is_string())
                     fail("\"scenes\" must be an array of scene names");
-                settings.scenes_.push_back(name.get<std::string>());
+                const std::string& text = name.get_ref<const std::string&>();
+                if (!IsPlainName(text))
+                    fail("scene name \"" + text + "\" must be a plain file name under scenes/");
+                settings.scenes_.push_back(text);
             }
         } else if (key == "layers") {
             if (!value.is_object())
                 fail("\"layers\" must map layer names to numbers 0 to 31");
             for (const auto& [name, number] : value.items()) {
-                if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 31) {
-                    fail("layer \"" + name + "\" must be a number from 0 to 31");
+                try {
+                    settings.layers_[name] = static_cast<int>(detail::ReadInteger(number, 0, 31));
+                } catch (const FieldError& error) {
+                    fail("layer \"" + name + "\": " + error.what());
                 }
-                settings.layers_[name] = number.get<int>();
             }
         } else if (key == "tags") {
             if (!value.is_array())

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 /// The project's settings file, assets/project.json: the scene list (a scene's build index is its place
@@ -17,11 +19,15 @@ namespace engine {
 ///       "layers": { "Default": 0, "UI": 5, "Ground": 8 },
 ///       "tags": ["Player", "GameManager", "Obstacle"] }
 ///
-/// "Untagged" is always a tag. Scene names are files under assets/scenes/ without ".json".
+/// "Untagged" is always a tag. Scene names are files under assets/scenes/ without ".json": plain file
+/// names, so that a damaged or hostile project.json cannot make the game read elsewhere.
 class ProjectSettings {
 public:
-    /// Reads the file; throws SceneError naming the file and the fault.
+    /// Reads the file (with the resource store's rules, beneath its folder); throws SceneError naming
+    /// the file and the fault.
     static ProjectSettings Load(const std::filesystem::path& file);
+    /// The settings in a parsed file; `file` names it in messages. Throws SceneError.
+    static ProjectSettings FromJson(const nlohmann::json& json, const std::string& file);
 
     const std::vector<std::string>& Scenes() const { return scenes_; }
     std::optional<int> BuildIndexOf(std::string_view sceneName) const;

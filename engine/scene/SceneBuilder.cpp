@@ -42,25 +42,32 @@ void SceneBuilder::Fail(const std::string& where, const std::string& what) const
 
 SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent,
                                        const std::string& pointer) {
-    std::string where = pointer.empty() ? "the root object" : "the object at " + pointer;
+    pointer_ = pointer;
+    return Build(json, parent);
+}
+
+SceneObject& SceneBuilder::Build(const nlohmann::json& json, Transform* parent) {
+    // Messages are composed only when something fails: a path per level would cost the square of
+    // the depth.
+    auto unnamed = [this] { return pointer_.empty() ? "the root object" : "the object at " + pointer_; };
     if (!json.is_object())
-        Fail(where, "expected an object, found " + detail::DescribeJson(json));
+        Fail(unnamed(), "expected an object, found " + detail::DescribeJson(json));
     const nlohmann::json* templateName = Member(json, "template");
     const nlohmann::json* name = Member(json, "name");
     if (name != nullptr && !name->is_string())
-        Fail(where, "\"name\" must be a string");
+        Fail(unnamed(), "\"name\" must be a string");
     if (templateName == nullptr && name == nullptr)
-        Fail(where, "an object needs a \"name\"");
+        Fail(unnamed(), "an object needs a \"name\"");
 
     SceneObject* object = nullptr;
     if (templateName != nullptr) {
         if (!templateName->is_string())
-            Fail(where, "\"template\" must be the name of a template");
+            Fail(unnamed(), "\"template\" must be the name of a template");
         SceneObject* original = nullptr;
         try {
             original = &templates_.Get(templateName->get_ref<const std::string&>());
         } catch (const SceneError& error) {
-            Fail(where, error.what());
+            Fail(unnamed(), error.what());
         }
         ObjectCopier copier;
         object = &copier.Copy(*original, target_, parent);
@@ -69,7 +76,7 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
     } else {
         object = &target_.CreateObject(name->get<std::string>(), parent);
     }
-    where = "object " + Quoted(object->Path());
+    auto where = [object] { return "object " + Quoted(object->Path()); };
 
     for (const auto& [key, value] : json.items()) {
         if (key == "name" || key == "template" || key == "position" || key == "rotation" || key == "scale" ||
@@ -78,9 +85,9 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
         }
         if (key == "tag") {
             if (!value.is_string())
-                Fail(where, "\"tag\" must be a string");
+                Fail(where(), "\"tag\" must be a string");
             if (!settings_.HasTag(value.get_ref<const std::string&>())) {
-                Fail(where,
+                Fail(where(),
                      "unknown tag \"" + value.get<std::string>() + "\" (tags are listed in project.json)");
             }
             object->SetTag(value.get<std::string>());
@@ -88,39 +95,45 @@ SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* pa
             if (value.is_string()) {
                 auto layer = settings_.Layer(value.get_ref<const std::string&>());
                 if (!layer)
-                    Fail(where, "unknown layer \"" + value.get<std::string>() + "\"");
+                    Fail(where(), "unknown layer \"" + value.get<std::string>() + "\"");
                 object->SetLayer(*layer);
-            } else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31) {
-                object->SetLayer(value.get<int>());
             } else {
-                Fail(where, "\"layer\" must be a layer name or a number from 0 to 31");
+                try {
+                    object->SetLayer(static_cast<int>(detail::ReadInteger(value, 0, 31)));
+                } catch (const FieldError& error) {
+                    Fail(where(), std::string("\"layer\" must be a layer name or a number from 0 to 31: ") +
+                                      error.what());
+                }
             }
         } else if (key == "active") {
             if (!value.is_boolean())
-                Fail(where, "\"active\" must be true or false");
+                Fail(where(), "\"active\" must be true or false");
             object->SetActive(value.get<bool>());
         } else if (key == "components") {
             if (templateName != nullptr)
-                Fail(where, "a placed template takes its components from the template");
-            AddComponents(*object, value, where);
+                Fail(where(), "a placed template takes its components from the template");
+            AddComponents(*object, value, where());
         } else {
-            Fail(where, "unknown key \"" + key + "\"");
+            Fail(where(), "unknown key \"" + key + "\"");
         }
     }
     ApplyPlacement(*object, json, where);
 
     if (const nlohmann::json* children = Member(json, "children")) {
         if (!children->is_array())
-            Fail(where, "\"children\" must be an array of objects");
+            Fail(where(), "\"children\" must be an array of objects");
+        const size_t length = pointer_.size();
         for (size_t i = 0; i < children->size(); ++i) {
-            BuildObject((*children)[i], &object->GetTransform(),
-                        pointer + "/children/" + std::to_string(i));
+            pointer_.append("/children/").append(std::to_string(i));
+            Build((*children)[i], &object->GetTransform());
+            pointer_.resize(length);
         }
     }
     return *object;
 }
 
-void SceneBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& json, const std::string& where) {
+void SceneBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& json,
+                                  const std::function<std::string()>& where) {
     Transform& transform = object.GetTransform();
     NoReferences none;
     try {
@@ -140,7 +153,7 @@ void SceneBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& jso
             transform.SetLocalScale(value);
         }
     } catch (const FieldError& error) {
-        Fail(where, std::string("placement: ") + error.what());
+        Fail(where(), std::string("placement: ") + error.what());
     }
 }
 

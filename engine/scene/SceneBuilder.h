@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class Transform;
 ///       "children": [ ... ] }
 /// or a placed template: { "template": "BonusBar", and optionally "name", "tag", "layer", "active",
 /// "position", "rotation", "scale", "children" }. Only "name" is required of a plain object.
+/// Children nest as deep as JsonText::MaxDepth lets a file go (about 120 levels).
 class SceneBuilder final : public FieldReader {
 public:
     /// `templateRoot` set: references resolve inside that template (paths start with its root's name).
@@ -49,7 +51,9 @@ private:
     };
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
-    void ApplyPlacement(SceneObject& object, const nlohmann::json& json, const std::string& where);
+    SceneObject& Build(const nlohmann::json& json, Transform* parent);
+    void ApplyPlacement(SceneObject& object, const nlohmann::json& json,
+                        const std::function<std::string()>& where);
     void AddComponents(SceneObject& object, const nlohmann::json& components, const std::string& where);
 
     const ProjectSettings& settings_;
@@ -58,6 +62,7 @@ private:
     Scene& target_;
     SceneObject* templateRoot_ = nullptr;
     std::vector<PendingFields> pending_;
+    std::string pointer_;  // the JSON pointer of the object being built, grown and cut back per level
 };
 
 }  // namespace engine

@@ -1,39 +1,29 @@
 #include "engine/scene/SceneJson.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/JsonText.h"
 #include "engine/scene/SceneError.h"
+#include "engine/services/ResourceError.h"
+#include "engine/services/ResourceStore.h"
 
 namespace engine {
 
-nlohmann::json SceneJson::Parse(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw SceneError(file.string() + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
+nlohmann::json SceneJson::Read(const std::filesystem::path& assets, std::string_view name) {
+    std::string text;
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        size_t line = 1;
-        size_t column = 1;
-        size_t end = std::min(text.size(), error.byte > 0 ? error.byte - 1 : 0);
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = error.what();
-        // nlohmann's text starts with its own id and position; the file position replaces them.
-        size_t detail = what.find(": ", what.find("parse error"));
-        std::string reason = detail != std::string::npos ? what.substr(detail + 2) : what;
-        throw SceneError(file.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": malformed JSON: " + reason);
+        text = ResourceStore::ReadTextIn(assets, name);
+    } catch (const ResourceError& error) {
+        // The resource store's message names the asset as given, NUL bytes and all made visible.
+        throw SceneError(assets.string() + ": " + error.what());
+    }
+    return Parse(text, (assets / name).string());
+}
+
+nlohmann::json SceneJson::Parse(std::string_view text, const std::string& file) {
+    try {
+        return JsonText::Parse(text);
+    } catch (const JsonText::Fault& fault) {
+        throw SceneError(file + ":" + std::to_string(fault.Line()) + ":" + std::to_string(fault.Column()) +
+                         ": malformed JSON: " + fault.Reason());
     }
 }
 

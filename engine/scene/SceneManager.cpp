@@ -1,7 +1,12 @@
 #include "engine/scene/SceneManager.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
+
 #include <map>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
@@ -9,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
@@ -24,7 +31,7 @@ SceneManager::SceneManager(Engine& engine, std::filesystem::path assets)
     : engine_(engine),
       assets_(std::move(assets)),
       settings_(ProjectSettings::Load(assets_ / "project.json")),
-      templates_(assets_ / "templates", settings_) {
+      templates_(std::make_unique<TemplateStore>(assets_ / "templates", settings_)) {
     current = this;
 }
 
@@ -77,12 +84,16 @@ int SceneManager::ResolveScene(std::string_view numberOrName) const {
 }
 
 std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
+    return Build(buildIndex, *templates_);
+}
+
+std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templates) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.Scenes().size())) {
         throw SceneError("there is no scene with build index " + std::to_string(buildIndex));
     }
     const std::string& name = settings_.Scenes()[static_cast<size_t>(buildIndex)];
     std::filesystem::path file = assets_ / "scenes" / (name + ".json");
-    nlohmann::json json = SceneJson::Parse(file);
+    nlohmann::json json = SceneJson::Read(assets_, "scenes/" + name + ".json");
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         throw SceneError(file.string() + ": a scene is an object with an array \"objects\"");
     }
@@ -91,7 +102,7 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
             throw SceneError(file.string() + ": unknown key \"" + key + "\"");
     }
     auto scene = std::make_unique<Scene>(name, buildIndex);
-    SceneBuilder builder(settings_, templates_, file, *scene);
+    SceneBuilder builder(settings_, templates, file, *scene);
     const nlohmann::json& objects = json["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
         builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));
@@ -102,7 +113,7 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
 void SceneManager::ReserveCopies(Scene& scene) {
     // Copies made while the scene runs take spare objects and recycled component blocks: room for
     // CopiesReserved copies of every template is made now, while loading may allocate.
-    const auto& templateObjects = templates_.Objects().Objects();
+    const auto& templateObjects = templates_->Objects().Objects();
     std::map<size_t, size_t> blocks;  // component size, count
     for (const auto& object : templateObjects) {
         for (const auto& component : object->Components())
@@ -119,6 +130,25 @@ void SceneManager::LoadNow(int buildIndex) {
     ReserveCopies(*scene);
     activeBuildIndex_ = buildIndex;
     engine_.ReplaceScene(std::move(scene));
+}
+
+void SceneManager::Reload() {
+    if (activeBuildIndex_ < 0)
+        throw SceneError("no scene was loaded, so none can be reloaded");
+    auto fresh = std::make_unique<TemplateStore>(assets_ / "templates", settings_);
+    std::unique_ptr<Scene> scene = Build(activeBuildIndex_, *fresh);
+    std::optional<std::pair<glm::vec3, glm::quat>> placement;
+    if (const Camera* camera = Camera::Main())
+        placement.emplace(camera->GetTransform().Position(), camera->GetTransform().Rotation());
+    // The old templates outlive the old scene, whose objects and destroy steps may still use them;
+    // the new scene's awake steps already ask for the new ones.
+    std::unique_ptr<TemplateStore> previous = std::exchange(templates_, std::move(fresh));
+    ReserveCopies(*scene);
+    engine_.ReplaceScene(std::move(scene));
+    if (Camera* camera = Camera::Main(); camera != nullptr && placement) {
+        camera->GetTransform().SetPosition(placement->first);
+        camera->GetTransform().SetRotation(placement->second);
+    }
 }
 
 }  // namespace engine

@@ -34,12 +34,17 @@ public:
     void LoadNow(int buildIndex);
     /// Builds a scene without activating it; throws SceneError.
     std::unique_ptr<Scene> Build(int buildIndex);
+    /// Between frames: builds the active scene again from its file, with every template read anew,
+    /// and puts it in place of the running one; the main camera keeps its placement (the new scene's
+    /// main camera takes the old one's position and rotation). Throws SceneError, and then the
+    /// running scene and the templates it copies from stay as they were.
+    void Reload();
     /// The build index of a scene number or name; throws SceneError for one the project does not list.
     int ResolveScene(std::string_view numberOrName) const;
 
     int ActiveBuildIndex() const { return activeBuildIndex_; }
     const ProjectSettings& Settings() const { return settings_; }
-    TemplateStore& Templates() { return templates_; }
+    TemplateStore& Templates() { return *templates_; }
     const std::filesystem::path& Assets() const { return assets_; }
 
     /// Copies of every template that a running scene can make and destroy without allocating.
@@ -53,8 +58,10 @@ private:
     Engine& engine_;
     std::filesystem::path assets_;
     ProjectSettings settings_;
-    TemplateStore templates_;
+    std::unique_ptr<TemplateStore> templates_;
     int activeBuildIndex_ = -1;
+
+    std::unique_ptr<Scene> Build(int buildIndex, TemplateStore& templates);
 };
 
 }  // namespace engine

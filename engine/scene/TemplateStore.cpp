@@ -4,6 +4,8 @@
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
+#include "engine/services/ResourceError.h"
+#include "engine/services/ResourceStore.h"
 
 namespace engine {
 
@@ -17,17 +19,30 @@ SceneObject& TemplateStore::Get(std::string_view name) {
         !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
     if (!plain)
         throw SceneError("there is no template named '" + std::string(name) + "'");
-    std::filesystem::path file = folder_ / (std::string(name) + ".json");
-    if (!std::filesystem::exists(file)) {
-        throw SceneError("there is no template named '" + std::string(name) + "' (no file " + file.string() +
-                         ")");
+    // Read with the resource store's rules beneath the assets folder, so that a template file that is
+    // a link to elsewhere is refused like any other name that leads outside.
+    std::filesystem::path folder = folder_.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    std::filesystem::path file = folder / (std::string(name) + ".json");
+    std::string text;
+    try {
+        std::filesystem::path assets = folder.parent_path().empty() ? "." : folder.parent_path();
+        text =
+            ResourceStore::ReadTextIn(assets, (folder.filename() / (std::string(name) + ".json")).string());
+    } catch (const ResourceError& error) {
+        if (error.GetKind() == ResourceError::Kind::Missing) {
+            throw SceneError("there is no template named '" + std::string(name) + "' (no file " +
+                             file.string() + ")");
+        }
+        throw SceneError(file.string() + ": " + error.what());
     }
     if (loading_.contains(name))
         throw SceneError(file.string() + ": the template contains itself");
     loading_.emplace(name);
     const size_t before = scene_.Objects().size();
     try {
-        nlohmann::json json = SceneJson::Parse(file);
+        nlohmann::json json = SceneJson::Parse(text, file.string());
         SceneBuilder builder(settings_, *this, file, scene_);
         SceneObject& root = builder.BuildObject(json, nullptr, "");
         builder.SetTemplateRoot(&root);

@@ -1,11 +1,14 @@
 #include "engine/services/ResourceStore.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -28,64 +31,155 @@ std::string Printable(std::string_view name) {
     throw ResourceError(ResourceError::Kind::Refused, "resource " + Printable(name) + " refused: " + why);
 }
 
-bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first == folder.end();
+[[noreturn]] void Missing(const std::filesystem::path& root, std::string_view name) {
+    throw ResourceError(ResourceError::Kind::Missing,
+                        "no asset named " + Printable(name) + " in " + root.string());
 }
 
-/// Where `relative` leads from `root`, following every symbolic link on the way, also one whose
-/// target does not exist (std::filesystem::weakly_canonical stops at those). Sets `error` on a
-/// loop of links or a link that cannot be read.
-std::filesystem::path Follow(const std::filesystem::path& root, const std::filesystem::path& relative,
-                             std::error_code& error) {
-    constexpr int MaxLinks = 40;  // the kernel's own limit
-    std::deque<std::filesystem::path> pending(relative.begin(), relative.end());
-    std::filesystem::path current = root;
-    int links = 0;
-    while (!pending.empty()) {
-        std::filesystem::path part = std::move(pending.front());
-        pending.pop_front();
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            current = current.parent_path();
-            continue;
-        }
-        std::filesystem::path next = current / part;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(next, error))) {
-            error.clear();
-            current = std::move(next);
-            continue;
-        }
-        if (++links > MaxLinks) {
-            error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-            return {};
-        }
-        std::filesystem::path target = std::filesystem::read_symlink(next, error);
-        if (error)
-            return {};
-        if (target.is_absolute())
-            current = target.root_path();
-        std::filesystem::path rest = target.relative_path();
-        pending.insert(pending.begin(), rest.begin(), rest.end());
+/// A descriptor that closes itself.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
-    return current;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+struct OpenedFile {
+    Descriptor fd;
+    std::filesystem::path path;  // where the walk arrived, for Resolve and messages
+};
+
+void AppendParts(std::deque<std::string>& pending, const std::filesystem::path& path) {
+    std::deque<std::string> parts;
+    for (const std::filesystem::path& part : path.relative_path()) {
+        if (!part.empty() && part != ".")
+            parts.push_back(part.string());
+    }
+    pending.insert(pending.begin(), parts.begin(), parts.end());
+}
+
+/// Opens `name` beneath `root` as ResourceStore's header describes. Throws ResourceError.
+OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name) {
+    if (name.empty())
+        Refuse(name, "the name is empty");
+    if (name.find('\0') != std::string_view::npos)
+        Refuse(name, "the name holds a NUL byte");
+    std::filesystem::path relative(name);
+    if (relative.has_root_path())
+        Refuse(name, "it is an absolute path");
+    for (const std::filesystem::path& part : relative) {
+        if (part == "..")
+            Refuse(name, "it has a \"..\" component");
+    }
+
+    std::error_code error;
+    std::filesystem::path canonicalRoot = std::filesystem::weakly_canonical(root, error);
+    if (error)
+        canonicalRoot = root;
+    // A root that does not exist keeps its trailing slash, which would count as a component.
+    if (!canonicalRoot.has_filename())
+        canonicalRoot = canonicalRoot.parent_path();
+    std::vector<Descriptor> folders;
+    folders.emplace_back(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folders.back().Get() < 0)
+        Missing(root, name);
+    std::vector<std::string> walked;  // the components below the root that `folders` holds
+
+    constexpr int MaxLinks = 40;  // the kernel's own limit
+    int links = 0;
+    std::deque<std::string> pending;
+    AppendParts(pending, relative);
+    auto outside = [&](const std::string& target) {
+        Refuse(name, "a symbolic link leads outside the assets folder " + root.string() + " to " + target);
+    };
+    while (!pending.empty()) {
+        std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == "..") {
+            if (folders.size() == 1)
+                outside((canonicalRoot / "..").lexically_normal().string());
+            folders.pop_back();
+            walked.pop_back();
+            continue;
+        }
+        const bool last = pending.empty();
+        // O_NONBLOCK: a FIFO standing at the name must not block the game; it is refused below.
+        const int flags = O_CLOEXEC | O_NOFOLLOW | (last ? O_RDONLY | O_NONBLOCK : O_RDONLY | O_DIRECTORY);
+        Descriptor fd(::openat(folders.back().Get(), part.c_str(), flags));
+        if (fd.Get() < 0) {
+            const int fault = errno;
+            char target[4096];
+            ssize_t length = (fault == ELOOP || fault == ENOTDIR)
+                                 ? ::readlinkat(folders.back().Get(), part.c_str(), target, sizeof target)
+                                 : -1;
+            if (length >= 0) {
+                if (++links > MaxLinks) {
+                    throw ResourceError(ResourceError::Kind::Unreadable,
+                                        "resource " + Printable(name) +
+                                            " cannot be looked up: too many levels of symbolic links");
+                }
+                std::filesystem::path to(std::string(target, static_cast<std::size_t>(length)));
+                if (to.is_absolute()) {
+                    std::filesystem::path inside = to.lexically_normal().lexically_relative(canonicalRoot);
+                    if (inside.empty() || *inside.begin() == "..")
+                        outside(to.string());
+                    folders.resize(1);
+                    walked.clear();
+                    AppendParts(pending, inside);
+                } else {
+                    AppendParts(pending, to);
+                }
+                continue;
+            }
+            if (fault == ENOENT || fault == ENOTDIR)
+                Missing(root, name);
+            throw ResourceError(ResourceError::Kind::Unreadable,
+                                "resource " + Printable(name) + " cannot be opened: " + std::strerror(fault));
+        }
+        if (last) {
+            struct stat status {};
+            if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+                Missing(root, name);
+            std::filesystem::path path = canonicalRoot;
+            for (const std::string& folder : walked)
+                path /= folder;
+            return {std::move(fd), path / part};
+        }
+        folders.push_back(std::move(fd));
+        walked.push_back(std::move(part));
+    }
+    Missing(root, name);  // the name held no component at all, like "."
 }
 
 template <typename Container>
-Container ReadFile(std::string_view name) {
-    std::filesystem::path path = ResourceStore::Resolve(name);
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
-    Container contents(error ? 0 : size, {});
-    if (!error && in.is_open())
-        in.read(reinterpret_cast<char*>(contents.data()), static_cast<std::streamsize>(size));
-    if (error || !in) {
-        std::string why = error ? error.message() : std::strerror(errno);
-        throw ResourceError(ResourceError::Kind::Unreadable, "resource " + Printable(name) + " (" +
-                                                                 path.string() + ") cannot be read: " + why);
+Container ReadFile(const std::filesystem::path& root, std::string_view name) {
+    OpenedFile file = OpenBeneath(root, name);
+    Container contents;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd.Get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            throw ResourceError(ResourceError::Kind::Unreadable,
+                                "resource " + Printable(name) + " (" + file.path.string() +
+                                    ") cannot be read: " + std::strerror(errno));
+        }
+        if (n == 0)
+            return contents;
+        contents.insert(contents.end(), buffer, buffer + n);
     }
-    return contents;
 }
 
 }  // namespace
@@ -103,57 +197,31 @@ const std::filesystem::path& ResourceStore::Root() {
     return RootSlot();
 }
 
-std::filesystem::path ResourceStore::Locate(std::string_view name) {
-    if (name.empty())
-        Refuse(name, "the name is empty");
-    if (name.find('\0') != std::string_view::npos)
-        Refuse(name, "the name holds a NUL byte");
-    std::filesystem::path relative(name);
-    if (relative.has_root_path())
-        Refuse(name, "it is an absolute path");
-    for (const std::filesystem::path& part : relative) {
-        if (part == "..")
-            Refuse(name, "it has a \"..\" component");
-    }
-    // The checks above are on the text; only the file system knows where links lead.
-    std::error_code error;
-    std::filesystem::path root = std::filesystem::weakly_canonical(Root(), error);
-    // A root that does not exist keeps its trailing slash, which would count as a component.
-    if (!root.has_filename())
-        root = root.parent_path();
-    std::filesystem::path target = error ? std::filesystem::path() : Follow(root, relative, error);
-    if (error) {
-        throw ResourceError(ResourceError::Kind::Unreadable,
-                            "resource " + Printable(name) + " cannot be looked up: " + error.message());
-    }
-    if (!IsWithin(target, root)) {
-        Refuse(name, "a symbolic link leads outside the assets folder " + Root().string() + " to " +
-                         target.string());
-    }
-    return target;
-}
-
 std::filesystem::path ResourceStore::Resolve(std::string_view name) {
-    std::filesystem::path path = Locate(name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw ResourceError(ResourceError::Kind::Missing,
-                            "no asset named " + Printable(name) + " in " + Root().string());
-    }
-    return path;
+    return OpenBeneath(Root(), name).path;
 }
 
 bool ResourceStore::Exists(std::string_view name) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(Locate(name), error);
+    try {
+        OpenBeneath(Root(), name);
+        return true;
+    } catch (const ResourceError& error) {
+        if (error.GetKind() == ResourceError::Kind::Missing)
+            return false;
+        throw;
+    }
 }
 
 std::string ResourceStore::ReadText(std::string_view name) {
-    return ReadFile<std::string>(name);
+    return ReadFile<std::string>(Root(), name);
 }
 
 std::vector<std::uint8_t> ResourceStore::ReadBytes(std::string_view name) {
-    return ReadFile<std::vector<std::uint8_t>>(name);
+    return ReadFile<std::vector<std::uint8_t>>(Root(), name);
+}
+
+std::string ResourceStore::ReadTextIn(const std::filesystem::path& root, std::string_view name) {
+    return ReadFile<std::string>(root, name);
 }
 
 }  // namespace engine

@@ -17,6 +17,11 @@ namespace engine {
 /// Refused with ResourceError::Kind::Refused: an empty name, a NUL byte, an absolute path, any
 /// ".." component (even one that would come back inside), and a name that a symbolic link
 /// inside the folder leads outside it. Links that stay inside the folder are followed.
+///
+/// Files are opened beneath a descriptor of the assets folder, one component at a time and never
+/// following a link by name: each link is read and its target walked the same way. So a folder
+/// swapped for a link while a read is under way cannot lead it outside; the read then fails or is
+/// refused. Only the root itself is opened by its path.
 class ResourceStore {
 public:
     /// The app sets it once at start-up; the default is the source tree's assets folder.
@@ -30,10 +35,10 @@ public:
 
     static std::string ReadText(std::string_view name);
     static std::vector<std::uint8_t> ReadBytes(std::string_view name);
+    /// The same rules beneath another folder, for loaders given their own assets folder.
+    static std::string ReadTextIn(const std::filesystem::path& root, std::string_view name);
 
 private:
-    /// The checked path under the root, whether or not a file is there.
-    static std::filesystem::path Locate(std::string_view name);
     static std::filesystem::path& RootSlot();
 };
 

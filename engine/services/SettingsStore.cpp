@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -52,6 +54,9 @@ std::string ReplaceDurably(const std::filesystem::path& file, const std::string&
     std::filesystem::path temporary = pattern;
     if (fd < 0)
         return "cannot create " + temporary.string() + ": " + ErrnoText();
+    // Held until the process ends or closes the file: a store that opens later removes only the
+    // temporary files that no live writer holds (RemoveStaleTemporaries).
+    ::flock(fd, LOCK_EX);
     // mkostemp creates the file readable by its owner only; settings files have always been 0644.
     if (::fchmod(fd, 0644) != 0) {
         std::string fault = "cannot set the mode of " + temporary.string() + ": " + ErrnoText();
@@ -67,17 +72,16 @@ std::string ReplaceDurably(const std::filesystem::path& file, const std::string&
         ::unlink(temporary.c_str());
         return fault;
     }
-    if (::close(fd) != 0) {
-        std::string fault = "cannot write " + temporary.string() + ": " + ErrnoText();
-        ::unlink(temporary.c_str());
-        return fault;
-    }
+    // Renamed while still open, so the lock stays on until the name is the real one.
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         std::string fault =
             "cannot rename " + temporary.string() + " to " + file.string() + ": " + ErrnoText();
+        ::close(fd);
         ::unlink(temporary.c_str());
         return fault;
     }
+    if (::close(fd) != 0)
+        return "cannot write " + file.string() + ": " + ErrnoText();
     // The rename lives in the folder's own data; until that reaches the disk a power cut can bring
     // back the old file.
     std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
@@ -110,7 +114,33 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : file_(std::move(folder) / FileName) {
+    RemoveStaleTemporaries();
     Load();
+}
+
+void SettingsStore::RemoveStaleTemporaries() const {
+    std::error_code error;
+    const std::string prefix = file_.filename().string() + ".";
+    constexpr std::size_t SuffixLength = 6;  // mkostemp's XXXXXX
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), error)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + SuffixLength || !name.starts_with(prefix))
+            continue;
+        if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                   prefix.size()) != std::string::npos) {
+            continue;
+        }
+        int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A writer that is still running holds its lock; one that was killed left the file unlocked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+                ::unlink(entry.path().c_str());
+        }
+        ::close(fd);
+    }
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -154,8 +184,10 @@ void SettingsStore::Load() {
     }
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& fault) {
+        // Any fault of the text, a number beyond the range of a double as much as a syntax error,
+        // sets the file aside: an exception escaping here would end every launch.
+        document = JsonText::Parse(text);
+    } catch (const JsonText::Fault& fault) {
         SetAside(std::string("it is not valid JSON: ") + fault.what());
         return;
     }

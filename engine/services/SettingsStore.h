@@ -17,6 +17,8 @@ namespace engine {
 /// one, so a crash or a power cut at any moment leaves either the old contents or the new ones.
 /// Setting a key to the value it already holds writes nothing. A file that cannot be read is
 /// never deleted: it is set aside as settings.json.corrupt-<n> and the store starts empty.
+/// Opening a store removes the temporary files that writers killed before their rename left behind;
+/// each writer holds a lock on its own temporary file, so one that is still writing keeps it.
 class SettingsStore {
 public:
     /// A store that lives in memory only, for code that runs before the app opens the real one.
@@ -36,6 +38,7 @@ public:
     static constexpr std::string_view FileName = "settings.json";
 
 private:
+    void RemoveStaleTemporaries() const;
     void Load();
     void SetAside(const std::string& fault);
     /// False when the file could not be written; the fault is logged.

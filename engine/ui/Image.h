@@ -23,4 +23,9 @@ public:
     static void Describe(TypeBuilder<Image>& type);
 };
 
+template <>
+struct EnumFieldRange<Image::Type> {
+    static constexpr int64_t Count = 2;
+};
+
 }  // namespace engine

@@ -34,4 +34,9 @@ public:
     void SetText(std::string value) { text = std::move(value); }
 };
 
+template <>
+struct EnumFieldRange<Text::TextAnchor> {
+    static constexpr int64_t Count = 9;
+};
+
 }  // namespace engine

@@ -87,7 +87,7 @@ void UiSystem::Layout() {
             worldCanvases_.push_back({canvas, worldOrder_.size(), 0, 0, 0.0f});
             Walk(canvas->Owner(), worldOrder_);
         } else {
-            canvas->Place();
+            canvas->Place(safeArea_);
             Walk(canvas->Owner(), order_);
         }
     }

@@ -46,6 +46,12 @@ public:
     void DrawInCamera(const DrawState& state) override;
     void DrawOverlay(glm::ivec2 size) override;
 
+    /// The screen's safe area, (x, y, width, height) in screen pixels from the bottom-left, that every
+    /// screen-space canvas is laid out in from the next layout on; empty (the default): the whole
+    /// screen. The platform sets it where it tells what notches and system bars cover.
+    void SetSafeArea(glm::vec4 area) { safeArea_ = area; }
+    glm::vec4 SafeArea() const { return safeArea_; }
+
     /// Applies every screen-space canvas's placement and every element's anchors (see RectTransform).
     void Layout();
     /// The topmost interactable button of a screen-space canvas under a screen point, or null.
@@ -103,6 +109,7 @@ private:
     std::vector<WorldCanvas> worldCanvases_;
     std::vector<SceneObject*> worldOrder_;
     bool prepared_ = false;  // laid out this frame before the cameras
+    glm::vec4 safeArea_{0.0f};
     Ref<Button> pressed_;
 
     Geometry screen_{"UI"};

@@ -33,3 +33,8 @@ public:
 protected:
     void RenderEffectToTarget(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };
+
+template <>
+struct engine::EnumFieldRange<FXAAEffect::LuminanceMode> {
+    static constexpr int64_t Count = 3;
+};

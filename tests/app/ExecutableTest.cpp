@@ -55,15 +55,17 @@ const std::string Headless = "--headless --frames 30 --seed 1 ";
 TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
-    for (const char* option : {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets",
-                               "--save-dir", "--seed", "--dump", "--stats", "--screenshot",
-                               "--screenshot-every", "--gizmos", "--edit", "--autoplay", "--contact-sheet"}) {
+    for (const char* option :
+         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
+          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit",
+          "--autoplay", "--contact-sheet", "--safe-insets"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
 
 TEST(Executable, BadOptionsExitWithStatus2) {
-    for (const char* arguments : {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus"}) {
+    for (const char* arguments : {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus",
+                                  "--safe-insets 100", "--safe-insets 10,-5"}) {
         EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
     }
 }
@@ -79,6 +81,87 @@ TEST(Executable, BadDataExitsWithStatus3AndNamesTheFault) {
     Result scene = RunGame(Headless + "--save-dir " + folder.string() + " --scene 9");
     EXPECT_EQ(scene.status, 3);
     EXPECT_NE(scene.output.find("no scene with build index 9"), std::string::npos) << scene.output;
+}
+
+struct BadFile {
+    const char* name;
+    const char* file;  // under the assets folder
+    std::string text;
+    const char* message;
+};
+
+TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
+    const std::string project = R"({"scenes": ["a"], "layers": {"Default": 0}, "tags": []})";
+    const BadFile cases[] = {
+        {"number beyond a double", "scenes/a.json",
+         R"({"objects": [{"name": "A", "position": [8e888, 0, 0]}]})",
+         "a.json:1:41: malformed JSON: number overflow parsing '8e888'"},
+        {"position beyond a float", "scenes/a.json",
+         R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+         "a.json: object 'A': placement: expected a number within the range of a float"},
+        {"layer beyond 32 bits", "scenes/a.json", R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+         "a.json: object 'A': \"layer\" must be a layer name or a number from 0 to 31"},
+        {"enumeration out of range", "scenes/a.json",
+         R"({"objects": [{"name": "L", "components": [{"type": "Light", "shadows": 99}]}]})",
+         "a.json: object 'L', component 'Light', field 'shadows': expected a whole number from 0 to 2"},
+        {"project layer beyond 32 bits", "project.json", R"({"scenes": ["a"], "layers": {"G": -4294967296}})",
+         "project.json: layer \"G\": expected a whole number from 0 to 31"},
+        {"project number beyond a double", "project.json", R"({"scenes": ["a"], "layers": {"G": 1e400}})",
+         "project.json:1:35: malformed JSON: number overflow"},
+        {"scene outside the assets", "project.json", R"({"scenes": ["../../x"]})",
+         "project.json: scene name \"../../x\" must be a plain file name"},
+        {"template number beyond a double", "templates/T.json", R"({"name": "T", "scale": [1, 1, 9e999]})",
+         "templates/T.json:1:31: malformed JSON: number overflow parsing '9e999'"},
+        {"NUL byte in a key", "scenes/a.json",
+         std::string("{\"objects\": [{\"name\": \"A\", \"ke\\u0000y\": 1}]}"),
+         "a.json: object 'A': unknown key \"ke\\0y\""},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path assets = Scratch("bad-numbers");
+        std::filesystem::create_directories(assets / "scenes");
+        std::filesystem::create_directories(assets / "templates");
+        std::ofstream(assets / "project.json") << project;
+        std::ofstream(assets / "scenes" / "a.json") << R"({"objects": [{"name": "A"}, {"template": "T"}]})";
+        std::ofstream(assets / "templates" / "T.json") << R"({"name": "T"})";
+        std::ofstream(assets / c.file, std::ios::trunc) << c.text;
+        Result result = RunGame(Headless + "--scene 0 --assets " + assets.string() + " --save-dir " +
+                                (assets / "save").string());
+        EXPECT_EQ(result.status, 3) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
+TEST(Executable, ADamagedSettingsFileIsSetAsideAndTheGameStarts) {
+    for (const char* text : {"{\"level\": 8e888}", "{\"level\": ", "[[[[[[[[[[[["}) {
+        SCOPED_TRACE(text);
+        std::filesystem::path folder = Scratch("damaged-settings");
+        std::ofstream(folder / "settings.json") << text;
+        Result result = RunGame(Headless + "--save-dir " + folder.string());
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find("moved to"), std::string::npos) << result.output;
+        EXPECT_TRUE(std::filesystem::exists(folder / "settings.json.corrupt-1"));
+    }
+}
+
+TEST(Executable, InputScriptAndSaveFolderFaults) {
+    std::filesystem::path folder = Scratch("input-faults");
+    std::filesystem::create_directories(folder / "a-folder");
+    Result input =
+        RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "a-folder").string());
+    EXPECT_EQ(input.status, 3) << input.output;
+    EXPECT_NE(input.output.find("the input script is not a file"), std::string::npos) << input.output;
+
+    std::ofstream(folder / "nul.input", std::ios::binary) << std::string("at 1 jump\0ing\n", 15);
+    Result nul =
+        RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "nul.input").string());
+    EXPECT_EQ(nul.status, 3) << nul.output;
+    EXPECT_NE(nul.output.find("nul.input:1: unknown event \"jump\\0ing\""), std::string::npos) << nul.output;
+
+    std::ofstream(folder / "a-file") << "";
+    Result saveDir = RunGame(Headless + "--save-dir " + (folder / "a-file" / "save").string());
+    EXPECT_EQ(saveDir.status, 2) << saveDir.output;
+    EXPECT_NE(saveDir.output.find("cannot create the data folder"), std::string::npos) << saveDir.output;
 }
 
 TEST(Executable, DumpAndStatsDescribeTheRun) {
@@ -107,6 +190,11 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     }
     EXPECT_EQ(stats["programsCompiledAfterFirstFrame"], 0)
         << "the scene's programs are compiled when it loads";
+    // Resident memory is sampled every 60 frames: after the warm-up at frame 60, and last at frame 60 too.
+    EXPECT_GT(stats["residentMb"]["atWarmUp"].get<double>(), 1.0);
+    EXPECT_EQ(stats["residentMb"]["atEnd"], stats["residentMb"]["atWarmUp"]);
+    EXPECT_GE(stats["residentMb"]["max"].get<double>(), stats["residentMb"]["atEnd"].get<double>());
+    EXPECT_EQ(stats["liveGlObjectsAtWarmUp"], stats["liveGlObjects"]);
 }
 
 TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {

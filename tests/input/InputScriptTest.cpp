@@ -110,8 +110,8 @@ TEST(InputScript, KeepsFileOrderAndSkipsCommentsAndBlankLines) {
 }
 
 struct MalformedCase {
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out) {
@@ -126,7 +126,7 @@ TEST_P(InputScriptRejects, MalformedLineWithFileLineAndReason) {
         InputScript::Parse(c.text, "test.input");
         FAIL() << "parsed: " << c.text;
     } catch (const InputScriptError& error) {
-        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(std::string(error.what()), c.message);
     }
 }
 
@@ -153,9 +153,25 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"at 1 axis Jump 1", "test.input:1: unknown axis \"Jump\""},
         MalformedCase{"at 1 axis Vertical 1.5", "test.input:1: axis value \"1.5\" is outside -1..1"},
         MalformedCase{"at -0.5 quit", "test.input:1: negative time \"-0.5\""},
+        MalformedCase{"at 1 press 1e39 0", "test.input:1: bad number \"1e39\" (beyond the range of a float)"},
+        MalformedCase{"at 1 touch 1 moved 0 -3.5e38",
+                      "test.input:1: bad number \"-3.5e38\" (beyond the range of a float)"},
+        MalformedCase{std::string("at 1 jump\0ing", 13), "test.input:1: unknown event \"jump\\0ing\""},
+        MalformedCase{"at 1 keydown \x1b[2J", "test.input:1: unknown key \"\\x1b[2J\""},
         MalformedCase{"at 2.0 quit\nat 1.5 quit", "test.input:2: time goes backwards: 1.5 after 2.0"},
         MalformedCase{"# header\n\nat 1 quit\r\n  at 1 move 1 # x only",
                       "test.input:4: missing y for \"move\""}));
+
+TEST(InputScript, AFolderIsNoScript) {
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "input_script_folder";
+    std::filesystem::create_directories(folder);
+    try {
+        InputScript::Load(folder.string());
+        FAIL() << "a folder loaded as a script";
+    } catch (const InputScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), folder.string() + ": the input script is not a file");
+    }
+}
 
 TEST(InputScript, LoadReadsTheFileAndNamesItInMessages) {
     std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "input_script_load.input";

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include "ReferenceImage.h"
+#include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -54,10 +54,13 @@ void main() {
 /// Fills its target with the inverted colours of its source.
 class InvertColors : public Component {
 public:
-    std::shared_ptr<Material> material = std::make_shared<Material>(Shader::Parse(InvertShader, "Invert.shader"));
+    std::shared_ptr<Material> material =
+        std::make_shared<Material>(Shader::Parse(InvertShader, "Invert.shader"));
 
 protected:
-    void OnRenderImage(RenderTexture& source, RenderTexture& target) override { Graphics::Blit(source, &target, *material); }
+    void OnRenderImage(RenderTexture& source, RenderTexture& target) override {
+        Graphics::Blit(source, &target, *material);
+    }
 };
 
 /// Has an image hook that leaves its target alone: the image must pass through unchanged.
@@ -84,7 +87,8 @@ protected:
         return object.AddComponent<Light>();
     }
 
-    SceneObject& AddPrimitive(PrimitiveType type, glm::vec3 position, Color color, glm::vec3 scale = glm::vec3(1.0f)) {
+    SceneObject& AddPrimitive(PrimitiveType type, glm::vec3 position, Color color,
+                              glm::vec3 scale = glm::vec3(1.0f)) {
         SceneObject& object = Primitives::CreateObject(type);
         object.GetTransform().SetPosition(position);
         object.GetTransform().SetLocalScale(scale);
@@ -175,7 +179,8 @@ TEST_F(RenderImageTest, UiPanelWithLabelAndHalfFilledBar) {
     AddCamera({0, 0, -5}, {0, 0, 0});
     SceneObject& canvasObject = Make("Canvas");
     canvasObject.AddComponent<Canvas>();
-    auto element = [&](const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 position) -> SceneObject& {
+    auto element = [&](const std::string& name, Transform& parent, glm::vec2 size,
+                       glm::vec2 position) -> SceneObject& {
         SceneObject& object = engine.ActiveScene().CreateObject(name, &parent);
         auto& rect = object.AddComponent<RectTransform>();
         rect.sizeDelta = size;
@@ -281,6 +286,84 @@ TEST_F(RenderImageTest, WorldSpaceLabelsStandInTheSceneAndHideBehindNearerGeomet
     engine.RemoveSystem(ui);
 }
 
+TEST_F(RenderImageTest, WorldSpaceLabelsAreHiddenBehindObjectsShownBeforeThemAndFadeFarAway) {
+    UiSystem ui(renderer);
+    engine.AddSystem(ui);
+    AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
+    // Each white label sits on its own line of sight, sized by its distance so that all of them cover
+    // the same pixels; an unlit cube stands on that line in front of the label or behind it. Labels
+    // fade between 24 and 40 units from the camera (UIWorld's defaults).
+    struct Case {
+        float column;    // the line of sight's x per unit of depth
+        float distance;  // of the label from the camera
+        float cube;      // distance of a cube on the same line, 0 for none
+        int lowest, highest;
+    };
+    const Case cases[] = {
+        {-0.45f, 8.0f, 0.0f, 240, 255},  // near, nothing in the way: shown whole
+        {-0.15f, 8.0f, 6.0f, 0, 40},     // behind a cube: the cube's black shows
+        {0.15f, 8.0f, 10.0f, 240, 255},  // before a cube: shown
+        {0.3f, 32.0f, 0.0f, 60, 200},    // halfway through the fade
+        {0.45f, 60.0f, 0.0f, 0, 10},     // past the fade: gone
+    };
+    auto unlit = std::make_shared<Material>(Shader::Find("Unlit"));
+    unlit->SetColor({0, 0, 0, 1});
+    for (const Case& c : cases) {
+        SceneObject& label = Make("Label");
+        Canvas& canvas = label.AddComponent<Canvas>();
+        canvas.renderMode = Canvas::RenderMode::WorldSpace;
+        canvas.size = {100, 100};
+        label.GetTransform().SetPosition(glm::vec3(c.column, 0.0f, 1.0f) * c.distance);
+        label.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        label.GetTransform().SetLocalScale(glm::vec3(0.0008f * c.distance));
+        SceneObject& quad = engine.ActiveScene().CreateObject("Quad", &label.GetTransform());
+        quad.AddComponent<RectTransform>().sizeDelta = {100, 100};
+        quad.AddComponent<Image>().color = Color::White();
+        if (c.cube > 0.0f) {
+            SceneObject& cube = AddPrimitive(PrimitiveType::Cube, glm::vec3(c.column, 0.0f, 1.0f) * c.cube,
+                                             Color::White(), glm::vec3(0.12f * c.cube));
+            cube.GetComponent<MeshRenderer>()->SetSharedMaterial(unlit);
+        }
+    }
+    Frames(2);
+    const std::vector<uint8_t> pixels = Pixels();
+    const Camera& camera = *Camera::Main();
+    for (const Case& c : cases) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(glm::vec3(c.column, 0.0f, 1.0f) * c.distance);
+        const glm::ivec4 seen = At(pixels, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        EXPECT_GE(seen.g, c.lowest) << "label at " << c.distance << ", cube at " << c.cube;
+        EXPECT_LE(seen.g, c.highest) << "label at " << c.distance << ", cube at " << c.cube;
+    }
+    engine.RemoveSystem(ui);
+}
+
+TEST_F(RenderImageTest, EditModeDrawsTheSceneAndItsInterface) {
+    // Edit mode wakes only the components that ask for it: the camera, the light, the renderers and
+    // the canvases must, or an edited scene shows nothing.
+    engine.SetEditMode(true);
+    UiSystem ui(renderer);
+    engine.AddSystem(ui);
+    AddCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.12f, 1.0f});
+    AddLight({50.0f, 30.0f, 0.0f});
+    AddPrimitive(PrimitiveType::Cube, {0, 0, 0}, {0.9f, 0.25f, 0.2f, 1});
+    SceneObject& hud = Make("Hud");
+    hud.AddComponent<Canvas>();
+    SceneObject& corner = engine.ActiveScene().CreateObject("Corner", &hud.GetTransform());
+    auto& rect = corner.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.sizeDelta = {200, 200};
+    corner.AddComponent<Image>().color = {0.1f, 0.9f, 0.2f, 1};
+    Frames(1);
+    const std::vector<uint8_t> pixels = Pixels();
+    const glm::ivec4 cube = At(pixels, Size / 2, Size / 2);
+    EXPECT_GT(cube.r, 100);
+    EXPECT_GT(cube.r, cube.b + 40);
+    const glm::ivec4 image = At(pixels, 5, 5);
+    EXPECT_GT(image.g, 200);
+    EXPECT_LT(image.r, 60);
+    engine.RemoveSystem(ui);
+}
+
 TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {
     Camera& camera = AddCamera({2.5f, 3.0f, -4.0f}, {0.0f, 0.3f, 0.0f});
     AddLight({50.0f, 30.0f, 0.0f});
@@ -294,7 +377,8 @@ TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {
     const std::vector<uint8_t> inverted = Pixels();
     int worst = 0;
     for (size_t i = 0; i < plain.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(255 - plain[i + c] - inverted[i + c]));
+        for (size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(255 - plain[i + c] - inverted[i + c]));
     }
     EXPECT_LE(worst, 2);
     ExpectMatchesReference("invert");

@@ -85,6 +85,49 @@ TEST_F(UiTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     Screen::SetSize(Size, Size);
 }
 
+TEST_F(UiTest, ShorterSideScalingAndTheSafeAreaKeepCornerElementsOnScreen) {
+    Canvas& scaler = *canvas->GetComponent<Canvas>();
+    scaler.scaleMode = Canvas::ScaleMode::ShorterSide;
+    // Elements 10 units in from the top-left and the bottom-right corners, 100 x 50 units.
+    RectTransform& topLeft = Element("TopLeft", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {10, -10});
+    RectTransform& bottomRight = Element("BottomRight", {1, 0}, {1, 0}, {1, 0}, {100, 50}, {-10, 10});
+    struct Case {
+        int width, height;
+        glm::vec4 safeArea;  // x, y, width, height in pixels; empty: the whole screen
+        float scale;
+        glm::vec2 topLeftCorner, bottomRightCorner;  // screen pixels
+    };
+    const Case cases[] = {
+        // The reference resolution: scale 1, the whole screen.
+        {720, 1280, {}, 1.0f, {10, 1270}, {710, 10}},
+        // Narrow: the 400 pixels are the reference's 720 units.
+        {400,
+         1280,
+         {},
+         400.0f / 720.0f,
+         {10 * 400.0f / 720.0f, 1280 - 10 * 400.0f / 720.0f},
+         {400 - 10 * 400.0f / 720.0f, 10 * 400.0f / 720.0f}},
+        // A 20:9 phone whose top 100 pixels are a notch and bottom 60 a gesture bar.
+        {1080, 2400, {0, 60, 1080, 2240}, 1.5f, {15, 2300 - 15}, {1080 - 15, 60 + 15}},
+        // Wider than tall: the height is the shorter side; a safe area past the screen is clipped to it.
+        {2560, 1440, {100, -50, 2560, 1600}, 2.0f, {120, 1440 - 20}, {2540, 20}},
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        ui.SetSafeArea(c.safeArea);
+        ui.Layout();
+        EXPECT_NEAR(scaler.ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height;
+        const auto tl = topLeft.WorldCorners()[1];
+        const auto br = bottomRight.WorldCorners()[3];
+        EXPECT_NEAR(tl.x, c.topLeftCorner.x, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(tl.y, c.topLeftCorner.y, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(br.x, c.bottomRightCorner.x, 1e-2f) << c.width << "x" << c.height;
+        EXPECT_NEAR(br.y, c.bottomRightCorner.y, 1e-2f) << c.width << "x" << c.height;
+    }
+    ui.SetSafeArea({});
+    Screen::SetSize(Size, Size);
+}
+
 TEST_F(UiTest, AnchoredRectanglesHaveTheirWorldCornersInScreenPixels) {
     const float s = canvas->GetComponent<Canvas>()->ScaleFactor();
     struct Case {

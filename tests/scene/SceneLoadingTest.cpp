@@ -16,6 +16,17 @@
 using namespace engine;
 
 namespace {
+enum class ProbeMode { Off, On, Auto };
+}  // namespace
+
+namespace engine {
+template <>
+struct EnumFieldRange<ProbeMode> {
+    static constexpr int64_t Count = 3;
+};
+}  // namespace engine
+
+namespace {
 
 /// A component with one field of each kind the loader reads, and shared static state.
 class Probe : public Component {
@@ -32,6 +43,7 @@ public:
     Ref<SceneObject> spawn;
     std::vector<Ref<SceneObject>> list;
     bool isReady = false;
+    ProbeMode mode = ProbeMode::Off;
 
     static void Describe(TypeBuilder<Probe>& type) {
         type.Field("speed", &Probe::speed)
@@ -44,6 +56,7 @@ public:
             .Field("other", &Probe::other)
             .Field("spawn", &Probe::spawn)
             .Field("list", &Probe::list)
+            .Field("mode", &Probe::mode)
             .State("isReady", &Probe::isReady)
             .Static("sharedCounter", &Probe::sharedCounter);
     }
@@ -73,7 +86,7 @@ protected:
         Write("scenes/good.json", R"({"objects": [
             {"name": "Player", "tag": "Player", "layer": "Ground", "position": [1, 2, 3], "rotation": [0, 90, 0],
              "components": [{"type": "Probe", "speed": 2.5, "count": 7, "offset": [1, 0, 0], "tint": "#ff0000",
-                             "label": "hi", "target": "World/Floor", "targetTransform": "World/Floor",
+                             "label": "hi", "mode": 2, "target": "World/Floor", "targetTransform": "World/Floor",
                              "other": "Helper", "spawn": {"template": "Ball"}, "list": ["Helper", null]}]},
             {"name": "World", "children": [{"name": "Floor", "active": false}]},
             {"name": "Helper", "components": [{"type": "Probe", "enabled": false}]},
@@ -98,6 +111,7 @@ TEST_F(SceneLoading, ObjectsComponentsValuesAndReferencesLoad) {
     EXPECT_EQ(probe.count, 7);
     EXPECT_EQ(probe.tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(probe.label, "hi");
+    EXPECT_EQ(probe.mode, ProbeMode::Auto);
     EXPECT_EQ(probe.target.Get(), scene.FindPath("World/Floor"));
     EXPECT_EQ(probe.targetTransform.Get(), &scene.FindPath("World/Floor")->GetTransform());
     EXPECT_EQ(probe.other.Get(), scene.FindPath("Helper")->GetComponent<Probe>());
@@ -201,7 +215,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown key \"positon\""},
         BadData{"BadPlacement", R"({"objects": [{"name": "A", "scale": [1, 1]}]})",
                 "object 'A': placement: expected an array of 3 numbers"},
-        BadData{"NamelessObject", R"({"objects": [{"tag": "Player"}]})", "an object needs a \"name\""}),
+        BadData{"NamelessObject", R"({"objects": [{"tag": "Player"}]})", "an object needs a \"name\""},
+        BadData{
+            "NumberBeyondADouble",
+            "{\"objects\": [{\"name\": \"A\",\n \"components\": [{\"type\": \"Probe\", \"speed\": 8e888}]}]}",
+            "bad.json:2:44: malformed JSON: number overflow parsing '8e888'"},
+        BadData{"FloatBeyondAFloat",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e39}]}]})",
+                "field 'speed': expected a number within the range of a float"},
+        BadData{"PositionBeyondAFloat", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                "object 'A': placement: expected a number within the range of a float"},
+        BadData{"ZeroQuaternion", R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+                "object 'A': placement: expected a quaternion [x, y, z, w] of non-zero, finite length"},
+        BadData{"IntBeyond32Bits",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967304}]}]})",
+                "field 'count': expected a whole number from -2147483648 to 2147483647"},
+        BadData{"LayerBeyond32Bits", R"({"objects": [{"name": "A", "layer": 4294967304}]})",
+                "object 'A': \"layer\" must be a layer name or a number from 0 to 31"},
+        BadData{"LayerFraction", R"({"objects": [{"name": "A", "layer": 8.5}]})",
+                "object 'A': \"layer\" must be a layer name or a number from 0 to 31"},
+        BadData{"EnumOutOfRange",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mode": 99}]}]})",
+                "field 'mode': expected a whole number from 0 to 2"},
+        BadData{"NegativeEnum",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mode": -1}]}]})",
+                "field 'mode': expected a whole number from 0 to 2"}),
     [](const ::testing::TestParamInfo<BadData>& param) { return std::string(param.param.name); });
 
 TEST_F(SceneLoading, ARunTimeLoadThatFailsIsLoggedAndKeepsTheCurrentScene) {
@@ -214,6 +252,83 @@ TEST_F(SceneLoading, ARunTimeLoadThatFailsIsLoggedAndKeepsTheCurrentScene) {
     EXPECT_TRUE(player);
     EXPECT_EQ(scenes->ActiveBuildIndex(), 0);
     EXPECT_TRUE(log.Contains("the scene could not be loaded, the current one stays"));
+}
+
+/// `depth` objects, each the only child of the one before.
+std::string NestedScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneLoading, NestingIsLimitedWithAClearErrorAndLoadsUpToTheLimit) {
+    Write("scenes/bad.json", NestedScene(120));
+    scenes->LoadNow(1);
+    std::string path = "N";
+    for (int i = 1; i < 120; ++i)
+        path += "/N";
+    EXPECT_NE(engine.ActiveScene().FindPath(path), nullptr);
+
+    for (int depth : {129, 20000}) {
+        Write("scenes/bad.json", NestedScene(depth));
+        try {
+            scenes->LoadNow(1);
+            ADD_FAILURE() << depth << " levels loaded";
+        } catch (const SceneError& error) {
+            EXPECT_NE(std::string(error.what()).find("bad.json:1:"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("nested deeper than 256 levels"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+struct BadProject {
+    const char* name;
+    const char* project;
+    const char* message;
+};
+
+TEST_F(SceneLoading, BadProjectSettingsAreRefusedNamingTheFile) {
+    const BadProject cases[] = {
+        {"parent folders", R"({"scenes": ["../../x"]})", "scene name \"../../x\" must be a plain file name"},
+        {"absolute path", R"({"scenes": ["/etc/passwd"]})", "scene name \"/etc/passwd\" must be a plain"},
+        {"sub-folder", R"({"scenes": ["a/b"]})", "scene name \"a/b\" must be a plain file name"},
+        {"layer beyond 32 bits", R"({"layers": {"Ground": -4294967296}})",
+         "layer \"Ground\": expected a whole number from 0 to 31"},
+        {"layer out of range", R"({"layers": {"Ground": 32}})", "layer \"Ground\": expected a whole number"},
+        {"number beyond a double", R"({"layers": {"Ground": 1e999}})", "number overflow"},
+    };
+    for (const BadProject& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("project.json", c.project);
+        try {
+            SceneManager manager(engine, assets);
+            ADD_FAILURE() << "accepted";
+        } catch (const SceneError& error) {
+            std::string message = error.what();
+            EXPECT_NE(message.find("project.json"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+}
+
+TEST_F(SceneLoading, ATemplateFileThatLinksOutsideTheAssetsIsRefused) {
+    std::filesystem::path outside = assets.parent_path() / (assets.filename().string() + "-outside.json");
+    std::ofstream(outside) << R"({"name": "Secret"})";
+    std::filesystem::remove(assets / "templates" / "Secret.json");
+    std::filesystem::create_symlink(outside, assets / "templates" / "Secret.json");
+    Write("scenes/bad.json", R"({"objects": [{"template": "Secret"}]})");
+    try {
+        scenes->LoadNow(1);
+        FAIL() << "the linked template loaded";
+    } catch (const SceneError& error) {
+        std::string message = error.what();
+        EXPECT_NE(message.find("Secret.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("symbolic link leads outside"), std::string::npos) << message;
+    }
 }
 
 TEST_F(SceneLoading, ScenesResolveByNumberOrName) {

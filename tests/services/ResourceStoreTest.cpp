@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -122,6 +124,37 @@ TEST_F(ResourceStoreTest, RefusesNamesThatLeadOutside) {
             }
         }
     }
+}
+
+TEST_F(ResourceStoreTest, AFolderSwappedForALinkDuringReadsNeverLeadsOutside) {
+    Write(outside / "Blur.comp", "secret");
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        // Swaps the folder for a link to the outside and back, as fast as the file system allows.
+        std::error_code ignored;
+        while (!done.load()) {
+            std::filesystem::rename(root / "shaders", root / "shaders.real", ignored);
+            std::filesystem::create_directory_symlink(outside, root / "shaders", ignored);
+            std::filesystem::remove(root / "shaders", ignored);
+            std::filesystem::rename(root / "shaders.real", root / "shaders", ignored);
+        }
+    });
+    int escaped = 0;
+    int read = 0;
+    for (int i = 0; i < 20000; ++i) {
+        try {
+            std::string text = ResourceStore::ReadText("shaders/Blur.comp");
+            ++read;
+            if (text != "void main() {}\n")
+                ++escaped;
+        } catch (const ResourceError&) {
+            // Missing while renamed away, or refused while the link stands: both are fine.
+        }
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(escaped, 0) << "of " << read << " reads";
+    EXPECT_GT(read, 0);
 }
 
 }  // namespace

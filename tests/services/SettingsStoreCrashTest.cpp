@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -43,7 +44,7 @@ std::int32_t LastReported(int pipeFd) {
 TEST(SettingsStoreCrash, KilledWriterLeavesTheOldOrTheNewValues) {
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> delayMicroseconds(0, 12'000);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 100; ++round) {
         TempFolder temp;
         SettingsStore(temp.Path()).SetInt("level", 0);
         int pipeFds[2];
@@ -69,6 +70,11 @@ TEST(SettingsStoreCrash, KilledWriterLeavesTheOldOrTheNewValues) {
         LogCapture log;
         SettingsStore store(temp.Path());
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        // The kill may have come between creating the temporary file and renaming it.
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries, std::vector<std::string>{"settings.json"});
         std::int32_t level = store.GetInt("level");
         // A finished pair is never lost; at most the pair after it had begun.
         EXPECT_GE(level, reported);

@@ -1,7 +1,12 @@
 #include "engine/services/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <iterator>
@@ -102,7 +107,7 @@ TEST(SettingsStore, SettingAValueItAlreadyHoldsWritesNothing) {
 
 struct CorruptCase {
     const char* label;
-    const char* contents;
+    std::string contents;
     const char* fault;
 };
 
@@ -115,6 +120,10 @@ TEST(SettingsStore, CorruptFileIsReportedSetAsideAndDefaultsApply) {
         {"fraction", "{\"gems\": 4, \"level\": 1.5}", "\"level\" is not a 32-bit integer"},
         {"too large", "{\"level\": 2147483648}", "\"level\" is not a 32-bit integer"},
         {"too small", "{\"level\": -2147483649}", "\"level\" is not a 32-bit integer"},
+        {"beyond a double", "{\"level\": 8e888}", "number overflow"},
+        {"beyond a double, negative", "{\"gems\": 1, \"level\": -1e400}", "number overflow"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']'), "nested deeper"},
+        {"NUL byte", std::string("{\"level\": 3\0}", 13), "not valid JSON"},
     };
     for (const CorruptCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -134,6 +143,33 @@ TEST(SettingsStore, CorruptFileIsReportedSetAsideAndDefaultsApply) {
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_EQ(ReadFile(temp.Path() / "settings.json.corrupt-1"), c.contents);
     }
+}
+
+TEST(SettingsStore, OpeningRemovesTemporaryFilesThatNoWriterHolds) {
+    TempFolder temp;
+    WriteFile(temp.Path() / "settings.json", "{\"level\": 2}");
+    // Left by a writer killed before its rename, and files of other names that merely look alike.
+    WriteFile(temp.Path() / "settings.json.Ab3xYz", "{\"level\": 9}");
+    WriteFile(temp.Path() / "settings.json.corrupt-1", "kept");
+    WriteFile(temp.Path() / "settings.json.bak", "kept");
+    WriteFile(temp.Path() / "notes.json.Ab3xYz", "kept");
+    // A writer that is still at work holds a lock on its temporary file.
+    std::filesystem::path busy = temp.Path() / "settings.json.Busy42";
+    WriteFile(busy, "{}");
+    int busyFd = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(busyFd, 0);
+    ASSERT_EQ(::flock(busyFd, LOCK_EX), 0);
+
+    SettingsStore store(temp.Path());
+    ::close(busyFd);
+
+    EXPECT_EQ(store.GetInt("level"), 2);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"notes.json.Ab3xYz", "settings.json", "settings.json.Busy42",
+                                                 "settings.json.bak", "settings.json.corrupt-1"}));
 }
 
 TEST(SettingsStore, UnreadableFileIsSetAside) {

@@ -37,3 +37,8 @@ private:
     engine::Ref<engine::SceneObject> player;
     bool isRotate = false;
 };
+
+template <>
+struct engine::EnumFieldRange<MoveUpDown::direction> {
+    static constexpr int64_t Count = 2;
+};

@@ -42,3 +42,8 @@ private:
     bool isRotate = false;
     glm::vec3 PnedulumValue{0.0f};  // Euler angles of the next swing's target
 };
+
+template <>
+struct engine::EnumFieldRange<Pendulum::direction> {
+    static constexpr int64_t Count = 2;
+};

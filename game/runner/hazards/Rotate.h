@@ -31,3 +31,8 @@ private:
     engine::Ref<engine::SceneObject> player;
     bool isRotate = false;
 };
+
+template <>
+struct engine::EnumFieldRange<Rotate::direction> {
+    static constexpr int64_t Count = 2;
+};

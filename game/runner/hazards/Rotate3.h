@@ -32,3 +32,8 @@ private:
     engine::Ref<engine::SceneObject> player;
     bool isRotate = false;
 };
+
+template <>
+struct engine::EnumFieldRange<Rotate3::direction> {
+    static constexpr int64_t Count = 2;
+};

@@ -36,3 +36,8 @@ private:
     engine::Ref<engine::SceneObject> player;
     bool isRotate = false;
 };
+
+template <>
+struct engine::EnumFieldRange<RotateAndStop::direction> {
+    static constexpr int64_t Count = 2;
+};

@@ -41,3 +41,8 @@ private:
     bool isRotate = false;
     glm::vec3 angles{0.0f};  // the target Euler angles of the latest step
 };
+
+template <>
+struct engine::EnumFieldRange<RotateOnInterval::direction> {
+    static constexpr int64_t Count = 2;
+};

@@ -1,0 +1,170 @@
+// Edit mode's hot reload on a scene and a template written into a temporary assets folder.
+#include "engine/scene/SceneHotReload.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+/// A component with one value to tell the scene's versions apart.
+class Marker : public Component {
+public:
+    int version = 0;
+    static void Describe(TypeBuilder<Marker>& type) { type.Field("version", &Marker::version); }
+};
+
+std::string Level(int boxVersion) {
+    return R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+        {"name": "Box", "components": [{"type": "Marker", "version": )" +
+           std::to_string(boxVersion) + R"(}]},
+        {"template": "Ball", "name": "Ball"}
+    ]})";
+}
+
+std::string Ball(int version) {
+    return R"({"name": "Ball", "components": [{"type": "Marker", "version": )" + std::to_string(version) +
+           "}]}";
+}
+
+std::string Squashed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ' && c != '\n')
+            out += c;
+    }
+    return out;
+}
+
+class SceneHotReloadTest : public ::testing::Test {
+protected:
+    std::filesystem::path assets;
+    Engine engine;
+    std::unique_ptr<SceneManager> scenes;
+    double now = 0.0;
+
+    void SetUp() override {
+        RegisterEngineTypes();
+        TypeRegistry::Register<Marker>("Marker");
+        assets =
+            std::filesystem::path(::testing::TempDir()) /
+            ("hot-reload-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets / "scenes");
+        std::filesystem::create_directories(assets / "templates");
+        Write("project.json", R"({"scenes": ["level"], "tags": ["MainCamera"]})");
+        Write("scenes/level.json", Level(1));
+        Write("templates/Ball.json", Ball(10));
+        scenes = std::make_unique<SceneManager>(engine, assets);
+        scenes->LoadNow(0);
+    }
+    void TearDown() override { std::filesystem::remove_all(assets); }
+
+    /// Writes a file and dates it a second later than any earlier write, as a save would.
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(assets / name) << text;
+        static auto stamp = std::filesystem::file_time_type::clock::now();
+        stamp += std::chrono::seconds(1);
+        std::filesystem::last_write_time(assets / name, stamp);
+    }
+    int Version(const std::string& path) {
+        SceneObject* object = engine.ActiveScene().FindPath(path);
+        return object != nullptr ? object->GetComponent<Marker>()->version : -1;
+    }
+    /// Steps the watch a third of a second on, as frames would.
+    bool Later(SceneHotReload& reload) {
+        now += 0.34;
+        return reload.Update(now);
+    }
+};
+
+TEST_F(SceneHotReloadTest, SavingTheSceneOrATemplateReplacesTheRunningSceneAndKeepsTheCamera) {
+    SceneHotReload reload(*scenes);
+    EXPECT_FALSE(reload.Update(now));  // the first scan only notes the files
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->GetTransform().SetPosition({4, 5, 6});
+    camera->GetTransform().SetEulerAngles({20, 30, 0});
+    const glm::quat turned = camera->GetTransform().Rotation();
+    Ref<SceneObject> oldBox(engine.ActiveScene().FindPath("Box"));
+    EXPECT_FALSE(Later(reload));  // nothing saved
+
+    Write("scenes/level.json", Level(2));
+    EXPECT_FALSE(reload.Update(now + 0.1));  // sooner than the scan interval
+    EXPECT_TRUE(Later(reload));
+    EXPECT_EQ(Version("Box"), 2);
+    EXPECT_FALSE(oldBox);  // the old scene is gone
+    Camera* kept = Camera::Main();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, camera);
+    EXPECT_NEAR(glm::distance(kept->GetTransform().Position(), glm::vec3(4, 5, 6)), 0.0f, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(kept->GetTransform().Rotation(), turned)), 1.0f, 1e-5f);
+
+    // A template is read anew: the placed copy takes its new value.
+    EXPECT_EQ(Version("Ball"), 10);
+    Write("templates/Ball.json", Ball(11));
+    EXPECT_TRUE(Later(reload));
+    EXPECT_EQ(Version("Ball"), 11);
+    EXPECT_TRUE(reload.Error().empty());
+}
+
+TEST_F(SceneHotReloadTest, BadDataKeepsTheLastGoodSceneAndShowsItsErrorUntilAGoodSave) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* reported;  // part of the error
+    };
+    const Case cases[] = {
+        {"scenes/level.json", R"({"objects": [{"name": "Box",)", "level.json"},
+        {"scenes/level.json", R"({"objects": [{"name": "Box", "components": [{"type": "Nothing"}]}]})",
+         "Nothing"},
+        {"templates/Ball.json", R"({"name": "Ball", "components": [{"type": "Marker", "version": "x"}]})",
+         "Ball.json"},
+    };
+    SceneHotReload reload(*scenes);
+    reload.Update(now);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Ref<SceneObject> box(engine.ActiveScene().FindPath("Box"));
+        LogCapture log;
+        Write(c.file, c.text);
+        EXPECT_FALSE(Later(reload));
+        EXPECT_TRUE(box);  // the same scene runs
+        EXPECT_EQ(Version("Box"), 1);
+        EXPECT_NE(reload.Error().find(c.reported), std::string::npos) << reload.Error();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("Error: the scene could not be reloaded"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].find(c.reported), std::string::npos);
+        // On screen: a text over the game with the message.
+        SceneObject* shown = engine.ActiveScene().FindPath("Scene error/Box/Message");
+        ASSERT_NE(shown, nullptr);
+        // Lines break at spaces and inside long words, so compare without either.
+        const std::string onScreen = Squashed(shown->GetComponent<Text>()->text);
+        EXPECT_TRUE(onScreen.starts_with("Sceneerror:")) << onScreen;
+        EXPECT_NE(onScreen.find(Squashed(reload.Error())), std::string::npos) << onScreen;
+        // Mend the file again for the next case.
+        Write(c.file, std::string(c.file).starts_with("scenes") ? Level(1) : Ball(10));
+        EXPECT_TRUE(Later(reload));
+        EXPECT_TRUE(reload.Error().empty());
+        EXPECT_EQ(engine.ActiveScene().FindPath("Scene error"), nullptr);
+    }
+}
+
+}  // namespace
