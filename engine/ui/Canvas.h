@@ -89,5 +89,9 @@ template <>
 struct EnumFieldRange<Canvas::RenderMode> {
     static constexpr int64_t Count = 2;
 };
+template <>
+struct EnumFieldRange<Canvas::ScaleMode> {
+    static constexpr int64_t Count = 2;
+};
 
 }  // namespace engine
