@@ -64,13 +64,41 @@ BodyRecord::BodyRecord() {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &noShape, btVector3(0.1f, 0.1f, 0.1f));
     rigid = std::make_unique<btRigidBody>(info);
     compound = std::make_unique<btCompoundShape>();
-    colliders.reserve(4);
 }
 
+namespace {
+
+/// Records to keep in stock for copies of templates: enough for a level's worth of pickups, effects
+/// and ragdolls coming and going.
+constexpr size_t SpareColliderRecords = 512;
+constexpr size_t SpareBodyRecords = 128;
+
+void ResetCollider(ColliderRecord& record) {
+    record = ColliderRecord{};
+}
+
+/// Room for the colliders of a compound body.
+void PrepareBody(BodyRecord& record) {
+    record.colliders.reserve(4);
+}
+
+/// A body's record goes back to a fresh one's state but keeps its list's storage. (The fresh Bullet
+/// objects come from Bullet's own allocator.)
+void ResetBody(BodyRecord& record) {
+    std::vector<ColliderRecord*> colliders = std::move(record.colliders);
+    colliders.clear();
+    record = BodyRecord{};
+    record.colliders = std::move(colliders);
+}
+
+}  // namespace
+
 BodyStore::BodyStore(PhysicsWorld& world, ContactTracker& contacts, JointStore& joints)
-    : world_(world), contacts_(contacts), joints_(joints) {
-    colliderRecords_.reserve(1024);
-    bodyRecords_.reserve(256);
+    : world_(world),
+      contacts_(contacts),
+      joints_(joints),
+      colliderRecords_(SpareColliderRecords, ResetCollider, "collider"),
+      bodyRecords_(SpareBodyRecords, ResetBody, "body", PrepareBody) {
     colliders_.reserve(1024);
     bodies_.reserve(256);
     scratch_.reserve(64);
@@ -93,30 +121,27 @@ BodyStore::~BodyStore() {
 // Records
 
 ColliderRecord* BodyStore::Find(const Collider& collider) {
-    auto it = colliderRecords_.find(KeyOf(collider.Id()));
-    return it != colliderRecords_.end() ? &it->second : nullptr;
+    return colliderRecords_.Find(KeyOf(collider.Id()));
 }
 
 ColliderRecord& BodyStore::Ensure(Collider& collider) {
-    ColliderRecord& record = colliderRecords_[KeyOf(collider.Id())];
+    ColliderRecord& record = colliderRecords_.Ensure(KeyOf(collider.Id())).first;
     record.collider = &collider;
     record.id = collider.Id();
     return record;
 }
 
 ColliderRecord* BodyStore::LiveCollider(ObjectId id) {
-    auto it = colliderRecords_.find(KeyOf(id));
-    return it != colliderRecords_.end() && it->second.active ? &it->second : nullptr;
+    ColliderRecord* record = colliderRecords_.Find(KeyOf(id));
+    return record != nullptr && record->active ? record : nullptr;
 }
 
 BodyRecord* BodyStore::Find(const Rigidbody& body) {
-    auto it = bodyRecords_.find(KeyOf(body.Id()));
-    return it != bodyRecords_.end() ? &it->second : nullptr;
+    return bodyRecords_.Find(KeyOf(body.Id()));
 }
 
 BodyRecord& BodyStore::Ensure(Rigidbody& body) {
-    auto [it, made] = bodyRecords_.try_emplace(KeyOf(body.Id()));
-    BodyRecord& record = it->second;
+    auto [record, made] = bodyRecords_.Ensure(KeyOf(body.Id()));
     if (made) {
         record.body = &body;
         record.id = body.Id();
@@ -173,7 +198,7 @@ void BodyStore::Forget(const Collider& collider) {
     if (record == nullptr)
         return;
     Remove(*record->collider);
-    colliderRecords_.erase(KeyOf(collider.Id()));
+    colliderRecords_.Erase(KeyOf(collider.Id()));
 }
 
 void BodyStore::Add(Rigidbody& body) {
@@ -230,7 +255,7 @@ void BodyStore::Forget(const Rigidbody& body) {
     if (record == nullptr)
         return;
     Remove(*record->body);
-    bodyRecords_.erase(KeyOf(body.Id()));
+    bodyRecords_.Erase(KeyOf(body.Id()));
 }
 
 void BodyStore::Attach(ColliderRecord& collider, BodyRecord* body) {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/RecordMap.h"
 
 namespace engine {
 class Collider;
@@ -82,8 +82,8 @@ private:
     PhysicsWorld& world_;
     ContactTracker& contacts_;
     JointStore& joints_;
-    std::unordered_map<uint64_t, ColliderRecord> colliderRecords_;
-    std::unordered_map<uint64_t, BodyRecord> bodyRecords_;
+    RecordMap<ColliderRecord> colliderRecords_;
+    RecordMap<BodyRecord> bodyRecords_;
     std::vector<ColliderRecord*> colliders_;  // in the world
     std::vector<BodyRecord*> bodies_;         // in the world
     std::vector<ColliderRecord*> scratch_;

@@ -28,8 +28,16 @@ glm::quat Basis(glm::vec3 x, glm::vec3 yHint) {
 
 }  // namespace
 
-JointStore::JointStore(PhysicsWorld& world) : world_(world) {
-    records_.reserve(64);
+namespace {
+/// Joints to keep in stock: a few ragdolls' worth.
+constexpr size_t SpareJointRecords = 64;
+void ResetJoint(JointRecord& record) {
+    record = JointRecord{};
+}
+}  // namespace
+
+JointStore::JointStore(PhysicsWorld& world)
+    : world_(world), records_(SpareJointRecords, ResetJoint, "joint") {
     joints_.reserve(64);
 }
 
@@ -39,12 +47,11 @@ JointStore::~JointStore() {
 }
 
 JointRecord* JointStore::Find(const Joint& joint) {
-    auto it = records_.find(KeyOf(joint.Id()));
-    return it != records_.end() ? &it->second : nullptr;
+    return records_.Find(KeyOf(joint.Id()));
 }
 
 void JointStore::Add(Joint& joint) {
-    JointRecord& record = records_[KeyOf(joint.Id())];
+    JointRecord& record = records_.Ensure(KeyOf(joint.Id())).first;
     record.joint = &joint;
     record.id = joint.Id();
     if (record.active)
@@ -67,7 +74,7 @@ void JointStore::Forget(const Joint& joint) {
     if (record == nullptr)
         return;
     Remove(*record->joint);
-    records_.erase(KeyOf(joint.Id()));
+    records_.Erase(KeyOf(joint.Id()));
 }
 
 void JointStore::BuildPending(BodyStore& bodies) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/detail/PhysicsRecords.h"
+#include "engine/physics/detail/RecordMap.h"
 
 namespace engine {
 class Joint;
@@ -39,7 +39,7 @@ private:
     void Drop(JointRecord& joint);
 
     PhysicsWorld& world_;
-    std::unordered_map<uint64_t, JointRecord> records_;
+    RecordMap<JointRecord> records_;
     std::vector<JointRecord*> joints_;  // in the world
 };
 
