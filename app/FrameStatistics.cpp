@@ -120,6 +120,8 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
         {"liveGlObjectsAtWarmUp", steady < frames_.size() ? frames_[steady].liveGlObjects : 0},
         {"residentMb", Resident(frames_, steady)},
+        {"pacing", pacing_},
+        {"pausedFrames", pausedFrames_},
     };
     for (const Range& range : ranges) {
         const long long playFirst = range.first;

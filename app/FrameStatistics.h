@@ -45,10 +45,16 @@ public:
     };
 
     void Record(const Frame& frame);
+    /// A frame that ran paused: it drew nothing and is not measured.
+    void CountPaused() { ++pausedFrames_; }
+    /// How the frames were paced: "vsync", "sleep" or "unpaced".
+    void SetPacing(std::string pacing) { pacing_ = std::move(pacing); }
     /// The JSON line. Each range that was recorded adds an entry under its name: what its frames
     /// allocated and drew, frame by frame, and the frames that allocated most.
     std::string Summary(const std::vector<Range>& ranges = {}) const;
 
 private:
     std::vector<Frame> frames_;
+    int pausedFrames_ = 0;
+    std::string pacing_ = "unpaced";
 };

@@ -19,7 +19,8 @@ T Number(const std::string& option, const std::string& text) {
 
 const char* Options::Usage() {
     return "Usage: game [options]\n"
-           "  --scene N|NAME          scene by build index or name (default: 1, the runner level)\n"
+           "  --scene N|NAME          scene by build index or name (default: 0, the title, in a window;\n"
+           "                          1, the runner level, headless or with --autoplay)\n"
            "  --headless              no window (chosen anyway when there is no display)\n"
            "  --frames N              stop after N frames (headless default 600)\n"
            "  --dt SECONDS            fixed frame time (headless default 1/60)\n"

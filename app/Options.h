@@ -6,7 +6,7 @@
 
 /// The command line of the game executable.
 struct Options {
-    std::string scene;  // build index or name; empty: the runner level
+    std::string scene;  // build index or name; empty: the title in a window, the runner level headless
     bool headless = false;
     int frames = -1;          // -1: until quit (windowed) / 600 headless
     std::optional<float> dt;  // fixed frame time; headless default 1/60

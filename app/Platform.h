@@ -10,8 +10,16 @@ class InputSystem;
 
 /// The executable's window and event pump. Headless there is no window and no live input; the frame
 /// time then comes from --dt. SDL is included only in Platform.cpp.
+///
+/// The window's life goes into engine::RunState: hidden, minimised or unfocused, or sent to the
+/// background by the phone, the game is paused (asleep) until the window comes back; an uncovered
+/// window asks a paused game for one drawing.
 class Platform {
 public:
+    /// How frames are paced in a window: by the swap waiting for the display (vsync), or by sleeping
+    /// to the target rate where the swap does not wait. Headless frames are not paced.
+    enum class Pacing { Unpaced, Vsync, Sleep };
+
     /// True when a display server is reachable (X11 or Wayland).
     static bool HasDisplay();
 
@@ -21,18 +29,30 @@ public:
     Platform& operator=(const Platform&) = delete;
 
     /// Starts SDL's event and controller subsystems for a windowed run (the graphics context makes the
-    /// window); throws std::runtime_error.
+    /// window and must be current: its swap interval chooses the pacing); throws std::runtime_error.
     void StartEvents();
-    /// Hands the events since the last call to input; false once the window was closed.
+    /// Hands the events since the last call to input and RunState; false once the window was closed.
     bool PumpEvents();
+    /// The pause: sleeps until an event arrives. The time slept does not count into the next frame
+    /// time. Returns at once headless.
+    void SleepUntilEvent();
+    /// Sleeps until an event arrives or `seconds` have passed (none when not positive); the frame
+    /// time goes on counting. Returns at once headless.
+    void WaitForEvents(double seconds);
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
     float MeasureFrameTime();
+    /// Seconds since the last MeasureFrameTime.
+    double SinceFrameStart() const;
     /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
     /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
     /// insets on the platforms this builds for, so the whole window is safe there.
     glm::vec4 SafeArea() const;
-    /// Waits out the rest of the frame when a target frame rate is set and vsync did not pace it.
+    /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
+    /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in
+    /// under half a display refresh show that the swap does not wait: the pacing turns to Sleep.
     void PaceFrame(int targetFrameRate);
+    Pacing CurrentPacing() const;
+    static const char* PacingName(Pacing pacing);
 
 private:
     struct State;

@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -47,11 +48,16 @@ namespace {
 
 constexpr int ExitBadOptions = 2;
 constexpr int ExitBadData = 3;
+constexpr int TitleScene = 0;
 constexpr int RunnerLevel = 1;
 constexpr int HeadlessDefaultFrames = 600;
 // A headless autoplayed run stops when the bot has answered the result panel, or after this long.
 constexpr float AutoplayLongestRunSeconds = 120.0f;
 constexpr int ContactSheetDefaultEvery = 30;
+// A screen that waits for the player (the runner before its first press) runs at this
+// rate in a window, and at once on input; what little moves on it (spinning pickups) steps visibly
+// but nobody is playing yet.
+constexpr int WaitingFrameRate = 15;
 constexpr int ContactSheetColumns = 8;
 constexpr int ContactSheetShrink = 6;
 
@@ -161,7 +167,11 @@ int Run(const Options& options) {
         renderer.KeepLastFrame(true);
 
     try {
-        int index = options.scene.empty() ? RunnerLevel : scenes.ResolveScene(options.scene);
+        // A player in a window starts at the title; a headless run (CI, screenshots) and the bot
+        // start in the runner level, which is what they are there to look at.
+        int index = !options.scene.empty()         ? scenes.ResolveScene(options.scene)
+                    : headless || options.autoplay ? RunnerLevel
+                                                   : TitleScene;
         scenes.LoadNow(index);
     } catch (const engine::SceneError& error) {
         PrintError(error.what());
@@ -206,6 +216,7 @@ int Run(const Options& options) {
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (!platform.PumpEvents())
             break;
+        bool paused = engine::RunState::Paused();
         float dt = platform.MeasureFrameTime();
         if (engine::UiSystem* ui = context->Ui()) {
             const glm::vec4 screen(0.0f, 0.0f, engine::Screen::Width(), engine::Screen::Height());
@@ -217,14 +228,24 @@ int Run(const Options& options) {
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (bot)
             bot->Act();  // outside the measured frame: the bot is the player, not the game
-        statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
-        if (sheet)
-            sheet->AfterFrame(engine::Time::FrameCount(), graphics);
-        if (input.QuitRequested())
+        if (paused) {
+            engine.Frame(0.0f);  // asleep it does nothing; paused by the player it only takes taps
+            statistics.CountPaused();
+        } else {
+            statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
+            if (sheet)
+                sheet->AfterFrame(engine::Time::FrameCount(), graphics);
+        }
+        if (input.QuitRequested() || engine::RunState::QuitRequested())
             break;
         if (untilBotFinishes && bot->Finished())
             break;
-        platform.PaceFrame(engine::Time::TargetFrameRate());
+        if (engine::RunState::Paused() || engine::RunState::Still())
+            platform.SleepUntilEvent();
+        else if (engine::RunState::Waiting())
+            platform.WaitForEvents(1.0 / WaitingFrameRate - platform.SinceFrameStart());
+        else
+            platform.PaceFrame(engine::Time::TargetFrameRate());
     }
     if (untilBotFinishes && !bot->Finished())
         std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
@@ -257,6 +278,7 @@ int Run(const Options& options) {
             if (run.result >= 0)
                 ranges.push_back({"result", run.result, run.answered >= 0 ? run.answered : now});
         }
+        statistics.SetPacing(Platform::PacingName(platform.CurrentPacing()));
         std::cout << statistics.Summary(ranges) << std::endl;
     }
     return 0;

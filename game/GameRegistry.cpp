@@ -65,6 +65,8 @@
 #include "game/runner/level/VfxBurst.h"
 #include "game/sample/Spawner.h"
 #include "game/sample/Spinner.h"
+#include "game/shell/LevelShell.h"
+#include "game/shell/TitleScreen.h"
 #include "game/sound/MuteButton.h"
 
 namespace game {
@@ -136,6 +138,13 @@ void RegisterGameTypes() {
     TypeRegistry::Register<VirtualStick>("VirtualStick");
     TypeRegistry::Register<MuteButton>("MuteButton");
     engine::UiOperations::Register<MuteButton>("Toggle", &MuteButton::Toggle);
+    TypeRegistry::Register<TitleScreen>("TitleScreen");
+    engine::UiOperations::Register<TitleScreen>("PlayRunner", &TitleScreen::PlayRunner);
+    engine::UiOperations::Register<TitleScreen>("PlayArena", &TitleScreen::PlayArena);
+    TypeRegistry::Register<LevelShell>("LevelShell");
+    engine::UiOperations::Register<LevelShell>("BackToTitle", &LevelShell::BackToTitle);
+    engine::UiOperations::Register<LevelShell>("Pause", &LevelShell::Pause);
+    engine::UiOperations::Register<LevelShell>("Resume", &LevelShell::Resume);
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
 }

@@ -75,6 +75,9 @@ protected:
     virtual void DrawGizmos() {}
     /// Whether the component's frame and late steps also run in edit mode (generators, path helpers).
     virtual bool RunsInEditMode() const { return false; }
+    /// Whether the component's frame step also runs while the player has paused the game (the
+    /// pause and back controls); the game clock stands still then.
+    virtual bool RunsWhilePaused() const { return false; }
 
 private:
     friend class Engine;

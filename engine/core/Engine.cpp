@@ -10,6 +10,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectCopier.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -71,6 +72,7 @@ Engine::Engine() {
         throw std::logic_error("only one engine may exist at a time");
     current = this;
     detail::TheClock() = {};
+    RunState::Reset();
     scene_ = std::make_unique<Scene>("Untitled");
     copier_ = std::make_unique<ObjectCopier>();
     for (auto& list : stepLists_)
@@ -112,6 +114,12 @@ void Engine::RemoveSystem(EngineSystem& system) {
 void Engine::Frame(float frameTime) {
     if (stepping_ > 0)
         throw std::logic_error("a frame was started from inside a frame");
+    if (RunState::Asleep())
+        return;
+    if (RunState::Paused()) {
+        PausedFrame();
+        return;
+    }
     inFrame_ = true;
     ++stepping_;
     startsDue_ = pendingStart_.size();
@@ -144,6 +152,31 @@ void Engine::Frame(float frameTime) {
     ++sceneFrames_;
 }
 
+void Engine::PausedFrame() {
+    inFrame_ = true;
+    ++stepping_;
+    pausedFrame_ = true;
+    // Input and the interface take this frame's events, so that a resume button can be clicked.
+    for (EngineSystem* system : systems_)
+        system->BeginFrame();
+    RunSteps(Step::Update);
+    if (RunState::TakeRedraw()) {
+        for (EngineSystem* system : systems_)
+            system->Render();
+    }
+    pausedFrame_ = false;
+    FlushDestroyed();
+    --stepping_;
+    if (pendingLoad_) {
+        std::function<void()> load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        load();
+    }
+    for (EngineSystem* system : systems_)
+        system->EndFrame();
+    inFrame_ = false;
+}
+
 void Engine::RunPhysicsSteps() {
     physicsStepsLastFrame_ = 0;
     if (editMode_)
@@ -171,7 +204,8 @@ bool Engine::Steps(const Component& component) const {
     ENGINE_ASSERT(component.destroying_ || component.live_ == (component.started_ && component.enabled_ &&
                                                                component.owner_->ActiveInHierarchy()),
                   "a component's cached liveness follows its start, enabled flag and activity");
-    return component.live_ && (!editMode_ || component.RunsInEditMode());
+    return component.live_ && (!editMode_ || component.RunsInEditMode()) &&
+           (!pausedFrame_ || component.RunsWhilePaused());
 }
 
 void Engine::RunStarts() {
@@ -585,6 +619,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     if (stepping_ > 0 || unloading_)
         throw std::logic_error("a scene is replaced only between frames: use RequestSceneLoad inside one");
     UnloadScene();
+    RunState::SceneChanged();
     scene_ = std::move(scene);
     sceneFrames_ = 0;
     // Awake steps may destroy later roots at once: hold them by reference.

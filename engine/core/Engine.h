@@ -41,6 +41,10 @@ class Transform;
 ///  9. Deferred destruction: objects and components destroyed during the frame go, with their
 ///     destroy steps.
 /// 10. Pending scene loads, then the systems' EndFrame.
+/// While RunState says the game is paused the clocks stand still. Asleep (the window or the system
+/// paused it) a frame does nothing. Paused by the player a frame runs only the systems' BeginFrame
+/// (so the interface takes taps), the frame steps of components that run while paused, a drawing
+/// when RunState asks for a redraw, deferred destruction, scene loads and EndFrame.
 /// Components made during a frame take part from the next frame on. A step that throws (a missing
 /// required reference) is logged with its object and component, and the frame goes on.
 class Engine {
@@ -127,6 +131,7 @@ private:
     /// Refreshes the component's cached "its steps run" flag after its start, enabled flag or
     /// activity changed.
     static void Relive(Component& component);
+    void PausedFrame();
     void RunPhysicsSteps();
     void RunStarts();
     void RunSteps(Step step);
@@ -160,6 +165,7 @@ private:
     std::unique_ptr<ObjectCopier> copier_;
     bool inFrame_ = false;
     bool editMode_ = false;
+    bool pausedFrame_ = false;
     int walking_ = 0;   // >0 while a step list is being walked
     int stepping_ = 0;  // >0 while a frame runs its steps (not its scene load)
     bool unloading_ = false;

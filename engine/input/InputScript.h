@@ -16,7 +16,8 @@ namespace engine {
 ///     at 0.60 move 400 640           # pointer moves (a drag while pressed)
 ///     at 2.00 release                # pointer up where it is
 ///     at 2.10 touch 2 began 100 200  # finger id, began|moved|stationary|ended|cancelled, x y
-///     at 3.00 keydown space          # space, a..z, 0..9, left, right, up, down, escape, return, leftshift
+///     at 3.00 keydown space          # space, a..z, 0..9, left, right, up, down, escape, return,
+///                                    # leftshift, back (the phone's back key)
 ///     at 3.50 keyup space
 ///     at 4.00 axis Horizontal 1      # a raw axis value from -1 to 1, held until the next one
 ///     at 9.00 quit

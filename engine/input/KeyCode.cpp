@@ -12,7 +12,7 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
             return static_cast<KeyCode>(c);
         return std::nullopt;
     }
-    static constexpr std::array<std::pair<std::string_view, KeyCode>, 8> named = {{
+    static constexpr std::array<std::pair<std::string_view, KeyCode>, 9> named = {{
         {"space", KeyCode::Space},
         {"return", KeyCode::Return},
         {"escape", KeyCode::Escape},
@@ -21,6 +21,7 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
         {"up", KeyCode::UpArrow},
         {"down", KeyCode::DownArrow},
         {"leftshift", KeyCode::LeftShift},
+        {"back", KeyCode::Back},
     }};
     for (const auto& [keyName, code] : named) {
         if (keyName == name)

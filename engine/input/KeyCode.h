@@ -21,14 +21,15 @@ enum class KeyCode : int {
     UpArrow,
     DownArrow,
     LeftShift,
+    Back,  // the phone's back key
 };
 // clang-format on
 
 /// One past the highest key code; key tables are indexed by code.
-inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::LeftShift) + 1;
+inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::Back) + 1;
 
 /// The key that an input script names: "space", "a".."z", "0".."9", "left", "right", "up", "down",
-/// "escape", "return", "leftshift". Names are lower case; anything else is no key.
+/// "escape", "return", "leftshift", "back". Names are lower case; anything else is no key.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 }  // namespace engine

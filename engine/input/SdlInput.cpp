@@ -45,6 +45,8 @@ std::optional<KeyCode> ToKeyCode(SDL_Keycode sym) {
             return KeyCode::DownArrow;
         case SDLK_LSHIFT:
             return KeyCode::LeftShift;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
         default:
             return std::nullopt;
     }

@@ -38,6 +38,10 @@ struct EndCase {
     glm::vec3 target;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EndValues : public AnimationFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndValues, AreReachedExactlyWhenTheDurationIsOverAndNotBefore) {
@@ -113,6 +117,10 @@ struct TurnCase {
     float toYaw;
     float shortTurn;  // signed degrees of the short way
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShortestTurns : public AnimationFixture, public ::testing::WithParamInterface<TurnCase> {};
 

@@ -38,6 +38,10 @@ struct TriggerCase {
     std::vector<std::string> stillSet;
 };
 
+void PrintTo(const TriggerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Triggers : public AnimatorTest, public ::testing::WithParamInterface<TriggerCase> {};
 
 TEST_P(Triggers, SwitchToTheStateTheyNameAndKeepTheOthersSet) {

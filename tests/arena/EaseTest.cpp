@@ -14,6 +14,10 @@ struct EaseCase {
     float expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* out) {
+    *out << c.name << " at " << c.t;
+}
+
 float CubicEaseIn(float t) {
     return Ease::Cubic::Ease(t, Ease::EaseDirection::EaseIn);
 }

@@ -31,6 +31,10 @@ struct Target {
     bool bias;
 };
 
+void PrintTo(const Target& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class IKTargets : public ::testing::TestWithParam<Target> {};
 
 TEST_P(IKTargets, KeepTheFirstPointAndTheSegmentLengths) {

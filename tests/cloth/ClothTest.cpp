@@ -70,6 +70,10 @@ struct ObstacleCase {
     bool capsule;
 };
 
+void PrintTo(const ObstacleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ListedColliderTest : public ClothTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(ListedColliderTest, TheClothNeverEntersIt) {

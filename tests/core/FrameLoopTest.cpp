@@ -60,6 +60,10 @@ struct PhysicsCase {
     int expectedSteps;
 };
 
+void PrintTo(const PhysicsCase& c, std::ostream* out) {
+    *out << c.frames << " frames of " << c.frameTime << " s";
+}
+
 class PhysicsStepCount : public ::testing::TestWithParam<PhysicsCase> {};
 
 TEST_P(PhysicsStepCount, FixedStepsFollowGameTimeAndCatchUpIsBounded) {

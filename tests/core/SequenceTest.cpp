@@ -43,6 +43,10 @@ struct WaitCase {
     uint64_t framesPerWait;  // first frame whose clock has reached the end of each wait
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.framesPerSecond << " fps";
+}
+
 class TwentyWaits : public EngineFixture, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(TwentyWaits, FireAtTheFirstFrameWhoseClockReachedTheWait) {

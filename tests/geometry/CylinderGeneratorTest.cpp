@@ -39,6 +39,10 @@ struct FirstSegment {
     glm::vec3 corner0;  // thickness · B at the first point
 };
 
+void PrintTo(const FirstSegment& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FirstFrame : public ::testing::TestWithParam<FirstSegment> {};
 
 TEST_P(FirstFrame, ChoosesItsReferenceByTheAngleToUp) {

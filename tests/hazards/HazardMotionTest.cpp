@@ -44,6 +44,10 @@ struct SlideCase {
     glm::vec3 offset;  // the move with moveDistance 3
 };
 
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SlideMover : public HazardFixture, public ::testing::WithParamInterface<SlideCase> {
 protected:
     engine::LogCapture log;
@@ -134,6 +138,10 @@ struct GlideCase {
     glm::vec3 direction;
     float moveDistance;  // the components' own default
 };
+
+void PrintTo(const GlideCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GlideMover : public HazardFixture, public ::testing::WithParamInterface<GlideCase> {};
 
@@ -300,6 +308,10 @@ struct IntervalCase {
     std::vector<float> targets;  // the yaw at the end of each step
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class RotateOnIntervalSteps : public HazardFixture, public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(RotateOnIntervalSteps, StepsByItsValueAndCountsAgainFromZeroAfterAFullTurn) {
@@ -335,6 +347,10 @@ struct SwingCase {
     Pendulum::direction sense;
     std::vector<float> targets;  // z at the end of each swing
 };
+
+void PrintTo(const SwingCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class PendulumSwings : public HazardFixture, public ::testing::WithParamInterface<SwingCase> {};
 

@@ -61,6 +61,10 @@ struct MoveCase {
     glm::vec3 direction;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class SwipeMove : public SwipeDetectionTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(SwipeMove, AMoveBeyondTheThresholdOnTheDominantAxisIsASwipe) {

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"right", KeyCode::RightArrow, static_cast<int>(KeyCode::RightArrow)},
                       KeyNameCase{"up", KeyCode::UpArrow, static_cast<int>(KeyCode::UpArrow)},
                       KeyNameCase{"down", KeyCode::DownArrow, static_cast<int>(KeyCode::DownArrow)},
-                      KeyNameCase{"leftshift", KeyCode::LeftShift, static_cast<int>(KeyCode::LeftShift)}));
+                      KeyNameCase{"leftshift", KeyCode::LeftShift, static_cast<int>(KeyCode::LeftShift)},
+                      KeyNameCase{"back", KeyCode::Back, static_cast<int>(KeyCode::Back)}));
 
 TEST(InputScript, KeepsFileOrderAndSkipsCommentsAndBlankLines) {
     InputScript script = InputScript::Parse(

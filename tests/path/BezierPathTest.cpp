@@ -55,6 +55,10 @@ struct StraightCase {
     std::vector<glm::vec3> points;  // along one line, in order, unevenly spaced
 };
 
+void PrintTo(const StraightCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class StraightPaths : public ::testing::TestWithParam<StraightCase> {};
 
 TEST_P(StraightPaths, SampleLinearlyByLength) {
@@ -83,6 +87,10 @@ struct CurveCase {
     const char* name;
     std::vector<glm::vec3> points;
 };
+
+void PrintTo(const CurveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CurvedPaths : public ::testing::TestWithParam<CurveCase> {};
 
@@ -130,6 +138,11 @@ struct EndCase {
     float t;
     float sameAs;  // the fraction inside 0..1 that gives the same point
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    const char* ends[] = {"Stop", "Loop", "Reverse"};
+    *out << ends[static_cast<int>(c.end)] << " at " << c.t << " is at " << c.sameAs;
+}
 
 class PathEnds : public ::testing::TestWithParam<EndCase> {};
 

@@ -124,6 +124,10 @@ struct BadPath {
     const char* message;  // part of the error
 };
 
+void PrintTo(const BadPath& c, std::ostream* out) {
+    *out << c.json;
+}
+
 class BadPathData : public PathFields, public ::testing::WithParamInterface<BadPath> {};
 
 TEST_P(BadPathData, IsRefusedWithAClearError) {

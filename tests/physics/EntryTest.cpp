@@ -16,6 +16,11 @@ using testing_support::PhysicsFixture;
 // How the visitor of a trigger volume is moved through it.
 enum class Visitor { KinematicBody, DynamicBodyWithoutGravity, StaticCollider, ChildOfABody };
 
+void PrintTo(Visitor visitor, std::ostream* out) {
+    const char* names[] = {"KinematicBody", "DynamicBodyWithoutGravity", "StaticCollider", "ChildOfABody"};
+    *out << names[static_cast<int>(visitor)];
+}
+
 class TriggerEntryTest : public PhysicsFixture, public ::testing::WithParamInterface<Visitor> {
 protected:
     void SetUp() override {
@@ -166,6 +171,10 @@ TEST_F(CollisionEntryTest, ABodyWhoseScaleChangesEveryStepWhileItRestsReportsOne
 
 // What the first receiver of a child collider's entry destroys before the receivers on its body's object.
 enum class Vandal { TheOtherBody, ItsOwnObject };
+
+void PrintTo(Vandal vandal, std::ostream* out) {
+    *out << (vandal == Vandal::TheOtherBody ? "TheOtherBody" : "ItsOwnObject");
+}
 
 class DestroyingReceiverTest : public PhysicsFixture, public ::testing::WithParamInterface<Vandal> {};
 

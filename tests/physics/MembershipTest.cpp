@@ -45,6 +45,10 @@ struct ProbeCase {
     int newEntries;       // trigger entries of the volume after the action
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProbeInOneFrame : public PhysicsFixture, public ::testing::WithParamInterface<ProbeCase> {
 protected:
     bool Found(const Collider* probe) {

@@ -19,6 +19,10 @@ struct TouchCase {
     float x;  // where the crate is after the next physics step
 };
 
+void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SleepingCrateTouchedByCode : public PhysicsFixture, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(SleepingCrateTouchedByCode, IsSyncedOnlyWhenItsPlacementChanged) {

@@ -162,6 +162,10 @@ struct ClosestCase {
     glm::vec3 expected;  // in the same frame
 };
 
+void PrintTo(const ClosestCase& c, std::ostream* out) {
+    *out << c.where;
+}
+
 class ClosestPointTest : public PhysicsFixture, public ::testing::WithParamInterface<ClosestCase> {
 protected:
     const glm::vec3 position{1.0f, 2.0f, 3.0f};

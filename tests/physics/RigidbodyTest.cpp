@@ -41,6 +41,10 @@ struct MassCase {
     float mass;
 };
 
+void PrintTo(const MassCase& c, std::ostream* out) {
+    *out << "mass " << c.mass;
+}
+
 class ForceModeTest : public PhysicsFixture, public ::testing::WithParamInterface<MassCase> {};
 
 TEST_P(ForceModeTest, AVelocityChangeIgnoresMassAndAnImpulseDoesNot) {
@@ -233,6 +237,10 @@ struct HingePush {
     float angularSpeed;  // about the hinge axis, radians per second
     float stopsAt;       // degrees about the axis
 };
+
+void PrintTo(const HingePush& c, std::ostream* out) {
+    *out << "speed " << c.angularSpeed;
+}
 
 class HingeLimitTest : public PhysicsFixture, public ::testing::WithParamInterface<HingePush> {};
 

@@ -11,6 +11,12 @@
 #include "engine/render/RenderStats.h"
 
 namespace engine {
+
+void PrintTo(PrimitiveType type, std::ostream* out) {
+    const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    *out << names[static_cast<int>(type)];
+}
+
 namespace {
 
 TEST(Mesh, RecalculatedNormalsAreSmoothOverSharedVerticesAndFaceAlongTheWinding) {

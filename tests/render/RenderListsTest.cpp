@@ -70,6 +70,10 @@ struct Change {
     bool drawnNextFrame;
 };
 
+void PrintTo(const Change& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RendererChanges : public RenderListsTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(RendererChanges, AreDrawnExactlyWhenTheyShouldBe) {
@@ -127,6 +131,10 @@ struct Placement {
     glm::vec3 position;
     bool drawn;
 };
+
+void PrintTo(const Placement& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Culling : public RenderListsTest, public ::testing::WithParamInterface<Placement> {};
 

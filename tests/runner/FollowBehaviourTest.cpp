@@ -31,6 +31,10 @@ struct LookAtCase {
     float closed;  // fraction of the gap closed by one frame step
 };
 
+void PrintTo(const LookAtCase& c, std::ostream* out) {
+    *out << "frame time " << c.frameTime;
+}
+
 class LookAtTest : public EngineFixture, public ::testing::WithParamInterface<LookAtCase> {};
 
 TEST_P(LookAtTest, EasesTowardsTheTargetsLocalPositionAndFacesTheObject) {

@@ -73,6 +73,10 @@ struct StandCase {
     bool dies;
 };
 
+void PrintTo(const StandCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class PendulumSweep : public HazardLevel, public ::testing::WithParamInterface<StandCase> {};
 
 TEST_P(PendulumSweep, TheSwingingBobCarriesItsColliderIntoTheRunnersLane) {

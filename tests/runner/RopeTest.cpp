@@ -192,6 +192,10 @@ struct CutCase {
     size_t remains;  // entries left
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RopeCut : public RopeTest, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(RopeCut, RemoveRopeCutsAfterTheSegmentUnlessFewerThanTwoWouldGo) {
@@ -252,6 +256,10 @@ struct BurnCase {
     bool held;
     float interval;
 };
+
+void PrintTo(const BurnCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RopeBurn : public RopeTest, public ::testing::WithParamInterface<BurnCase> {};
 
@@ -357,6 +365,10 @@ struct FollowCase {
     bool releaseDuring;  // a release in the measured frame
     bool held;           // what the measured frame counts as
 };
+
+void PrintTo(const FollowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FollowStep : public RopeTest, public ::testing::WithParamInterface<FollowCase> {};
 

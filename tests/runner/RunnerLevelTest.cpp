@@ -217,6 +217,10 @@ struct SteeringCase {
     float moved;  // by a drag of 1 unit on the ground
 };
 
+void PrintTo(const SteeringCase& c, std::ostream* out) {
+    *out << "frame time " << c.dt;
+}
+
 class RunnerSteering : public RunnerLevel, public ::testing::WithParamInterface<SteeringCase> {};
 
 TEST_P(RunnerSteering, ADragMovesTheCharacterByTheFingersTravelOnTheGroundThenItRunsStraight) {

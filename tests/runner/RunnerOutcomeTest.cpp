@@ -126,6 +126,10 @@ struct CutCase {
     int pointsLeft;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << "point " << c.index << (c.runOver ? " run over" : " touched");
+}
+
 class RunnerCut : public RunnerOutcome, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(RunnerCut, ACutRemovesTheTouchedPointAndEveryOlderOne) {
@@ -319,6 +323,10 @@ struct RewardCase {
     int steps;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* out) {
+    *out << c.gems << " gems x " << c.multiplier;
+}
+
 class RunnerReward : public RunnerOutcome, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
@@ -395,6 +403,10 @@ struct BonusBarCase {
     int counterBefore;
     size_t colour;
 };
+
+void PrintTo(const BonusBarCase& c, std::ostream* out) {
+    *out << "counter " << c.counterBefore << " colour " << c.colour;
+}
 
 class RunnerBonusBar : public RunnerOutcome, public ::testing::WithParamInterface<BonusBarCase> {};
 

@@ -15,6 +15,10 @@ using testing_support::ExpectNear;
 
 enum class End { Deactivate, Destroy, Loop };
 
+void PrintTo(End end, std::ostream* out) {
+    *out << (end == End::Deactivate ? "Deactivates" : end == End::Destroy ? "Destroys" : "Loops");
+}
+
 class VfxBurstTest : public testing_support::EngineFixture, public ::testing::WithParamInterface<End> {};
 
 TEST_P(VfxBurstTest, PiecesFlyOutAndShrinkOverTheDurationThenTheEffectEnds) {

@@ -157,6 +157,10 @@ struct BadData {
     const char* message;
 };
 
+void PrintTo(const BadData& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadSceneData : public SceneLoading, public ::testing::WithParamInterface<BadData> {};
 
 TEST_P(BadSceneData, IsRefusedWithAMessageNamingWhereAndWhat) {
