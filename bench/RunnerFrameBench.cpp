@@ -74,10 +74,13 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
             static_cast<double>(AllocationCounter::Count() - allocationsBefore) /
             static_cast<double>(state.iterations());
         state.counters["tail points"] = static_cast<double>(player.TailLength());
+        // A run that ended before the measurement did (the track's end reached) measured something else.
+        if (player.TailLength() < static_cast<size_t>(tail))
+            state.SkipWithError("the tail was lost before the last frame: fewer iterations are needed");
         engine.ReplaceScene(std::make_unique<Scene>("Closed"));
     }
     SavedSettings::Close();
 }
-BENCHMARK(RunnerFrameWithLongTail)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(RunnerFrameWithLongTail)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
