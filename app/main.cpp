@@ -16,6 +16,7 @@
 #include "app/Platform.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -41,6 +42,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/sound/GameSound.h"
 
 namespace {
 
@@ -119,6 +121,10 @@ int Run(const Options& options) {
         return options.saveDir.empty() ? 1 : ExitBadOptions;
     }
     engine::SavedSettings::Open(dataFolder);
+    // A headless run opens no sound device at all; a windowed one opens it at its first sound.
+    engine::Audio::AllowDevice(!headless);
+    GameSound::RestoreMute();
+    GameSound::Prepare();
     engine::Analytics::Shared().Open(dataFolder);
 
     engine::EngineContext::Options setup;

@@ -1,6 +1,7 @@
 #include "engine/EngineContext.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -35,6 +36,8 @@ EngineContext::EngineContext(const Options& options)
     }
     if (renderer_ && options.draw)
         Join(*renderer_);
+    audio_ = std::make_unique<AudioSystem>();
+    Join(*audio_);
     if (!options.assets.empty()) {
         try {
             scenes_ = std::make_unique<SceneManager>(engine_, options.assets);

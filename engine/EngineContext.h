@@ -11,6 +11,7 @@
 namespace engine {
 
 class AnimationSystem;
+class AudioSystem;
 class EngineSystem;
 class InputSystem;
 class GraphicsContext;
@@ -21,8 +22,9 @@ class UiSystem;
 
 /// The engine and its systems, made in one declared order and joined to the frame loop in one order:
 /// physics, input, UI, value animations, rendering (input before the UI, which reads this frame's taps
-/// in its own BeginFrame). The executable, the scene tests and the benchmarks all make their engine
-/// through it, choosing only which systems they need.
+/// in its own BeginFrame), then audio, which is always there: it opens no device until the executable
+/// allows one (Audio::AllowDevice) and only ends each frame's held loop. The executable, the scene
+/// tests and the benchmarks all make their engine through it, choosing only which systems they need.
 ///
 /// Ending: the destructor unloads the scene while the graphics context and every system still exist
 /// (destroy steps may still draw, play or ask for a load), then the systems leave the engine and go in
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<AnimationSystem> animations_;
     std::unique_ptr<PhysicsSystem> physics_;  // joins the engine itself when made
     std::unique_ptr<SceneManager> scenes_;    // outlives the scene's unload: destroy steps may ask for a load
+    std::unique_ptr<AudioSystem> audio_;      // no device until Audio::AllowDevice
     std::vector<EngineSystem*> joined_;
 };
 

@@ -67,6 +67,7 @@
 #include "game/sample/Spinner.h"
 #include "game/shell/LevelShell.h"
 #include "game/shell/TitleScreen.h"
+#include "game/sound/MuteButton.h"
 
 namespace game {
 
@@ -135,6 +136,8 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
     TypeRegistry::Register<VirtualStick>("VirtualStick");
+    TypeRegistry::Register<MuteButton>("MuteButton");
+    engine::UiOperations::Register<MuteButton>("Toggle", &MuteButton::Toggle);
     TypeRegistry::Register<TitleScreen>("TitleScreen");
     engine::UiOperations::Register<TitleScreen>("PlayRunner", &TitleScreen::PlayRunner);
     engine::UiOperations::Register<TitleScreen>("PlayArena", &TitleScreen::PlayArena);

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/DataAssetFieldTraits.h"
+#include "game/sound/GameSound.h"
 
 using namespace engine;
 
@@ -112,6 +113,7 @@ void PlayerController::GhostHit(glm::vec3 f) {
     }
     Effect().red = 0.5f;
     externalForce += f;
+    GameSound::Play(GameSound::Effect::Hit);
 }
 
 ScreenCol& PlayerController::Effect() const {

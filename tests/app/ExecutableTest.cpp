@@ -207,6 +207,7 @@ TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSh
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("Autoplay: the success panel shows at frame"), std::string::npos)
         << result.output;
+    EXPECT_EQ(result.output.find("Audio:"), std::string::npos) << "a headless run tries no sound device";
 
     // The level was won, and the next-level button moved the saved level on and loaded the scene again.
     std::ifstream analyticsFile(folder / "analytics.jsonl");

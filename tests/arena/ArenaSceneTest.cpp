@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -24,12 +25,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
+#include "engine/services/SavedSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
+#include "game/sound/GameSound.h"
 
 namespace {
 
@@ -133,10 +136,30 @@ TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
     const Text& lives = *Object("Canvas/Lives").GetComponent<Text>();
     EXPECT_EQ(lives.text, "Lives: 3");
     PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    const int hits = Audio::Started("hit");
     player.GhostHit({2.0f, 0.0f, 0.0f});
     RunUntil(0.3);
     EXPECT_EQ(lives.text, "Lives: 2");
     EXPECT_GT(player.colEffect->red, 0.0f) << "the screen flashes red";
+    EXPECT_EQ(Audio::Started("hit"), hits + 1) << "and the hit is heard";
+}
+
+TEST_F(ArenaSceneTest, TheSoundButtonShowsItsStateAndATapMutesAndSavesIt) {
+    SavedSettings::Close();  // a store in memory, so that no other test starts muted
+    Audio::Reset();
+    RunUntil(0.1);
+    const Text& label = *Object("Canvas/Sound Button/Label").GetComponent<Text>();
+    EXPECT_EQ(label.text, "SOUND ON");
+    const auto corners = Object("Canvas/Sound Button").GetComponent<RectTransform>()->WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    Play("at 0.2 press " + std::to_string(centre.x) + " " +
+         std::to_string(static_cast<float>(Screen::Height()) - centre.y) + "\nat 0.25 release\n");
+    RunUntil(0.3);
+    EXPECT_TRUE(Audio::Muted());
+    EXPECT_EQ(label.text, "SOUND OFF");
+    EXPECT_EQ(SavedSettings::GetInt(GameSound::MutedKey), 1);
+    SavedSettings::Close();
+    Audio::Reset();
 }
 
 TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/runner/character/Player.h"
 #include "game/runner/level/GameManager.h"
+#include "game/sound/GameSound.h"
 
 using namespace engine;
 
@@ -31,5 +32,6 @@ void BombFuse::OnTriggerEntry(Collider& other) {
         return;
     player->AddPointCount();
     player->ShowRopeCollectVFX();
+    GameSound::Play(GameSound::Effect::Pickup);
     Destroy(Required(GetTransform().Parent(), "parent of the rope pickup").Owner());
 }

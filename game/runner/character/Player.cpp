@@ -15,6 +15,7 @@
 #include "game/runner/character/Rope.h"
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
+#include "game/sound/GameSound.h"
 
 using namespace engine;
 
@@ -98,6 +99,8 @@ void Player::Update() {
         isPlayerDead = true;
         return;
     }
+    if (manager->isGameStarted)
+        GameSound::HoldFuseHiss();
     if (DataManager::isMouseDown) {
         timer = timer + Time::DeltaTime();
         if (timer > PointInterval) {
@@ -187,6 +190,7 @@ void Player::ShootPlayer() {
     explosion.GetTransform().SetLocalScale(explosion.GetTransform().LocalScale() * ExplosionScale);
     manager->ragDoll->GetTransform().SetPosition(GetTransform().Position());
     manager->ShootRagdoll();
+    GameSound::Play(GameSound::Effect::Explosion);
     Owner().SetActive(false);
     Log::Write("Game Over");
 }
@@ -244,5 +248,6 @@ void Player::OnTriggerEntry(Collider& other) {
     manager->ragDoll->GetTransform().SetPosition(position);
     Owner().SetActive(false);
     Log::Write("Game Over");
+    GameSound::Play(GameSound::Effect::Hit);
     manager->KillPlayer(other.ClosestPoint(position));
 }

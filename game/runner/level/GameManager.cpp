@@ -27,6 +27,7 @@
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/LevelEnd.h"
+#include "game/sound/GameSound.h"
 
 using namespace engine;
 
@@ -216,6 +217,7 @@ void GameManager::UpdateGem(glm::vec3 position) {
             DataManager::gemsInHand = DataManager::gemsInHand + 1;
             txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
             SavedSettings::SetInt("gems", DataManager::gemsInHand);
+            GameSound::Play(GameSound::Effect::GemLanded);
         })
         .LinkTo(*this);
 }
@@ -305,6 +307,7 @@ Sequence GameManager::GiftGems() {
         const int step = i == loopCount - 1 ? won - incrementer * (loopCount - 1) : incrementer;
         DataManager::gemsInHand = DataManager::gemsInHand + step;
         txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
+        GameSound::Play(GameSound::Effect::CountTick);
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);
 }

@@ -1,0 +1,139 @@
+#include "game/sound/GameSound.h"
+
+#include <array>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Time.h"
+#include "engine/services/SavedSettings.h"
+
+using engine::AudioClip;
+using engine::ClipSynth;
+
+namespace {
+constexpr size_t EffectCount = 6;
+// The hiss runs under everything else for seconds on end, so it sits below the one-shots.
+constexpr float HissGain = 0.7f;
+
+// Each recipe is a few lines of synthesis; the seeds fix the noise so every run sounds the same.
+ClipSynth::Samples FuseHiss() {
+    // Bright noise (the low end taken away) with sparse crackles, looped without a seam.
+    ClipSynth::Samples hiss = ClipSynth::Noise(1.05f, 11);
+    ClipSynth::Samples body = hiss;
+    ClipSynth::LowPass(body, 2500.0f);
+    ClipSynth::Add(hiss, body, -1.0f);
+    ClipSynth::LowPass(hiss, 7000.0f);  // takes the edge off the very top
+    ClipSynth::Samples crackle = ClipSynth::Noise(0.004f, 12);
+    for (int i = 0; i < 9; ++i)
+        ClipSynth::Add(hiss, crackle, 1.5f,
+                       0.05f + 0.109f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 3));
+    ClipSynth::MakeLoopable(hiss, 0.05f);
+    ClipSynth::Normalize(hiss, 0.35f);
+    return hiss;
+}
+
+ClipSynth::Samples Pickup() {
+    // A quick upward glide with its octave: something gained.
+    ClipSynth::Samples glide = ClipSynth::Chirp(0.18f, 520.0f, 1400.0f);
+    ClipSynth::Add(glide, ClipSynth::Chirp(0.18f, 1040.0f, 2800.0f), 0.3f);
+    ClipSynth::Envelope(glide, 0.005f, 0.07f);
+    ClipSynth::Normalize(glide, 0.6f);
+    return glide;
+}
+
+ClipSynth::Samples GemLanded() {
+    // Two bell-like partials, the second a fourth above and a little later: a bright "ding".
+    ClipSynth::Samples ding = ClipSynth::Chirp(0.3f, 1568.0f, 1568.0f);
+    ClipSynth::Envelope(ding, 0.002f, 0.09f);
+    ClipSynth::Samples upper = ClipSynth::Chirp(0.26f, 2093.0f, 2093.0f);
+    ClipSynth::Envelope(upper, 0.002f, 0.07f);
+    ClipSynth::Add(ding, upper, 0.7f, 0.04f);
+    ClipSynth::Normalize(ding, 0.5f);
+    return ding;
+}
+
+ClipSynth::Samples Explosion() {
+    // Dark rumbling noise over a falling sub-bass thump.
+    ClipSynth::Samples rumble = ClipSynth::Noise(1.3f, 21);
+    ClipSynth::LowPass(rumble, 700.0f);
+    ClipSynth::LowPass(rumble, 700.0f);
+    ClipSynth::Envelope(rumble, 0.004f, 0.32f);
+    ClipSynth::Normalize(rumble, 1.0f);
+    ClipSynth::Samples thump = ClipSynth::Chirp(0.7f, 110.0f, 32.0f);
+    ClipSynth::Envelope(thump, 0.002f, 0.2f);
+    ClipSynth::Add(rumble, thump, 0.9f);
+    ClipSynth::Normalize(rumble, 0.9f);
+    return rumble;
+}
+
+ClipSynth::Samples Hit() {
+    // A short thud: a low buzz under a clipped burst of noise.
+    ClipSynth::Samples burst = ClipSynth::Noise(0.25f, 31);
+    ClipSynth::LowPass(burst, 1800.0f);
+    ClipSynth::Normalize(burst, 1.0f);
+    ClipSynth::Add(burst, ClipSynth::Square(0.25f, 95.0f, 0.4f), 0.8f);
+    ClipSynth::Envelope(burst, 0.002f, 0.05f);
+    ClipSynth::Normalize(burst, 0.75f);
+    return burst;
+}
+
+ClipSynth::Samples CountTick() {
+    // Very short and soft: up to a hundred of them play in two seconds.
+    ClipSynth::Samples tick = ClipSynth::Square(0.035f, 2300.0f, 0.6f);
+    ClipSynth::Envelope(tick, 0.001f, 0.01f);
+    ClipSynth::Normalize(tick, 0.3f);
+    return tick;
+}
+
+std::shared_ptr<const AudioClip> Make(GameSound::Effect effect) {
+    switch (effect) {
+        case GameSound::Effect::FuseHiss:
+            return std::make_shared<AudioClip>("fuse hiss", FuseHiss());
+        case GameSound::Effect::Pickup:
+            return std::make_shared<AudioClip>("pickup", Pickup());
+        case GameSound::Effect::GemLanded:
+            return std::make_shared<AudioClip>("gem landed", GemLanded());
+        case GameSound::Effect::Explosion:
+            return std::make_shared<AudioClip>("explosion", Explosion());
+        case GameSound::Effect::Hit:
+            return std::make_shared<AudioClip>("hit", Hit());
+        case GameSound::Effect::CountTick:
+            return std::make_shared<AudioClip>("count tick", CountTick());
+    }
+    return nullptr;
+}
+}  // namespace
+
+const std::shared_ptr<const AudioClip>& GameSound::Clip(Effect effect) {
+    static std::array<std::shared_ptr<const AudioClip>, EffectCount> clips;
+    std::shared_ptr<const AudioClip>& clip = clips[static_cast<size_t>(effect)];
+    if (!clip)
+        clip = Make(effect);
+    return clip;
+}
+
+void GameSound::Prepare() {
+    for (size_t i = 0; i < EffectCount; ++i)
+        Clip(static_cast<Effect>(i));
+}
+
+void GameSound::Play(Effect effect) {
+    engine::Audio::Play(Clip(effect));
+}
+
+void GameSound::HoldFuseHiss() {
+    // A paused game (its clock stopped) lets the hiss lapse; it comes back with the clock.
+    if (engine::Time::TimeScale() > 0.0f)
+        engine::Audio::HoldLoop(Clip(Effect::FuseHiss), HissGain);
+}
+
+void GameSound::RestoreMute() {
+    engine::Audio::SetMuted(engine::SavedSettings::GetInt(MutedKey) != 0);
+}
+
+void GameSound::ToggleMute() {
+    const bool muted = !engine::Audio::Muted();
+    engine::Audio::SetMuted(muted);
+    engine::SavedSettings::SetInt(MutedKey, muted ? 1 : 0);
+}
