@@ -1,7 +1,7 @@
-#include "engine/core/AllocationCounter.h"
+#include "engine/EngineContext.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Tween.h"
-#include "engine/EngineContext.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -45,9 +45,12 @@ struct Field {
         Transform& t = *objects[static_cast<size_t>(i)];
         const float x = static_cast<float>(i % 100);
         switch (i % 3) {
-            case 0: return Tween::MoveTo(t, {x, 0, 3}, duration);
-            case 1: return Tween::RotateTo(t, {0, x * 3.6f, 0}, duration);
-            default: return Tween::ScaleTo(t, glm::vec3(1.0f + x * 0.01f), duration);
+            case 0:
+                return Tween::MoveTo(t, {x, 0, 3}, duration);
+            case 1:
+                return Tween::RotateTo(t, {0, x * 3.6f, 0}, duration);
+            default:
+                return Tween::ScaleTo(t, glm::vec3(1.0f + x * 0.01f), duration);
         }
     }
 
@@ -60,17 +63,20 @@ struct Field {
 void ReportAllocations(benchmark::State& state, long allocations) {
     state.counters["allocationsPerFrame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    if (allocations != 0) state.SkipWithError("a steady-state frame allocated");
+    if (allocations != 0)
+        state.SkipWithError("a steady-state frame allocated");
 }
 
 /// Every animation moves in every frame; none ends.
 void BM_Animate10000Running(benchmark::State& state) {
     Field field;
-    for (int i = 0; i < AnimationCount; ++i) field.Start(i, 1.0e6f);
+    for (int i = 0; i < AnimationCount; ++i)
+        field.Start(i, 1.0e6f);
     field.engine.Frame(FrameTime);  // every animation begins
 
     const long before = static_cast<long>(engine::AllocationCounter::Count());
-    for (auto _ : state) field.engine.Frame(FrameTime);
+    for (auto _ : state)
+        field.engine.Frame(FrameTime);
     ReportAllocations(state, static_cast<long>(engine::AllocationCounter::Count()) - before);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * AnimationCount);
 }
@@ -79,11 +85,14 @@ BENCHMARK(BM_Animate10000Running)->Unit(benchmark::kMicrosecond);
 /// Short legs whose completion actions start the next: animations end and begin in every frame.
 void BM_Animate10000Shuttling(benchmark::State& state) {
     Field field;
-    for (int i = 0; i < AnimationCount; ++i) field.Shuttle(i);
-    for (int frame = 0; frame < 60; ++frame) field.engine.Frame(FrameTime);  // storage at its working size
+    for (int i = 0; i < AnimationCount; ++i)
+        field.Shuttle(i);
+    for (int frame = 0; frame < 60; ++frame)
+        field.engine.Frame(FrameTime);  // storage at its working size
 
     const long before = static_cast<long>(engine::AllocationCounter::Count());
-    for (auto _ : state) field.engine.Frame(FrameTime);
+    for (auto _ : state)
+        field.engine.Frame(FrameTime);
     ReportAllocations(state, static_cast<long>(engine::AllocationCounter::Count()) - before);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * AnimationCount);
 }

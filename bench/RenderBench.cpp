@@ -36,7 +36,9 @@ public:
     std::shared_ptr<Material> material = Material::Create("Blit");
 
 protected:
-    void OnRenderImage(RenderTexture& source, RenderTexture& target) override { Graphics::Blit(source, &target, *material, 0); }
+    void OnRenderImage(RenderTexture& source, RenderTexture& target) override {
+        Graphics::Blit(source, &target, *material, 0);
+    }
 };
 
 void ReferenceSceneFrame(benchmark::State& state) {
@@ -60,9 +62,12 @@ void ReferenceSceneFrame(benchmark::State& state) {
     SceneObject& ground = Primitives::CreateObject(PrimitiveType::Plane);
     ground.GetTransform().SetLocalScale({3, 1, 4});
     for (int i = 0; i < 300; ++i) {
-        SceneObject& object = Primitives::CreateObject(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube);
-        object.GetTransform().SetPosition({static_cast<float>(i % 15) * 1.6f - 11.2f, 0.5f, static_cast<float>(i / 15) * 1.6f - 4.0f});
-        object.GetComponent<MeshRenderer>()->GetMaterial().SetColor({0.3f + 0.002f * static_cast<float>(i), 0.5f, 0.7f, 1});
+        SceneObject& object =
+            Primitives::CreateObject(i % 3 == 0 ? PrimitiveType::Sphere : PrimitiveType::Cube);
+        object.GetTransform().SetPosition(
+            {static_cast<float>(i % 15) * 1.6f - 11.2f, 0.5f, static_cast<float>(i / 15) * 1.6f - 4.0f});
+        object.GetComponent<MeshRenderer>()->GetMaterial().SetColor(
+            {0.3f + 0.002f * static_cast<float>(i), 0.5f, 0.7f, 1});
     }
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -80,9 +85,11 @@ void ReferenceSceneFrame(benchmark::State& state) {
         image.type = Image::Type::Filled;
         image.fillAmount = 0.15f * static_cast<float>(i + 1);
     }
-    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(1.0f / 60.0f);
 
-    for (auto _ : state) engine.Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.Frame(1.0f / 60.0f);
     state.counters["draw_calls"] = RenderStats::DrawCalls();
     state.counters["gl_objects"] = RenderStats::LiveGlObjects();
 }

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterAnimTypes() { TypeRegistry::Register<Animator>("Animator"); }
+void RegisterAnimTypes() {
+    TypeRegistry::Register<Animator>("Animator");
+}
 
 }  // namespace engine

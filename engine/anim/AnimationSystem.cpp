@@ -35,18 +35,24 @@ AnimationSystem::AnimationSystem(size_t capacity) {
 }
 
 AnimationSystem::~AnimationSystem() {
-    if (currentSystem == this) currentSystem = nullptr;
+    if (currentSystem == this)
+        currentSystem = nullptr;
 }
 
-AnimationSystem* AnimationSystem::Current() { return currentSystem; }
+AnimationSystem* AnimationSystem::Current() {
+    return currentSystem;
+}
 
 int AnimationSystem::KindOf(Property property) {
     switch (property) {
         case Property::Position:
-        case Property::LocalPosition: return 0;
+        case Property::LocalPosition:
+            return 0;
         case Property::Rotation:
-        case Property::LocalRotation: return 1;
-        case Property::LocalScale: return 2;
+        case Property::LocalRotation:
+            return 1;
+        case Property::LocalScale:
+            return 2;
     }
     return 0;
 }
@@ -81,39 +87,48 @@ TweenHandle AnimationSystem::Start(Transform& target, Property property, glm::ve
 }
 
 AnimationSystem::Record* AnimationSystem::Find(TweenHandle handle) {
-    if (handle.Serial() == 0 || handle.Index() >= records_.size()) return nullptr;
+    if (handle.Serial() == 0 || handle.Index() >= records_.size())
+        return nullptr;
     Record& record = records_[handle.Index()];
     return record.serial == handle.Serial() ? &record : nullptr;
 }
 
 const AnimationSystem::Record* AnimationSystem::Find(TweenHandle handle) const {
-    if (handle.Serial() == 0 || handle.Index() >= records_.size()) return nullptr;
+    if (handle.Serial() == 0 || handle.Index() >= records_.size())
+        return nullptr;
     const Record& record = records_[handle.Index()];
     return record.serial == handle.Serial() ? &record : nullptr;
 }
 
-bool AnimationSystem::IsRunning(TweenHandle handle) const { return Find(handle) != nullptr; }
+bool AnimationSystem::IsRunning(TweenHandle handle) const {
+    return Find(handle) != nullptr;
+}
 
 void AnimationSystem::Stop(TweenHandle handle) {
-    if (Find(handle) != nullptr) Free(handle.Index());
+    if (Find(handle) != nullptr)
+        Free(handle.Index());
 }
 
 void AnimationSystem::SetDelay(TweenHandle handle, float seconds) {
     Record* record = Find(handle);
-    if (record == nullptr || record->begun) return;
+    if (record == nullptr || record->begun)
+        return;
     record->delay = std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
 }
 
 void AnimationSystem::SetEase(TweenHandle handle, Easing easing) {
-    if (Record* record = Find(handle)) record->easing = easing;
+    if (Record* record = Find(handle))
+        record->easing = easing;
 }
 
 void AnimationSystem::SetOnComplete(TweenHandle handle, CompletionAction action) {
-    if (Record* record = Find(handle)) record->onComplete = std::move(action);
+    if (Record* record = Find(handle))
+        record->onComplete = std::move(action);
 }
 
 void AnimationSystem::SetLink(TweenHandle handle, const Component& component) {
-    if (Record* record = Find(handle)) record->link = component.Id();
+    if (Record* record = Find(handle))
+        record->link = component.Id();
 }
 
 int AnimationSystem::StopAll(const Transform& target) {
@@ -130,19 +145,22 @@ int AnimationSystem::StopAll(const Transform& target) {
 int AnimationSystem::RunningCount(const Transform& target) const {
     int count = 0;
     for (const Record& record : records_) {
-        if (record.serial != 0 && record.target.Id() == target.Id()) ++count;
+        if (record.serial != 0 && record.target.Id() == target.Id())
+            ++count;
     }
     return count;
 }
 
 bool AnimationSystem::Alive(const Record& record) const {
-    if (record.target.Get() == nullptr) return false;
+    if (record.target.Get() == nullptr)
+        return false;
     return record.link.slot == 0 || Object::Resolve(record.link) != nullptr;
 }
 
 uint32_t& AnimationSystem::OwnerSlot(const Transform& target, int kind) {
     const size_t slot = target.Id().slot;
-    if (slot >= owners_.size()) owners_.resize(std::max(slot + 1, owners_.size() * 2), {});
+    if (slot >= owners_.size())
+        owners_.resize(std::max(slot + 1, owners_.size() * 2), {});
     return owners_[slot][static_cast<size_t>(kind)];
 }
 
@@ -153,7 +171,8 @@ void AnimationSystem::Free(uint32_t index) {
     const ObjectId id = record.target.Id();
     if (id.slot < owners_.size()) {
         uint32_t& owner = owners_[id.slot][static_cast<size_t>(KindOf(record.property))];
-        if (owner == index + 1) owner = NoRecord;
+        if (owner == index + 1)
+            owner = NoRecord;
     }
     record.serial = 0;
     record.begun = false;
@@ -181,18 +200,29 @@ void AnimationSystem::Begin(uint32_t index, Transform& target, double clock) {
     }
     // A completion action that just ran may have stopped this animation or destroyed its object.
     Record& record = records_[index];
-    if (record.serial != serial) return;
+    if (record.serial != serial)
+        return;
     Transform* live = record.target.Get();
     if (live == nullptr) {
         Free(index);
         return;
     }
     switch (record.property) {
-        case Property::Position: record.from = live->Position(); break;
-        case Property::LocalPosition: record.from = live->LocalPosition(); break;
-        case Property::Rotation: record.fromRotation = live->Rotation(); break;
-        case Property::LocalRotation: record.fromRotation = live->LocalRotation(); break;
-        case Property::LocalScale: record.from = live->LocalScale(); break;
+        case Property::Position:
+            record.from = live->Position();
+            break;
+        case Property::LocalPosition:
+            record.from = live->LocalPosition();
+            break;
+        case Property::Rotation:
+            record.fromRotation = live->Rotation();
+            break;
+        case Property::LocalRotation:
+            record.fromRotation = live->LocalRotation();
+            break;
+        case Property::LocalScale:
+            record.from = live->LocalScale();
+            break;
     }
     record.begun = true;
     OwnerSlot(*live, kind) = index + 1;
@@ -200,7 +230,9 @@ void AnimationSystem::Begin(uint32_t index, Transform& target, double clock) {
 
 void AnimationSystem::Apply(const Record& record, Transform& target, float eased) const {
     switch (record.property) {
-        case Property::Position: target.SetPosition(record.from + (record.to - record.from) * eased); break;
+        case Property::Position:
+            target.SetPosition(record.from + (record.to - record.from) * eased);
+            break;
         case Property::LocalPosition:
             target.SetLocalPosition(record.from + (record.to - record.from) * eased);
             break;
@@ -210,23 +242,36 @@ void AnimationSystem::Apply(const Record& record, Transform& target, float eased
         case Property::LocalRotation:
             target.SetLocalRotation(Mathf::Slerp(record.fromRotation, record.toRotation, eased));
             break;
-        case Property::LocalScale: target.SetLocalScale(record.from + (record.to - record.from) * eased); break;
+        case Property::LocalScale:
+            target.SetLocalScale(record.from + (record.to - record.from) * eased);
+            break;
     }
 }
 
 void AnimationSystem::Finish(uint32_t index, Transform& target) {
     Record& record = records_[index];
     switch (record.property) {
-        case Property::Position: target.SetPosition(record.to); break;
-        case Property::LocalPosition: target.SetLocalPosition(record.to); break;
-        case Property::Rotation: target.SetRotation(record.toRotation); break;
-        case Property::LocalRotation: target.SetLocalRotation(record.toRotation); break;
-        case Property::LocalScale: target.SetLocalScale(record.to); break;
+        case Property::Position:
+            target.SetPosition(record.to);
+            break;
+        case Property::LocalPosition:
+            target.SetLocalPosition(record.to);
+            break;
+        case Property::Rotation:
+            target.SetRotation(record.toRotation);
+            break;
+        case Property::LocalRotation:
+            target.SetLocalRotation(record.toRotation);
+            break;
+        case Property::LocalScale:
+            target.SetLocalScale(record.to);
+            break;
     }
     CompletionAction action = std::move(record.onComplete);
     const Ref<Transform> finished = record.target;
     Free(index);
-    if (!action) return;
+    if (!action)
+        return;
     // The action is game code: a fault in it is reported like a fault in a component's step, and the
     // other animations go on.
     try {
@@ -250,7 +295,8 @@ void AnimationSystem::Animate() {
     for (size_t i = 0; i < pendingCount; ++i) {
         const Pending entry = pending_[i];
         const Record& record = records_[entry.index];
-        if (record.serial != entry.serial) continue;  // stopped before it began
+        if (record.serial != entry.serial)
+            continue;  // stopped before it began
         if (!Alive(record)) {
             Free(entry.index);
             continue;
@@ -269,7 +315,8 @@ void AnimationSystem::Animate() {
     const size_t count = records_.size();
     for (uint32_t i = 0; i < count; ++i) {
         const Record& record = records_[i];
-        if (record.serial == 0 || !record.begun) continue;
+        if (record.serial == 0 || !record.begun)
+            continue;
         Transform* target = record.target.Get();
         if (target == nullptr || (record.link.slot != 0 && Object::Resolve(record.link) == nullptr)) {
             Free(i);
@@ -287,9 +334,11 @@ void AnimationSystem::Animate() {
 
 void AnimationSystem::SceneUnloading(Scene& scene) {
     for (uint32_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].serial == 0) continue;
+        if (records_[i].serial == 0)
+            continue;
         const Transform* target = records_[i].target.Get();
-        if (target == nullptr || &target->Owner().GetScene() == &scene) Free(i);
+        if (target == nullptr || &target->Owner().GetScene() == &scene)
+            Free(i);
     }
 }
 

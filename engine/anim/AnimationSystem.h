@@ -123,8 +123,8 @@ private:
 
     std::vector<Record> records_;
     std::vector<uint32_t> free_;
-    std::vector<Pending> pending_;                               // started, not begun, in start order
-    std::vector<std::array<uint32_t, KindCount>> owners_;        // by the transform's object slot: record + 1
+    std::vector<Pending> pending_;                         // started, not begun, in start order
+    std::vector<std::array<uint32_t, KindCount>> owners_;  // by the transform's object slot: record + 1
     int running_ = 0;
 };
 

@@ -14,7 +14,8 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
 }
 
 void Animator::Awake() {
-    if (currentState_.empty() && !states.empty()) currentState_ = states.front();
+    if (currentState_.empty() && !states.empty())
+        currentState_ = states.front();
 }
 
 bool Animator::HasState(std::string_view name) const {
@@ -29,12 +30,14 @@ void Animator::SetTrigger(std::string_view name) {
         ResetTrigger(name);
         return;
     }
-    if (!IsTriggerSet(name)) setTriggers_.emplace_back(name);
+    if (!IsTriggerSet(name))
+        setTriggers_.emplace_back(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     auto it = std::find(setTriggers_.begin(), setTriggers_.end(), name);
-    if (it != setTriggers_.end()) setTriggers_.erase(it);
+    if (it != setTriggers_.end())
+        setTriggers_.erase(it);
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {

@@ -10,7 +10,8 @@ namespace {
 
 AnimationSystem& System() {
     AnimationSystem* system = AnimationSystem::Current();
-    if (system == nullptr) throw std::logic_error("a value animation was started with no AnimationSystem running");
+    if (system == nullptr)
+        throw std::logic_error("a value animation was started with no AnimationSystem running");
     return *system;
 }
 

@@ -7,22 +7,26 @@
 namespace engine {
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (AnimationSystem* system = AnimationSystem::Current()) system->SetDelay(*this, seconds);
+    if (AnimationSystem* system = AnimationSystem::Current())
+        system->SetDelay(*this, seconds);
     return *this;
 }
 
 TweenHandle TweenHandle::SetEase(Easing easing) const {
-    if (AnimationSystem* system = AnimationSystem::Current()) system->SetEase(*this, easing);
+    if (AnimationSystem* system = AnimationSystem::Current())
+        system->SetEase(*this, easing);
     return *this;
 }
 
 TweenHandle TweenHandle::OnComplete(CompletionAction action) const {
-    if (AnimationSystem* system = AnimationSystem::Current()) system->SetOnComplete(*this, std::move(action));
+    if (AnimationSystem* system = AnimationSystem::Current())
+        system->SetOnComplete(*this, std::move(action));
     return *this;
 }
 
 TweenHandle TweenHandle::LinkTo(const Component& component) const {
-    if (AnimationSystem* system = AnimationSystem::Current()) system->SetLink(*this, component);
+    if (AnimationSystem* system = AnimationSystem::Current())
+        system->SetLink(*this, component);
     return *this;
 }
 
@@ -32,7 +36,8 @@ bool TweenHandle::IsRunning() const {
 }
 
 void TweenHandle::Stop() const {
-    if (AnimationSystem* system = AnimationSystem::Current()) system->Stop(*this);
+    if (AnimationSystem* system = AnimationSystem::Current())
+        system->Stop(*this);
 }
 
 }  // namespace engine

@@ -12,7 +12,6 @@ namespace engine {
 namespace {
 SequenceScheduler* current = nullptr;
 
-
 Sequence::Handle Innermost(Sequence::Handle handle) {
     while (handle.promise().child)
         handle = handle.promise().child;

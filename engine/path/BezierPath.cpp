@@ -27,18 +27,22 @@ BezierPath::BezierPath() : version_(NextVersion()) {}
 BezierPath::BezierPath(std::vector<glm::vec3> points, float autoControlLength)
     : points_(std::move(points)), autoControlLength_(autoControlLength), version_(NextVersion()) {}
 
-void BezierPath::Touch() { version_ = NextVersion(); }
+void BezierPath::Touch() {
+    version_ = NextVersion();
+}
 
 glm::vec3 BezierPath::Point(int index) const {
     if (index < 0 || index >= PointCount()) {
-        throw std::out_of_range("path point " + std::to_string(index) + " of " + std::to_string(PointCount()));
+        throw std::out_of_range("path point " + std::to_string(index) + " of " +
+                                std::to_string(PointCount()));
     }
     return points_[static_cast<size_t>(index)];
 }
 
 void BezierPath::SetPoint(int index, glm::vec3 point) {
     if (index < 0 || index >= PointCount()) {
-        throw std::out_of_range("path point " + std::to_string(index) + " of " + std::to_string(PointCount()));
+        throw std::out_of_range("path point " + std::to_string(index) + " of " +
+                                std::to_string(PointCount()));
     }
     points_[static_cast<size_t>(index)] = point;
     Touch();
@@ -82,13 +86,19 @@ std::array<glm::vec3, 4> BezierPath::SegmentPoints(int segment) const {
     // Inner points first: the end controls lean on their neighbours' controls.
     glm::vec3 controlA{};
     glm::vec3 controlB{};
-    if (segment > 0) controlA = a + TangentDirection(segment) * (chord * autoControlLength_);
-    if (segment + 1 < last) controlB = b - TangentDirection(segment + 1) * (chord * autoControlLength_);
-    if (segment == 0) controlA = a + (controlB - a) * 0.5f;
-    if (segment + 1 == last) controlB = b + (controlA - b) * 0.5f;
+    if (segment > 0)
+        controlA = a + TangentDirection(segment) * (chord * autoControlLength_);
+    if (segment + 1 < last)
+        controlB = b - TangentDirection(segment + 1) * (chord * autoControlLength_);
+    if (segment == 0)
+        controlA = a + (controlB - a) * 0.5f;
+    if (segment + 1 == last)
+        controlB = b + (controlA - b) * 0.5f;
     return {a, controlA, controlB, b};
 }
 
-glm::vec3 BezierPath::PointOnSegment(int segment, float t) const { return Cubic(SegmentPoints(segment), t); }
+glm::vec3 BezierPath::PointOnSegment(int segment, float t) const {
+    return Cubic(SegmentPoints(segment), t);
+}
 
 }  // namespace engine

@@ -33,7 +33,8 @@ struct FieldTraits<BezierPath> : PlainFieldTraits<BezierPath> {
             } else if (key == "autoControlLength") {
                 FieldTraits<float>::Read(autoControlLength, item, reader);
             } else {
-                throw FieldError("a Bezier path has no key '" + key + "' (only points and autoControlLength)");
+                throw FieldError("a Bezier path has no key '" + key +
+                                 "' (only points and autoControlLength)");
             }
         }
         value = BezierPath(std::move(points), autoControlLength);

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterPathTypes() { TypeRegistry::Register<PathObject>("PathObject"); }
+void RegisterPathTypes() {
+    TypeRegistry::Register<PathObject>("PathObject");
+}
 
 }  // namespace engine

@@ -39,17 +39,21 @@ void VertexPath::Build(const BezierPath& path, int samplesPerSegment) {
 
 float VertexPath::Resolve(float distance, PathEnd end) const {
     const float length = Length();
-    if (length <= 0.0f || !std::isfinite(distance)) return 0.0f;
+    if (length <= 0.0f || !std::isfinite(distance))
+        return 0.0f;
     switch (end) {
-        case PathEnd::Stop: break;
+        case PathEnd::Stop:
+            break;
         case PathEnd::Loop: {
             float wrapped = std::fmod(distance, length);
-            if (wrapped < 0.0f) wrapped += length;
+            if (wrapped < 0.0f)
+                wrapped += length;
             return wrapped;
         }
         case PathEnd::Reverse: {
             float wrapped = std::fmod(distance, 2.0f * length);
-            if (wrapped < 0.0f) wrapped += 2.0f * length;
+            if (wrapped < 0.0f)
+                wrapped += 2.0f * length;
             return wrapped <= length ? wrapped : 2.0f * length - wrapped;
         }
     }
@@ -65,7 +69,8 @@ size_t VertexPath::PieceAt(float distance) const {
 }
 
 glm::vec3 VertexPath::PointAtDistance(float distance, PathEnd end) const {
-    if (vertices_.size() == 1) return vertices_[0];
+    if (vertices_.size() == 1)
+        return vertices_[0];
     const float d = Resolve(distance, end);
     const size_t i = PieceAt(d);
     const float span = distances_[i + 1] - distances_[i];
@@ -73,19 +78,24 @@ glm::vec3 VertexPath::PointAtDistance(float distance, PathEnd end) const {
     return vertices_[i] + (vertices_[i + 1] - vertices_[i]) * t;
 }
 
-glm::vec3 VertexPath::PointAtFraction(float t, PathEnd end) const { return PointAtDistance(t * Length(), end); }
+glm::vec3 VertexPath::PointAtFraction(float t, PathEnd end) const {
+    return PointAtDistance(t * Length(), end);
+}
 
 glm::vec3 VertexPath::DirectionAtDistance(float distance, PathEnd end) const {
-    if (vertices_.size() == 1) return glm::vec3(0.0f);
+    if (vertices_.size() == 1)
+        return glm::vec3(0.0f);
     const size_t i = PieceAt(Resolve(distance, end));
     // A piece of no length (two equal points) has no direction: use the nearest one that has.
     for (size_t j = i; j + 1 < vertices_.size(); ++j) {
         const glm::vec3 step = vertices_[j + 1] - vertices_[j];
-        if (const float length = glm::length(step); length > 0.0f) return step / length;
+        if (const float length = glm::length(step); length > 0.0f)
+            return step / length;
     }
     for (size_t j = i; j > 0; --j) {
         const glm::vec3 step = vertices_[j] - vertices_[j - 1];
-        if (const float length = glm::length(step); length > 0.0f) return step / length;
+        if (const float length = glm::length(step); length > 0.0f)
+            return step / length;
     }
     return glm::vec3(0.0f);
 }

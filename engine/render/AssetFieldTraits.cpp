@@ -15,8 +15,10 @@ namespace engine::detail {
 namespace {
 template <class Load>
 auto ReadName(const nlohmann::json& json, const char* kind, Load load) -> decltype(load(std::string())) {
-    if (json.is_null()) return nullptr;
-    if (!json.is_string()) ThrowExpected(std::string("the name of a ") + kind + " or null", json);
+    if (json.is_null())
+        return nullptr;
+    if (!json.is_string())
+        ThrowExpected(std::string("the name of a ") + kind + " or null", json);
     const std::string& name = json.get_ref<const std::string&>();
     try {
         return load(name);
@@ -29,13 +31,17 @@ auto ReadName(const nlohmann::json& json, const char* kind, Load load) -> declty
 }  // namespace
 
 template <>
-std::string AssetFieldTraits<Mesh>::Name() { return "Mesh"; }
+std::string AssetFieldTraits<Mesh>::Name() {
+    return "Mesh";
+}
 template <>
 void AssetFieldTraits<Mesh>::Read(std::shared_ptr<Mesh>& value, const nlohmann::json& json, FieldReader&) {
     value = ReadName(json, "mesh", [](const std::string& name) {
         constexpr std::string_view prefix = "primitive:";
         if (!name.starts_with(prefix)) {
-            throw FieldError("a mesh is named \"primitive:<cube|sphere|capsule|cylinder|plane|quad>\", not '" + name + "'");
+            throw FieldError(
+                "a mesh is named \"primitive:<cube|sphere|capsule|cylinder|plane|quad>\", not '" + name +
+                "'");
         }
         return Primitives::Get(Primitives::Parse(std::string_view(name).substr(prefix.size())));
     });
@@ -46,9 +52,12 @@ nlohmann::json AssetFieldTraits<Mesh>::Write(const std::shared_ptr<Mesh>& value)
 }
 
 template <>
-std::string AssetFieldTraits<Material>::Name() { return "Material"; }
+std::string AssetFieldTraits<Material>::Name() {
+    return "Material";
+}
 template <>
-void AssetFieldTraits<Material>::Read(std::shared_ptr<Material>& value, const nlohmann::json& json, FieldReader&) {
+void AssetFieldTraits<Material>::Read(std::shared_ptr<Material>& value, const nlohmann::json& json,
+                                      FieldReader&) {
     value = ReadName(json, "material", [](const std::string& name) { return Material::Load(name); });
 }
 template <>
@@ -57,9 +66,12 @@ nlohmann::json AssetFieldTraits<Material>::Write(const std::shared_ptr<Material>
 }
 
 template <>
-std::string AssetFieldTraits<Shader>::Name() { return "Shader"; }
+std::string AssetFieldTraits<Shader>::Name() {
+    return "Shader";
+}
 template <>
-void AssetFieldTraits<Shader>::Read(std::shared_ptr<Shader>& value, const nlohmann::json& json, FieldReader&) {
+void AssetFieldTraits<Shader>::Read(std::shared_ptr<Shader>& value, const nlohmann::json& json,
+                                    FieldReader&) {
     value = ReadName(json, "shader", [](const std::string& name) { return Shader::Find(name); });
 }
 template <>
@@ -68,9 +80,12 @@ nlohmann::json AssetFieldTraits<Shader>::Write(const std::shared_ptr<Shader>& va
 }
 
 template <>
-std::string AssetFieldTraits<Texture>::Name() { return "Texture"; }
+std::string AssetFieldTraits<Texture>::Name() {
+    return "Texture";
+}
 template <>
-void AssetFieldTraits<Texture>::Read(std::shared_ptr<Texture>& value, const nlohmann::json& json, FieldReader&) {
+void AssetFieldTraits<Texture>::Read(std::shared_ptr<Texture>& value, const nlohmann::json& json,
+                                     FieldReader&) {
     value = ReadName(json, "texture", [](const std::string& name) -> std::shared_ptr<Texture> {
         return Texture2D::Load(name);
     });

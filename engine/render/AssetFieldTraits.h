@@ -26,7 +26,9 @@ struct AssetFieldTraits {
     static std::string Name();
     static void Read(std::shared_ptr<T>& value, const nlohmann::json& json, FieldReader& reader);
     static nlohmann::json Write(const std::shared_ptr<T>& value);
-    static void Copy(std::shared_ptr<T>& copy, const std::shared_ptr<T>& original, const CloneMap&) { copy = original; }
+    static void Copy(std::shared_ptr<T>& copy, const std::shared_ptr<T>& original, const CloneMap&) {
+        copy = original;
+    }
     static FieldValue Value(const std::shared_ptr<T>&) { return std::monostate{}; }
 };
 template <>

@@ -9,7 +9,9 @@ struct Bounds {
     glm::vec3 center{0.0f};
     glm::vec3 extents{0.0f};
 
-    static Bounds FromMinMax(glm::vec3 min, glm::vec3 max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
+    static Bounds FromMinMax(glm::vec3 min, glm::vec3 max) {
+        return {(min + max) * 0.5f, (max - min) * 0.5f};
+    }
     glm::vec3 Min() const { return center - extents; }
     glm::vec3 Max() const { return center + extents; }
     glm::vec3 Size() const { return extents * 2.0f; }

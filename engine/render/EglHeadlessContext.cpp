@@ -20,23 +20,36 @@ public:
             throw GraphicsError("EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)");
         }
         display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display_ == EGL_NO_DISPLAY) throw GraphicsError("no EGL surfaceless display");
+        if (display_ == EGL_NO_DISPLAY)
+            throw GraphicsError("no EGL surfaceless display");
         EGLint major = 0;
         EGLint minor = 0;
-        if (eglInitialize(display_, &major, &minor) != EGL_TRUE) throw GraphicsError("eglInitialize failed");
-        if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) throw GraphicsError("EGL cannot bind OpenGL ES");
+        if (eglInitialize(display_, &major, &minor) != EGL_TRUE)
+            throw GraphicsError("eglInitialize failed");
+        if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE)
+            throw GraphicsError("EGL cannot bind OpenGL ES");
 
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,    EGL_RENDERABLE_TYPE,
-                                           EGL_OPENGL_ES3_BIT,  EGL_RED_SIZE,       8,
-                                           EGL_GREEN_SIZE,      8,                  EGL_BLUE_SIZE,
-                                           8,                   EGL_ALPHA_SIZE,     8,
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                           EGL_PBUFFER_BIT,
+                                           EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_ES3_BIT,
+                                           EGL_RED_SIZE,
+                                           8,
+                                           EGL_GREEN_SIZE,
+                                           8,
+                                           EGL_BLUE_SIZE,
+                                           8,
+                                           EGL_ALPHA_SIZE,
+                                           8,
                                            EGL_NONE};
         EGLConfig config = nullptr;
         EGLint configCount = 0;
-        if (eglChooseConfig(display_, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount == 0) {
+        if (eglChooseConfig(display_, configAttributes, &config, 1, &configCount) != EGL_TRUE ||
+            configCount == 0) {
             config = nullptr;  // surfaceless contexts may do without a config (EGL_KHR_no_config_context)
         }
-        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+        const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 1,
+                                            EGL_NONE};
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttributes);
         if (context_ == EGL_NO_CONTEXT) {
             eglTerminate(display_);
@@ -65,7 +78,8 @@ public:
     void Present() override { glFlush(); }
 
     void Resize(int width, int height) override {
-        if (glm::ivec2(width, height) == DrawableSize()) return;
+        if (glm::ivec2(width, height) == DrawableSize())
+            return;
         DestroyOffscreenFramebuffer();
         SetSize({width, height});
         CreateOffscreenFramebuffer();

@@ -16,7 +16,8 @@ void Gizmos::Begin() {
 }
 
 void Gizmos::DrawLine(glm::vec3 from, glm::vec3 to) {
-    if (!collecting_) return;
+    if (!collecting_)
+        return;
     vertices_.push_back(from);
     vertices_.push_back(to);
     const glm::vec4 c(color.r, color.g, color.b, color.a);
@@ -64,7 +65,8 @@ void Gizmos::DrawWireSphere(glm::vec3 center, float radius) {
 Mesh& Gizmos::BuildMesh() {
     static Mesh mesh("Gizmos");
     indices_.resize(vertices_.size());
-    for (size_t i = 0; i < indices_.size(); ++i) indices_[i] = static_cast<unsigned>(i);
+    for (size_t i = 0; i < indices_.size(); ++i)
+        indices_[i] = static_cast<unsigned>(i);
     mesh.Clear();
     mesh.SetVertices(vertices_);
     mesh.SetColors(colors_);

@@ -40,8 +40,8 @@ GpuBuffer& GpuBuffer::operator=(GpuBuffer&& other) noexcept {
 
 void GpuBuffer::Create(int count, int stride, Kind kind) {
     if (count < 1 || stride < 1) {
-        throw GraphicsError("a GPU buffer needs a count and a stride of at least 1 (got " + std::to_string(count) +
-                            " x " + std::to_string(stride) + ")");
+        throw GraphicsError("a GPU buffer needs a count and a stride of at least 1 (got " +
+                            std::to_string(count) + " x " + std::to_string(stride) + ")");
     }
     Release();
     count_ = count;
@@ -58,7 +58,8 @@ void GpuBuffer::Create(int count, int stride, Kind kind) {
 }
 
 void GpuBuffer::Release() {
-    if (name_ == 0) return;
+    if (name_ == 0)
+        return;
     if (GraphicsContext::IsLive(generation_)) {
         glDeleteBuffers(1, &name_);
         RenderStats::GlObjectDeleted();
@@ -69,12 +70,14 @@ void GpuBuffer::Release() {
 }
 
 void GpuBuffer::SetData(const void* data, size_t bytes, size_t offset) {
-    if (name_ == 0) throw GraphicsError("SetData on a GPU buffer that was not created");
+    if (name_ == 0)
+        throw GraphicsError("SetData on a GPU buffer that was not created");
     if (offset + bytes > SizeBytes()) {
         throw GraphicsError("SetData of " + std::to_string(bytes) + " bytes at " + std::to_string(offset) +
                             " passes the end of a " + std::to_string(SizeBytes()) + "-byte GPU buffer");
     }
-    if (bytes == 0) return;
+    if (bytes == 0)
+        return;
     const GLenum target = TargetOf(kind_);
     glBindBuffer(target, name_);
     glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
@@ -82,14 +85,17 @@ void GpuBuffer::SetData(const void* data, size_t bytes, size_t offset) {
 }
 
 void GpuBuffer::GetData(void* data, size_t bytes, size_t offset) const {
-    if (name_ == 0) throw GraphicsError("GetData on a GPU buffer that was not created");
-    if (offset + bytes > SizeBytes()) throw GraphicsError("GetData passes the end of the GPU buffer");
-    if (bytes == 0) return;
+    if (name_ == 0)
+        throw GraphicsError("GetData on a GPU buffer that was not created");
+    if (offset + bytes > SizeBytes())
+        throw GraphicsError("GetData passes the end of the GPU buffer");
+    if (bytes == 0)
+        return;
     const GLenum target = TargetOf(kind_);
     glBindBuffer(target, name_);
     glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
-    const void* mapped =
-        glMapBufferRange(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+    const void* mapped = glMapBufferRange(target, static_cast<GLintptr>(offset),
+                                          static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
     if (mapped == nullptr) {
         glBindBuffer(target, 0);
         throw GraphicsError("a GPU buffer could not be mapped for reading");

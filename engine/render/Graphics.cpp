@@ -6,9 +6,9 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -53,8 +53,9 @@ void Graphics::Blit(Texture& source, RenderTexture* target, Material* material, 
     const int first = pass >= 0 ? pass : 0;
     const int last = pass >= 0 ? pass : drawWith.GetShader().PassCount() - 1;
     const uint32_t sourceName = source.GlName();
-    const glm::vec4 texel(1.0f / static_cast<float>(source.Width()), 1.0f / static_cast<float>(source.Height()),
-                          static_cast<float>(source.Width()), static_cast<float>(source.Height()));
+    const glm::vec4 texel(1.0f / static_cast<float>(source.Width()),
+                          1.0f / static_cast<float>(source.Height()), static_cast<float>(source.Width()),
+                          static_cast<float>(source.Height()));
     for (int p = first; p <= last; ++p) {
         ShaderProgram& program = drawWith.Apply(p);
         DrawState::ApplyPass(drawWith.GetShader().Pass(p));
@@ -64,7 +65,8 @@ void Graphics::Blit(Texture& source, RenderTexture* target, Material* material, 
             glBindTexture(source.GlTarget(), sourceName);
             glActiveTexture(GL_TEXTURE0);
         }
-        if (builtins.mainTexTexelSize >= 0) glUniform4f(builtins.mainTexTexelSize, texel.x, texel.y, texel.z, texel.w);
+        if (builtins.mainTexTexelSize >= 0)
+            glUniform4f(builtins.mainTexTexelSize, texel.x, texel.y, texel.z, texel.w);
         DrawFullScreenTriangle();
     }
 }
@@ -76,7 +78,8 @@ void Graphics::DrawMeshInstancedIndirect(Mesh& mesh, int subMesh, Material& mate
     // nobody to draw, and keeping the draw would grow the queue every frame.
     if (RenderSystem::Current() == nullptr)
         return;
-    queued_.push_back({&mesh, subMesh, &material, bounds, &arguments, argumentsOffset, castShadows, receiveShadows});
+    queued_.push_back(
+        {&mesh, subMesh, &material, bounds, &arguments, argumentsOffset, castShadows, receiveShadows});
 }
 
 }  // namespace engine

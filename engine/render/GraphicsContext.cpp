@@ -18,15 +18,22 @@ std::uint32_t contextGeneration = 0;
 GraphicsContext::GraphicsContext(bool headless) : headless_(headless) {}
 
 GraphicsContext::~GraphicsContext() {
-    if (currentContext == this) currentContext = nullptr;
+    if (currentContext == this)
+        currentContext = nullptr;
     RenderStats::ContextLost();
 }
 
-GraphicsContext* GraphicsContext::Current() { return currentContext; }
+GraphicsContext* GraphicsContext::Current() {
+    return currentContext;
+}
 
-std::uint32_t GraphicsContext::Generation() { return contextGeneration; }
+std::uint32_t GraphicsContext::Generation() {
+    return contextGeneration;
+}
 
-void GraphicsContext::BecomeCurrent() { currentContext = this; }
+void GraphicsContext::BecomeCurrent() {
+    currentContext = this;
+}
 
 void GraphicsContext::Resize(int, int) {}
 
@@ -61,15 +68,19 @@ void GraphicsContext::CreateOffscreenFramebuffer() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        throw GraphicsError("the offscreen framebuffer is incomplete (status " + std::to_string(status) + ")");
+        throw GraphicsError("the offscreen framebuffer is incomplete (status " + std::to_string(status) +
+                            ")");
     }
     glViewport(0, 0, size_.x, size_.y);
 }
 
 void GraphicsContext::DestroyOffscreenFramebuffer() {
-    if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-    if (colorBuffer_ != 0) glDeleteRenderbuffers(1, &colorBuffer_);
-    if (depthBuffer_ != 0) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (framebuffer_ != 0)
+        glDeleteFramebuffers(1, &framebuffer_);
+    if (colorBuffer_ != 0)
+        glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_ != 0)
+        glDeleteRenderbuffers(1, &depthBuffer_);
     framebuffer_ = colorBuffer_ = depthBuffer_ = 0;
 }
 
@@ -83,7 +94,8 @@ void GraphicsContext::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     for (int y = 0; y < size_.y / 2; ++y) {
         std::uint8_t* top = rgba.data() + static_cast<size_t>(y) * row;
         std::uint8_t* bottom = rgba.data() + static_cast<size_t>(size_.y - 1 - y) * row;
-        for (size_t i = 0; i < row; ++i) std::swap(top[i], bottom[i]);
+        for (size_t i = 0; i < row; ++i)
+            std::swap(top[i], bottom[i]);
     }
 }
 

@@ -35,7 +35,9 @@ public:
     /// made again rather than used or deleted with a stale name.
     static std::uint32_t Generation();
     /// Whether a GL object made in `generation` may be used and deleted now.
-    static bool IsLive(std::uint32_t generation) { return generation != 0 && generation == Generation() && Current() != nullptr; }
+    static bool IsLive(std::uint32_t generation) {
+        return generation != 0 && generation == Generation() && Current() != nullptr;
+    }
 
     virtual void MakeCurrent() = 0;
     /// Shows the finished frame: swaps a window's buffers; headless it only flushes.

@@ -34,9 +34,11 @@ struct Builder {
     /// (the poles of a sphere).
     void Triangle(uint32_t a, uint32_t b, uint32_t c) {
         const glm::vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-        if (glm::dot(face, face) < 1e-14f) return;
+        if (glm::dot(face, face) < 1e-14f)
+            return;
         const glm::vec3 outward = normals[a] + normals[b] + normals[c];
-        if (glm::dot(face, outward) < 0.0f) std::swap(b, c);
+        if (glm::dot(face, outward) < 0.0f)
+            std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
 
@@ -94,9 +96,11 @@ std::shared_ptr<Mesh> Rounded(PrimitiveType type, float stretch) {
         current.clear();
         for (int segment = 0; segment <= Segments; ++segment) {
             const float phi = 2.0f * Pi * static_cast<float>(segment) / Segments;
-            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            const glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta),
+                              std::sin(theta) * std::sin(phi));
             const glm::vec3 p = n * 0.5f + glm::vec3(0, offset, 0);
-            const float v = stretch > 0.0f ? (p.y + 0.5f + stretch) / (1.0f + 2.0f * stretch) : 1.0f - theta / Pi;
+            const float v =
+                stretch > 0.0f ? (p.y + 0.5f + stretch) / (1.0f + 2.0f * stretch) : 1.0f - theta / Pi;
             current.push_back(b.Vertex(p, n, {static_cast<float>(segment) / Segments, v}));
         }
         if (!previous.empty()) {
@@ -122,7 +126,8 @@ std::shared_ptr<Mesh> Cylinder() {
         bottom.push_back(b.Vertex(n * 0.5f + glm::vec3(0, -1, 0), n, {u, 0}));
         top.push_back(b.Vertex(n * 0.5f + glm::vec3(0, 1, 0), n, {u, 1}));
     }
-    for (size_t s = 0; s < Segments; ++s) b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
+    for (size_t s = 0; s < Segments; ++s)
+        b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 n(0, side, 0);
         const uint32_t centre = b.Vertex(n, n, {0.5f, 0.5f});
@@ -132,7 +137,8 @@ std::shared_ptr<Mesh> Cylinder() {
             const glm::vec2 c(std::cos(phi), std::sin(phi));
             rim.push_back(b.Vertex(glm::vec3(c.x * 0.5f, side, c.y * 0.5f), n, c * 0.5f + 0.5f));
         }
-        for (size_t s = 0; s < Segments; ++s) b.Triangle(centre, rim[s], rim[s + 1]);
+        for (size_t s = 0; s < Segments; ++s)
+            b.Triangle(centre, rim[s], rim[s + 1]);
     }
     return b.Finish(Primitives::Name(PrimitiveType::Cylinder));
 }
@@ -170,12 +176,18 @@ std::shared_ptr<Mesh> Quad() {
 
 std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
-        case PrimitiveType::Sphere: return Rounded(type, 0.0f);
-        case PrimitiveType::Capsule: return Rounded(type, 0.5f);
-        case PrimitiveType::Cylinder: return Cylinder();
-        case PrimitiveType::Plane: return Plane();
-        case PrimitiveType::Quad: return Quad();
+        case PrimitiveType::Cube:
+            return Cube();
+        case PrimitiveType::Sphere:
+            return Rounded(type, 0.0f);
+        case PrimitiveType::Capsule:
+            return Rounded(type, 0.5f);
+        case PrimitiveType::Cylinder:
+            return Cylinder();
+        case PrimitiveType::Plane:
+            return Plane();
+        case PrimitiveType::Quad:
+            return Quad();
     }
     throw std::invalid_argument("unknown primitive");
 }
@@ -183,17 +195,24 @@ std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
     static std::array<std::shared_ptr<Mesh>, 6> meshes;
     auto& slot = meshes[static_cast<size_t>(type)];
-    if (!slot) slot = Create(type);
+    if (!slot)
+        slot = Create(type);
     return slot;
 }
 
 PrimitiveType Primitives::Parse(std::string_view name) {
-    if (name == "cube") return PrimitiveType::Cube;
-    if (name == "sphere") return PrimitiveType::Sphere;
-    if (name == "capsule") return PrimitiveType::Capsule;
-    if (name == "cylinder") return PrimitiveType::Cylinder;
-    if (name == "plane") return PrimitiveType::Plane;
-    if (name == "quad") return PrimitiveType::Quad;
+    if (name == "cube")
+        return PrimitiveType::Cube;
+    if (name == "sphere")
+        return PrimitiveType::Sphere;
+    if (name == "capsule")
+        return PrimitiveType::Capsule;
+    if (name == "cylinder")
+        return PrimitiveType::Cylinder;
+    if (name == "plane")
+        return PrimitiveType::Plane;
+    if (name == "quad")
+        return PrimitiveType::Quad;
     throw std::invalid_argument("no primitive named '" + std::string(name) +
                                 "' (cube, sphere, capsule, cylinder, plane, quad)");
 }

@@ -21,10 +21,12 @@ RenderTexture::RenderTexture(const RenderTextureDescriptor& descriptor) : descri
 }
 
 RenderTexture::RenderTexture(int width, int height, int depthBufferBits, RenderTextureFormat format)
-    : RenderTexture(RenderTextureDescriptor{.width = width, .height = height, .format = format,
-                                            .depthBufferBits = depthBufferBits}) {}
+    : RenderTexture(RenderTextureDescriptor{
+          .width = width, .height = height, .format = format, .depthBufferBits = depthBufferBits}) {}
 
-RenderTexture::~RenderTexture() { Release(); }
+RenderTexture::~RenderTexture() {
+    Release();
+}
 
 void RenderTexture::SetEnableRandomWrite(bool enable) {
     descriptor_.enableRandomWrite = enable;
@@ -39,7 +41,8 @@ void RenderTexture::SetDimension(TextureDimension dimension) {
 
 void RenderTexture::SetVolumeDepth(int depth) {
     descriptor_.volumeDepth = depth;
-    if (dimension_ == TextureDimension::Tex3D) depth_ = depth;
+    if (dimension_ == TextureDimension::Tex3D)
+        depth_ = depth;
 }
 
 void RenderTexture::SetFormat(RenderTextureFormat format) {
@@ -48,14 +51,18 @@ void RenderTexture::SetFormat(RenderTextureFormat format) {
     internalFormat_ = GlFormatOf(format, descriptor_.enableRandomWrite).internalFormat;
 }
 
-bool RenderTexture::IsCreated() const { return GraphicsContext::IsLive(generation_); }
+bool RenderTexture::IsCreated() const {
+    return GraphicsContext::IsLive(generation_);
+}
 
 void RenderTexture::Create() {
-    if (IsCreated()) return;
-    if (GraphicsContext::Current() == nullptr) throw GraphicsError("a render texture needs a graphics context");
+    if (IsCreated())
+        return;
+    if (GraphicsContext::Current() == nullptr)
+        throw GraphicsError("a render texture needs a graphics context");
     if (width_ < 1 || height_ < 1 || depth_ < 1) {
-        throw GraphicsError("a render texture of " + std::to_string(width_) + "x" + std::to_string(height_) + "x" +
-                            std::to_string(depth_) + " cannot be made");
+        throw GraphicsError("a render texture of " + std::to_string(width_) + "x" + std::to_string(height_) +
+                            "x" + std::to_string(depth_) + " cannot be made");
     }
     generation_ = GraphicsContext::Generation();
     framebuffer_ = depthBuffer_ = 0;
@@ -94,7 +101,8 @@ void RenderTexture::Release() {
 
 uint32_t RenderTexture::GlName() {
     if (!IsCreated()) {
-        if (GraphicsContext::Current() == nullptr) return 0;
+        if (GraphicsContext::Current() == nullptr)
+            return 0;
         Create();
     }
     return glName_;
@@ -102,7 +110,8 @@ uint32_t RenderTexture::GlName() {
 
 uint32_t RenderTexture::GlFramebuffer() {
     GlName();
-    if (framebuffer_ != 0) return framebuffer_;
+    if (framebuffer_ != 0)
+        return framebuffer_;
     glGenFramebuffers(1, &framebuffer_);
     RenderStats::GlObjectCreated();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -131,11 +140,14 @@ RenderTexture* RenderTexture::GetTemporary(const RenderTextureDescriptor& descri
     return TemporaryTexturePool::Instance().Get(descriptor);
 }
 
-RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBufferBits, RenderTextureFormat format) {
-    return GetTemporary(RenderTextureDescriptor{.width = width, .height = height, .format = format,
-                                                .depthBufferBits = depthBufferBits});
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBufferBits,
+                                           RenderTextureFormat format) {
+    return GetTemporary(RenderTextureDescriptor{
+        .width = width, .height = height, .format = format, .depthBufferBits = depthBufferBits});
 }
 
-void RenderTexture::ReleaseTemporary(RenderTexture* texture) { TemporaryTexturePool::Instance().Release(texture); }
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    TemporaryTexturePool::Instance().Release(texture);
+}
 
 }  // namespace engine

@@ -36,9 +36,11 @@ void TemporaryTexturePool::Release(RenderTexture* texture) {
 
 void TemporaryTexturePool::EndFrame() {
     for (Entry& entry : entries_) {
-        if (!entry.inUse) ++entry.idleFrames;
+        if (!entry.inUse)
+            ++entry.idleFrames;
     }
-    std::erase_if(entries_, [](const Entry& entry) { return !entry.inUse && entry.idleFrames > MaxIdleFrames; });
+    std::erase_if(entries_,
+                  [](const Entry& entry) { return !entry.inUse && entry.idleFrames > MaxIdleFrames; });
 }
 
 void TemporaryTexturePool::Clear() {

@@ -39,17 +39,20 @@ Texture2D::~Texture2D() {
 }
 
 void Texture2D::SetPixels(std::span<const uint8_t> pixels) {
-    const size_t expected = static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(Channels());
+    const size_t expected =
+        static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(Channels());
     if (pixels.size() != expected) {
-        throw GraphicsError("a " + std::to_string(width_) + "x" + std::to_string(height_) + " texture needs " +
-                            std::to_string(expected) + " bytes, not " + std::to_string(pixels.size()));
+        throw GraphicsError("a " + std::to_string(width_) + "x" + std::to_string(height_) +
+                            " texture needs " + std::to_string(expected) + " bytes, not " +
+                            std::to_string(pixels.size()));
     }
     pixels_.assign(pixels.begin(), pixels.end());
     dirty_ = true;
 }
 
 uint32_t Texture2D::GlName() {
-    if (GraphicsContext::Current() == nullptr) return 0;
+    if (GraphicsContext::Current() == nullptr)
+        return 0;
     if (!GraphicsContext::IsLive(generation_)) {
         generation_ = GraphicsContext::Generation();
         glGenTextures(1, &glName_);
@@ -72,17 +75,21 @@ uint32_t Texture2D::GlName() {
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     static std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> loaded;
     if (auto it = loaded.find(name); it != loaded.end()) {
-        if (auto texture = it->second.lock()) return texture;
+        if (auto texture = it->second.lock())
+            return texture;
     }
     const std::vector<uint8_t> bytes = ResourceStore::ReadBytes(name);
     int width = 0;
     int height = 0;
     int channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's rows start at the bottom
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (pixels == nullptr) throw GraphicsError("cannot read the image '" + std::string(name) + "': " + stbi_failure_reason());
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (pixels == nullptr)
+        throw GraphicsError("cannot read the image '" + std::string(name) + "': " + stbi_failure_reason());
     auto texture = std::make_shared<Texture2D>(
-        width, height, std::span<const uint8_t>(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
+        width, height,
+        std::span<const uint8_t>(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4));
     stbi_image_free(pixels);
     texture->SetName(std::string(name));
     loaded[std::string(name)] = texture;

@@ -22,11 +22,13 @@ void UiOperations::Add(std::string type, std::string name, std::function<void(Co
 
 bool UiOperations::Invoke(SceneObject& object, std::string_view call) {
     const size_t dot = call.rfind('.');
-    if (dot == std::string_view::npos) return false;
+    if (dot == std::string_view::npos)
+        return false;
     const std::string_view type = call.substr(0, dot);
     const std::string_view name = call.substr(dot + 1);
     for (const Entry& entry : Entries()) {
-        if (entry.type != type || entry.name != name) continue;
+        if (entry.type != type || entry.name != name)
+            continue;
         for (const auto& component : object.Components()) {
             if (component->Type().Name() == type) {
                 entry.run(*component);

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "engine/core/AllocationCounter.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/AllocationCounter.h"
 #include "tests/anim/AnimationFixture.h"
 
 namespace {
@@ -12,10 +12,12 @@ using namespace engine;
 /// from leg to leg, some with a delay.
 class Shuttles {
 public:
-    explicit Shuttles(std::vector<Transform*> objects) : objects_(std::move(objects)), legs_(objects_.size(), 0) {}
+    explicit Shuttles(std::vector<Transform*> objects)
+        : objects_(std::move(objects)), legs_(objects_.size(), 0) {}
 
     void StartAll() {
-        for (size_t i = 0; i < objects_.size(); ++i) Next(i);
+        for (size_t i = 0; i < objects_.size(); ++i)
+            Next(i);
     }
 
     void Next(size_t i) {
@@ -25,16 +27,23 @@ public:
         const float side = leg % 2 == 0 ? 1.0f : -1.0f;
         TweenHandle handle;
         switch (leg % 3) {
-            case 0: handle = Tween::MoveTo(t, {side, 0, static_cast<float>(i)}, duration); break;
-            case 1: handle = Tween::RotateTo(t, {0, 90.0f * side, 0}, duration).SetDelay(0.02f); break;
-            default: handle = Tween::ScaleTo(t, glm::vec3(1.5f + 0.5f * side), duration); break;
+            case 0:
+                handle = Tween::MoveTo(t, {side, 0, static_cast<float>(i)}, duration);
+                break;
+            case 1:
+                handle = Tween::RotateTo(t, {0, 90.0f * side, 0}, duration).SetDelay(0.02f);
+                break;
+            default:
+                handle = Tween::ScaleTo(t, glm::vec3(1.5f + 0.5f * side), duration);
+                break;
         }
         handle.OnComplete([this, i] { Next(i); });
     }
 
     int Legs() const {
         int total = 0;
-        for (int legs : legs_) total += legs;
+        for (int legs : legs_)
+            total += legs;
         return total;
     }
 
@@ -47,7 +56,8 @@ class AnimationAllocation : public anim_testing::AnimationFixture {};
 
 TEST_F(AnimationAllocation, ASteadyStateFrameAllocatesNothing) {
     std::vector<Transform*> objects;
-    for (int i = 0; i < 1000; ++i) objects.push_back(&Make("Hazard").GetTransform());
+    for (int i = 0; i < 1000; ++i)
+        objects.push_back(&Make("Hazard").GetTransform());
     Shuttles shuttles(objects);
     shuttles.StartAll();
     // A second animation of a kind already running, replacing it as it begins.
@@ -57,7 +67,8 @@ TEST_F(AnimationAllocation, ASteadyStateFrameAllocatesNothing) {
     const int legsBefore = shuttles.Legs();
     const long before = static_cast<long>(engine::AllocationCounter::Count());
     for (int frame = 0; frame < 300; ++frame) {
-        if (frame % 10 == 0) Tween::MoveLocalTo(replaced, {0, static_cast<float>(frame), 0}, 0.03f);
+        if (frame % 10 == 0)
+            Tween::MoveLocalTo(replaced, {0, static_cast<float>(frame), 0}, 0.03f);
         Frames(1);
     }
     const long allocations = static_cast<long>(engine::AllocationCounter::Count()) - before;

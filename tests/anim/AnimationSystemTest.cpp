@@ -56,20 +56,35 @@ TEST_P(EndValues, AreReachedExactlyWhenTheDurationIsOverAndNotBefore) {
     using P = AnimationSystem::Property;
     const auto read = [&]() -> glm::vec3 {
         switch (c.property) {
-            case P::Position: return t.Position();
-            case P::LocalPosition: return t.LocalPosition();
-            case P::Rotation: return t.EulerAngles();
-            case P::LocalRotation: return t.LocalEulerAngles();
-            case P::LocalScale: return t.LocalScale();
+            case P::Position:
+                return t.Position();
+            case P::LocalPosition:
+                return t.LocalPosition();
+            case P::Rotation:
+                return t.EulerAngles();
+            case P::LocalRotation:
+                return t.LocalEulerAngles();
+            case P::LocalScale:
+                return t.LocalScale();
         }
         return {};
     };
     switch (c.property) {
-        case P::Position: t.SetPosition(c.start); break;
-        case P::LocalPosition: t.SetLocalPosition(c.start); break;
-        case P::Rotation: t.SetEulerAngles(c.start); break;
-        case P::LocalRotation: t.SetLocalEulerAngles(c.start); break;
-        case P::LocalScale: t.SetLocalScale(c.start); break;
+        case P::Position:
+            t.SetPosition(c.start);
+            break;
+        case P::LocalPosition:
+            t.SetLocalPosition(c.start);
+            break;
+        case P::Rotation:
+            t.SetEulerAngles(c.start);
+            break;
+        case P::LocalRotation:
+            t.SetLocalEulerAngles(c.start);
+            break;
+        case P::LocalScale:
+            t.SetLocalScale(c.start);
+            break;
     }
     const glm::vec3 before = read();
 
@@ -196,7 +211,8 @@ public:
 
 protected:
     void Update() override {
-        if (started) return;
+        if (started)
+            return;
         started = true;
         Tween::MoveTo(GetTransform(), target, duration);
     }
@@ -223,7 +239,8 @@ TEST_F(Animations, OneStartedInAFrameStepDoesNotMoveInThatFrame) {
 TEST_F(Animations, ADelayHoldsTheObjectAndTheStartValueIsReadWhenTheDelayIsOver) {
     Transform& t = Make("Delayed").GetTransform();
     int completions = 0;
-    TweenHandle handle = Tween::MoveTo(t, {0, 0, 10}, 0.5f).SetDelay(0.25f).OnComplete([&] { ++completions; });
+    TweenHandle handle =
+        Tween::MoveTo(t, {0, 0, 10}, 0.5f).SetDelay(0.25f).OnComplete([&] { ++completions; });
 
     Frames(FramesFor(0.25f) - 1);
     EXPECT_EQ(t.Position(), glm::vec3(0.0f)) << "still waiting";
@@ -246,7 +263,9 @@ TEST_F(Animations, ADelayHoldsTheObjectAndTheStartValueIsReadWhenTheDelayIsOver)
 TEST_F(Animations, TheCompletionActionRunsOnceAtTheEndWithTheEndValueSet) {
     Transform& icon = Make("Icon").GetTransform();
     std::vector<std::pair<uint64_t, glm::vec3>> calls;
-    Tween::MoveTo(icon, {3, 4, 1}, 0.5f).OnComplete([&] { calls.emplace_back(Time::FrameCount(), icon.Position()); });
+    Tween::MoveTo(icon, {3, 4, 1}, 0.5f).OnComplete([&] {
+        calls.emplace_back(Time::FrameCount(), icon.Position());
+    });
     Frames(FramesFor(0.5f) + 30);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, static_cast<uint64_t>(FramesFor(0.5f)));
@@ -268,8 +287,10 @@ TEST_F(Animations, AnObjectDestroyedMidwayEndsItsAnimationsQuietly) {
     SceneObject& doomed = Make("Doomed");
     Transform& survivorTransform = Make("Survivor").GetTransform();
     int completions = 0;
-    TweenHandle move = Tween::MoveTo(doomed.GetTransform(), {5, 0, 0}, 0.5f).OnComplete([&] { ++completions; });
-    TweenHandle turn = Tween::RotateTo(doomed.GetTransform(), {0, 90, 0}, 0.5f).OnComplete([&] { ++completions; });
+    TweenHandle move =
+        Tween::MoveTo(doomed.GetTransform(), {5, 0, 0}, 0.5f).OnComplete([&] { ++completions; });
+    TweenHandle turn =
+        Tween::RotateTo(doomed.GetTransform(), {0, 90, 0}, 0.5f).OnComplete([&] { ++completions; });
     Tween::MoveTo(survivorTransform, {0, 5, 0}, 0.5f).OnComplete([&] { ++completions; });
 
     Frames(FramesFor(0.25f));
@@ -396,7 +417,8 @@ TEST_F(Animations, ACompletionActionCanStartTheNextLeg) {
     std::vector<float> ends;
     std::function<void()> next = [&] {
         ends.push_back(t.Position().x);
-        if (ends.size() < 4) Tween::MoveTo(t, {ends.size() % 2 == 1 ? 0.0f : 2.0f, 0, 0}, 0.1f).OnComplete(next);
+        if (ends.size() < 4)
+            Tween::MoveTo(t, {ends.size() % 2 == 1 ? 0.0f : 2.0f, 0, 0}, 0.1f).OnComplete(next);
     };
     Tween::MoveTo(t, {2, 0, 0}, 0.1f).OnComplete(next);
     Frames(60);
@@ -408,7 +430,9 @@ TEST_F(Animations, AFaultInACompletionActionIsLoggedAndTheOthersGoOn) {
     Transform& a = Make("Faulty").GetTransform();
     Transform& b = Make("Fine").GetTransform();
     int completions = 0;
-    Tween::MoveTo(a, {1, 0, 0}, 0.1f).OnComplete([] { throw MissingReferenceError("txtGemsCollected is empty"); });
+    Tween::MoveTo(a, {1, 0, 0}, 0.1f).OnComplete([] {
+        throw MissingReferenceError("txtGemsCollected is empty");
+    });
     Tween::MoveTo(b, {1, 0, 0}, 0.1f).OnComplete([&] { ++completions; });
     LogCapture log;
     Frames(10);

@@ -47,7 +47,8 @@ class Triggers : public AnimatorTest, public ::testing::WithParamInterface<Trigg
 TEST_P(Triggers, SwitchToTheStateTheyNameAndKeepTheOthersSet) {
     const TriggerCase& c = GetParam();
     Animator& animator = MakeAnimator({"idle", "run"});
-    for (const std::string& trigger : c.triggers) animator.SetTrigger(trigger);
+    for (const std::string& trigger : c.triggers)
+        animator.SetTrigger(trigger);
     EXPECT_EQ(animator.CurrentState(), c.state);
     EXPECT_EQ(animator.LastTrigger(), c.last);
     EXPECT_EQ(animator.TriggerCount(), static_cast<int>(c.triggers.size()));

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "GpuTest.h"
-#include "engine/core/AllocationCounter.h"
 #include "engine/compute/AsyncReadback.h"
 #include "engine/compute/ComputeShader.h"
+#include "engine/core/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -12,7 +12,9 @@ struct Settings {
     glm::vec3 offset{1, 2, 3};
     double precise = 0.5;
     static void Describe(TypeBuilder<Settings>& type) {
-        type.Field("speed", &Settings::speed).Field("offset", &Settings::offset).Field("precise", &Settings::precise);
+        type.Field("speed", &Settings::speed)
+            .Field("offset", &Settings::offset)
+            .Field("precise", &Settings::precise);
     }
 };
 

@@ -24,14 +24,16 @@ VertexPath Sampled(const BezierPath& path, int samples = VertexPath::DefaultSamp
 std::vector<glm::vec3> Fine(const BezierPath& path) {
     std::vector<glm::vec3> points{path.Point(0)};
     for (int segment = 0; segment < path.SegmentCount(); ++segment) {
-        for (int i = 1; i <= 20000; ++i) points.push_back(path.PointOnSegment(segment, static_cast<float>(i) / 20000));
+        for (int i = 1; i <= 20000; ++i)
+            points.push_back(path.PointOnSegment(segment, static_cast<float>(i) / 20000));
     }
     return points;
 }
 
 double LengthOf(const std::vector<glm::vec3>& points) {
     double length = 0.0;
-    for (size_t i = 1; i < points.size(); ++i) length += glm::length(points[i] - points[i - 1]);
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::length(points[i] - points[i - 1]);
     return length;
 }
 
@@ -41,7 +43,8 @@ glm::vec3 FineAt(const std::vector<glm::vec3>& points, double distance) {
     for (size_t i = 1; i < points.size(); ++i) {
         const double step = glm::length(points[i] - points[i - 1]);
         if (walked + step >= distance) {
-            return points[i - 1] + (points[i] - points[i - 1]) * static_cast<float>((distance - walked) / step);
+            return points[i - 1] +
+                   (points[i] - points[i - 1]) * static_cast<float>((distance - walked) / step);
         }
         walked += step;
     }
@@ -76,12 +79,12 @@ TEST_P(StraightPaths, SampleLinearlyByLength) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, StraightPaths,
-    ::testing::Values(StraightCase{"TwoPoints", {{0, 0, 0}, {0, 0, 10}}},
-                      StraightCase{"ThreeUneven", {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}}},
-                      StraightCase{"FourSlanted", {{1, 1, 1}, {2, 3, 4}, {2.5f, 4, 5.5f}, {5, 9, 13}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, StraightPaths,
+                         ::testing::Values(StraightCase{"TwoPoints", {{0, 0, 0}, {0, 0, 10}}},
+                                           StraightCase{"ThreeUneven", {{0, 0, 0}, {1, 0, 0}, {5, 0, 0}}},
+                                           StraightCase{"FourSlanted",
+                                                        {{1, 1, 1}, {2, 3, 4}, {2.5f, 4, 5.5f}, {5, 9, 13}}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct CurveCase {
     const char* name;
@@ -148,17 +151,16 @@ class PathEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(PathEnds, FoldFractionsOutsideTheRange) {
     const VertexPath vertices = Sampled(BezierPath({{0, 0, 0}, {2, 3, 0}, {4, 0, 0}}));
-    ExpectNear(vertices.PointAtFraction(GetParam().t, GetParam().end), vertices.PointAtFraction(GetParam().sameAs),
-               1e-4f);
+    ExpectNear(vertices.PointAtFraction(GetParam().t, GetParam().end),
+               vertices.PointAtFraction(GetParam().sameAs), 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(StopLoopReverse, PathEnds,
-                         ::testing::Values(EndCase{PathEnd::Stop, -0.5f, 0.0f}, EndCase{PathEnd::Stop, 1.5f, 1.0f},
-                                           EndCase{PathEnd::Stop, 0.3f, 0.3f}, EndCase{PathEnd::Loop, 1.25f, 0.25f},
-                                           EndCase{PathEnd::Loop, -0.25f, 0.75f},
-                                           EndCase{PathEnd::Reverse, 1.25f, 0.75f},
-                                           EndCase{PathEnd::Reverse, 2.25f, 0.25f},
-                                           EndCase{PathEnd::Reverse, -0.25f, 0.25f}));
+INSTANTIATE_TEST_SUITE_P(
+    StopLoopReverse, PathEnds,
+    ::testing::Values(EndCase{PathEnd::Stop, -0.5f, 0.0f}, EndCase{PathEnd::Stop, 1.5f, 1.0f},
+                      EndCase{PathEnd::Stop, 0.3f, 0.3f}, EndCase{PathEnd::Loop, 1.25f, 0.25f},
+                      EndCase{PathEnd::Loop, -0.25f, 0.75f}, EndCase{PathEnd::Reverse, 1.25f, 0.75f},
+                      EndCase{PathEnd::Reverse, 2.25f, 0.25f}, EndCase{PathEnd::Reverse, -0.25f, 0.25f}));
 
 TEST(VertexPath, PathsOfOneOrNoPointHaveNoLength) {
     const VertexPath none = Sampled(BezierPath());

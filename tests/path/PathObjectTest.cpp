@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadPathData,
                                            BadPath{R"({"autoControlLength": 0.3})", "points"},
                                            BadPath{R"({"points": [[0, 0, 0], [1, 0]]})", "element 1"},
                                            BadPath{R"({"points": [], "tension": 1})", "tension"},
-                                           BadPath{R"({"points": [], "autoControlLength": "big"})", "number"}));
+                                           BadPath{R"({"points": [], "autoControlLength": "big"})",
+                                                   "number"}));
 
 }  // namespace

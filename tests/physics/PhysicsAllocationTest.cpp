@@ -16,7 +16,9 @@ namespace {
 // Bullet allocates through an allocator of its own, beside operator new (which the shared counter sees).
 long bulletAllocations = 0;
 
-long AllocationCount() { return static_cast<long>(engine::AllocationCounter::Count()) + bulletAllocations; }
+long AllocationCount() {
+    return static_cast<long>(engine::AllocationCounter::Count()) + bulletAllocations;
+}
 
 void* CountedBulletAlloc(size_t size) {
     ++bulletAllocations;

@@ -32,7 +32,8 @@ TEST_F(CameraTest, ScreenPointRaysPassThroughTheWorldPointsThatMapToThoseScreenP
         glm::vec2 screen;
         float distance;
     };
-    const Case cases[] = {{{360, 640}, 5}, {{0, 0}, 2}, {{719, 1279}, 40}, {{100, 900}, 12}, {{650, 30}, 0.5f}};
+    const Case cases[] = {
+        {{360, 640}, 5}, {{0, 0}, 2}, {{719, 1279}, 40}, {{100, 900}, 12}, {{650, 30}, 0.5f}};
     for (const Case& c : cases) {
         const Ray ray = camera->ScreenPointToRay(c.screen);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);

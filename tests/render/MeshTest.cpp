@@ -27,8 +27,10 @@ TEST(Mesh, RecalculatedNormalsAreSmoothOverSharedVerticesAndFaceAlongTheWinding)
     const uint32_t indices[] = {0, 1, 2, 0, 3, 1};
     mesh.SetTriangles(indices);
     mesh.RecalculateNormals();
-    const glm::vec3 first = glm::normalize(glm::cross(positions[1] - positions[0], positions[2] - positions[0]));
-    const glm::vec3 second = glm::normalize(glm::cross(positions[3] - positions[0], positions[1] - positions[0]));
+    const glm::vec3 first =
+        glm::normalize(glm::cross(positions[1] - positions[0], positions[2] - positions[0]));
+    const glm::vec3 second =
+        glm::normalize(glm::cross(positions[3] - positions[0], positions[1] - positions[0]));
     EXPECT_NEAR(glm::length(mesh.Normals()[2] - first), 0.0f, 1e-6f);
     EXPECT_NEAR(glm::length(mesh.Normals()[3] - second), 0.0f, 1e-6f);
     for (int shared : {0, 1}) {
@@ -77,15 +79,16 @@ TEST_P(PrimitiveTest, EveryTriangleFacesAwayFromTheInsideWithUnitNormalsAndTange
 
 INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveTest,
                          ::testing::Values(PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                           PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad));
+                                           PrimitiveType::Cylinder, PrimitiveType::Plane,
+                                           PrimitiveType::Quad));
 
 TEST(Primitives, HaveTheEditorsSizes) {
     struct Case {
         PrimitiveType type;
         glm::vec3 size;
     };
-    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},     {PrimitiveType::Sphere, {1, 1, 1}},
-                          {PrimitiveType::Capsule, {1, 2, 1}},  {PrimitiveType::Cylinder, {1, 2, 1}},
+    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
+                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
                           {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
     for (const Case& c : cases) {
         const Bounds bounds = Primitives::Get(c.type)->GetBounds();

@@ -10,7 +10,8 @@
 
 namespace render_testing {
 
-std::string CompareWithReference(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba) {
+std::string CompareWithReference(const std::string& name, int width, int height,
+                                 const std::vector<uint8_t>& rgba) {
     const std::filesystem::path reference =
         std::filesystem::path(FUSE_SOURCE_DIR) / "tests" / "render" / "references" / (name + ".png");
     const char* update = std::getenv("FUSE_UPDATE_REFERENCES");
@@ -23,7 +24,8 @@ std::string CompareWithReference(const std::string& name, int width, int height,
     int channels = 0;
     stbi_set_flip_vertically_on_load(0);
     unsigned char* expected = stbi_load(reference.string().c_str(), &w, &h, &channels, 4);
-    if (expected == nullptr) return "no reference image " + reference.string() + " (run scripts/update-render-references)";
+    if (expected == nullptr)
+        return "no reference image " + reference.string() + " (run scripts/update-render-references)";
     std::string problem;
     if (w != width || h != height) {
         problem = "the reference is " + std::to_string(w) + "x" + std::to_string(h);
@@ -47,7 +49,8 @@ std::string CompareWithReference(const std::string& name, int width, int height,
     }
     stbi_image_free(expected);
     if (!problem.empty()) {
-        const std::string actual = (std::filesystem::current_path() / "build" / (name + ".actual.png")).string();
+        const std::string actual =
+            (std::filesystem::current_path() / "build" / (name + ".actual.png")).string();
         engine::RenderSystem::WritePng(actual, width, height, rgba);
         problem += "; this frame: " + actual;
     }

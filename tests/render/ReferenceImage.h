@@ -11,6 +11,7 @@ namespace render_testing {
 /// variable FUSE_UPDATE_REFERENCES=1 (scripts/update-render-references) the frame becomes the new
 /// reference instead. Returns an empty string when the frame matches, otherwise what differs; a
 /// failing frame is written next to the build as <name>.actual.png for a look.
-std::string CompareWithReference(const std::string& name, int width, int height, const std::vector<uint8_t>& rgba);
+std::string CompareWithReference(const std::string& name, int width, int height,
+                                 const std::vector<uint8_t>& rgba);
 
 }  // namespace render_testing

@@ -56,7 +56,8 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     for (int i = 0; i < 5; ++i) {
         SceneObject& cube = Primitives::CreateObject(PrimitiveType::Cube);
         cube.GetTransform().SetPosition({static_cast<float>(i) - 2.0f, 0, 0});
-        cube.GetComponent<MeshRenderer>()->GetMaterial().SetColor({0.2f * static_cast<float>(i), 0.5f, 0.5f, 1});
+        cube.GetComponent<MeshRenderer>()->GetMaterial().SetColor(
+            {0.2f * static_cast<float>(i), 0.5f, 0.5f, 1});
     }
     auto& line = scene.CreateObject("Line").AddComponent<LineRenderer>();
     line.SetPositionCount(3);
@@ -85,7 +86,8 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     signBar.AddComponent<Image>().type = Image::Type::Filled;
 
     renderer.SetGizmos(true);
-    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i)
+        engine.Frame(1.0f / 60.0f);
     const long before = static_cast<long>(engine::AllocationCounter::Count());
     int created = 0;
     for (int i = 0; i < 10; ++i) {

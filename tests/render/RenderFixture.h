@@ -31,7 +31,8 @@ protected:
 
     engine::SceneObject& Make(const std::string& name) { return engine.ActiveScene().CreateObject(name); }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.Frame(1.0f / 60.0f);
+        for (int i = 0; i < count; ++i)
+            engine.Frame(1.0f / 60.0f);
     }
     std::vector<uint8_t> Pixels() const {
         std::vector<uint8_t> pixels;
