@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ComputeUtilityFixture.h"
 #include "TextureIO.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -25,18 +26,8 @@ using engine::GpuBuffer;
 using engine::RenderTexture;
 using engine::RenderTextureFormat;
 
-class ComputeHelperTest : public testing_support::GpuTest {
+class ComputeHelperTest : public testing_support::ComputeUtilityFixture {
 protected:
-    static void SetUpTestSuite() {
-        GpuTest::SetUpTestSuite();
-        engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-    }
-    static void TearDownTestSuite() {
-        ComputeHelper::ReleaseShaders();
-        GaussianBlur::blurCompute.reset();
-        GpuTest::TearDownTestSuite();
-    }
-
     template <class T>
     static std::vector<T> Contents(const GpuBuffer& buffer) {
         return Read<T>(buffer);

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "ComputeUtilityFixture.h"
 #include "TextureIO.h"
 #include "engine/services/ResourceStore.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
@@ -22,18 +23,7 @@ namespace {
 
 using engine::RenderTexture;
 
-class GaussianBlurTest : public testing_support::GpuTest {
-protected:
-    static void SetUpTestSuite() {
-        GpuTest::SetUpTestSuite();
-        engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-    }
-    static void TearDownTestSuite() {
-        ComputeHelper::ReleaseShaders();
-        GaussianBlur::blurCompute.reset();
-        GpuTest::TearDownTestSuite();
-    }
-};
+using GaussianBlurTest = testing_support::ComputeUtilityFixture;
 
 TEST(GaussianKernel, WeightsAreTheNormalisedGaussianAroundTheCentre) {
     EXPECT_EQ(GaussianBlur::Calculate1DGaussianKernel(1, 0.3f), std::vector<float>{1.0f});

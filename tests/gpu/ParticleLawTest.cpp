@@ -91,6 +91,25 @@ std::vector<DustParticle> DustAround(glm::vec3 centre, int count, float spread, 
     return dust;
 }
 
+/// The update kernel's three buffers for `grains`, bound, with the count set and none swallowed yet.
+struct DustBuffers {
+    engine::GpuBuffer particles;
+    engine::GpuBuffer positions;
+    engine::GpuBuffer consumed;
+
+    DustBuffers(engine::ComputeShader& cs, const std::vector<DustParticle>& grains) {
+        const int count = static_cast<int>(grains.size());
+        ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(grains), cs,
+                                                        "particles", DustManager::UpdateDustKernel);
+        ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, count, cs, "positions",
+                                                     DustManager::UpdateDustKernel);
+        const uint32_t zero = 0;
+        ComputeHelper::CreateAndSetBuffer<uint32_t>(consumed, std::span<const uint32_t>(&zero, 1), cs,
+                                                    "numParticlesConsumed", DustManager::UpdateDustKernel);
+        cs.SetInt("numParticles", count);
+    }
+};
+
 /// GLSL ES lets a driver round a division or a square root within a few ulps and fuse a product into
 /// the following sum, so each step is checked from the GPU's own previous state, each value within
 /// four ulps of the larger of its old and new magnitude. Near the edge of the pull's radius the pull
@@ -109,17 +128,10 @@ TEST_F(ParticleLawTest, DustFollowsItsLawAndEachSwallowedGrainIsCountedOnce) {
     constexpr int Count = 1000;
     engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
     const std::vector<DustParticle> start = DustAround({0.3f, 0.0f, 0.5f}, Count, 1.4f, 7);
-    engine::GpuBuffer particles;
-    engine::GpuBuffer positions;
-    engine::GpuBuffer consumed;
-    ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(start), cs,
-                                                    "particles", DustManager::UpdateDustKernel);
-    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions",
-                                                 DustManager::UpdateDustKernel);
-    const uint32_t zero = 0;
-    ComputeHelper::CreateAndSetBuffer<uint32_t>(consumed, std::span<const uint32_t>(&zero, 1), cs,
-                                                "numParticlesConsumed", DustManager::UpdateDustKernel);
-    cs.SetInt("numParticles", Count);
+    DustBuffers buffers(cs, start);
+    engine::GpuBuffer& particles = buffers.particles;
+    engine::GpuBuffer& positions = buffers.positions;
+    engine::GpuBuffer& consumed = buffers.consumed;
 
     DustLaw law;
     const float VelocityFloor = 8.0f * law.attractForce * law.deltaTime * 1.2e-7f;
@@ -156,17 +168,10 @@ TEST_F(ParticleLawTest, WithoutThePullDustOnlySlowsDownAndNothingIsSwallowed) {
     std::vector<DustParticle> start = DustAround({0.3f, 0.0f, 0.2f}, Count, 0.3f, 3);
     for (DustParticle& grain : start)
         grain.velocity = {0.5f, 0.0f, -0.25f};
-    engine::GpuBuffer particles;
-    engine::GpuBuffer positions;
-    engine::GpuBuffer consumed;
-    ComputeHelper::CreateAndSetBuffer<DustParticle>(particles, std::span<const DustParticle>(start), cs,
-                                                    "particles", DustManager::UpdateDustKernel);
-    ComputeHelper::CreateAndSetBuffer<glm::vec4>(positions, Count, cs, "positions",
-                                                 DustManager::UpdateDustKernel);
-    const uint32_t zero = 0;
-    ComputeHelper::CreateAndSetBuffer<uint32_t>(consumed, std::span<const uint32_t>(&zero, 1), cs,
-                                                "numParticlesConsumed", DustManager::UpdateDustKernel);
-    cs.SetInt("numParticles", Count);
+    DustBuffers buffers(cs, start);
+    engine::GpuBuffer& particles = buffers.particles;
+    engine::GpuBuffer& positions = buffers.positions;
+    engine::GpuBuffer& consumed = buffers.consumed;
     DustLaw law;
     law.attractForce = 0.0f;
     law.Apply(cs);
