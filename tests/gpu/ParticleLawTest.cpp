@@ -170,7 +170,6 @@ TEST_F(ParticleLawTest, WithoutThePullDustOnlySlowsDownAndNothingIsSwallowed) {
         grain.velocity = {0.5f, 0.0f, -0.25f};
     DustBuffers buffers(cs, start);
     engine::GpuBuffer& particles = buffers.particles;
-    engine::GpuBuffer& positions = buffers.positions;
     engine::GpuBuffer& consumed = buffers.consumed;
     DustLaw law;
     law.attractForce = 0.0f;
