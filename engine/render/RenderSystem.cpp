@@ -113,6 +113,8 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     batches_.reserve(128);
     instances_.reserve(1024);
     hooks_.reserve(8);
+    // A dust field and a swarm per ghost, with room to spare.
+    Graphics::ReserveQueuedDraws(64);
 }
 
 RenderSystem::~RenderSystem() {
