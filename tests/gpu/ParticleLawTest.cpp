@@ -222,16 +222,43 @@ TEST_F(ParticleLawTest, TheFirstKernelLaysTheDustOnTheFloorWhereTheSpawnMapIsDen
     EXPECT_GT(inDenseCorner, Count * 9 / 10);
 }
 
+/// The swarm kernel's sine and cosine: a quadrant and Taylor polynomials on [-pi/4, pi/4].
+glm::vec2 SinCos(float x) {
+    const float q = std::floor(x * 0.63661977f + 0.5f);
+    const float r = (x - q * 1.5703125f) - q * 4.8382679e-4f;
+    const float r2 = r * r;
+    const float s = r + r * r2 * (-1.6666667e-1f + r2 * (8.3333333e-3f + r2 * -1.9841270e-4f));
+    const float c = 1.0f + r2 * (-0.5f + r2 * (4.1666667e-2f + r2 * (-1.3888889e-3f + r2 * 2.4801587e-5f)));
+    switch (static_cast<int>(q) & 3) {
+        case 0:
+            return {s, c};
+        case 1:
+            return {c, -s};
+        case 2:
+            return {-s, -c};
+        default:
+            return {-c, s};
+    }
+}
+
 /// The swarm's law as the kernel computes it.
 SwarmParticle SwarmStep(SwarmParticle p, int index, float dt, glm::vec3 target, float speedMultiplier,
                         float radiusMultiplier, float time, float pullSpeed) {
     const float phase = time * p.speed * speedMultiplier + static_cast<float>(index) * 2.3999632f;
+    const glm::vec2 sc = SinCos(phase);
     const glm::vec3 orbit =
-        target + (p.iHat * (std::cos(phase) * p.ellipse.x) + p.jHat * (std::sin(phase) * p.ellipse.y)) *
-                     radiusMultiplier;
+        target + (p.iHat * (sc.y * p.ellipse.x) + p.jHat * (sc.x * p.ellipse.y)) * radiusMultiplier;
     p.velocity = (orbit - p.position) * pullSpeed;
     p.position += p.velocity * std::min(dt, 1.0f / std::max(pullSpeed, 1e-4f));
     return p;
+}
+
+TEST_F(ParticleLawTest, TheSwarmsSineAndCosineStayWithinTheirBoundOfTheTrueOnes) {
+    for (float x = 0.0f; x < 200.0f; x += 0.0173f) {
+        const glm::vec2 sc = SinCos(x);
+        ASSERT_NEAR(sc.x, std::sin(static_cast<double>(x)), 1e-6) << x;
+        ASSERT_NEAR(sc.y, std::cos(static_cast<double>(x)), 1e-6) << x;
+    }
 }
 
 TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
@@ -273,10 +300,11 @@ TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
     }
     const std::vector<SwarmParticle> gpu = Read<SwarmParticle>(particles);
     const std::vector<glm::vec4> drawn = Read<glm::vec4>(positions);
+    // Bit for bit, as the dust: the same rounded operations in the same order, the sine and cosine
+    // included.
     for (size_t i = 0; i < gpu.size(); ++i) {
-        // The GPU's sine and cosine are not the C library's: a few ulps of the phase apart.
-        EXPECT_LT(glm::distance(gpu[i].position, reference[i].position), 1e-4f) << "particle " << i;
-        EXPECT_LT(glm::distance(gpu[i].velocity, reference[i].velocity), 1e-3f) << "particle " << i;
+        EXPECT_EQ(gpu[i].position, reference[i].position) << "particle " << i;
+        EXPECT_EQ(gpu[i].velocity, reference[i].velocity) << "particle " << i;
         EXPECT_EQ(glm::vec3(drawn[i]), gpu[i].position);
         EXPECT_EQ(drawn[i].w, 0.05f);
         // Within its orbit's reach of the target, after a third of a second of chasing it.
