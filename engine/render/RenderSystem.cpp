@@ -648,7 +648,7 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
             glDisableVertexAttribArray(PositionsAttribute);
             glVertexAttribDivisor(PositionsAttribute, 0);
         }
-        RenderStats::CountDrawCall();
+        RenderStats::CountIndirectDraw();
         return;
     }
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {

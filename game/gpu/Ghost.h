@@ -65,6 +65,7 @@ public:
     bool Attacking() const { return attacking; }
     bool Dying() const { return dying; }
     float Shield() const { return shieldT; }
+    float TimeSinceSpawn() const { return timeSinceSpawn; }
 
     static void Describe(engine::TypeBuilder<Ghost>& type);
 
