@@ -106,7 +106,8 @@ RingTables& Rings() {
 // its ring's first axis, and its ring with the quads back to the ring before. A single point's steps
 // are a long chain of square roots and divisions; run one after the other they would leave the
 // processor waiting on each. So pass i runs step s for point i - s: the steps of one pass are
-// independent of one another and overlap, and only r is carried from pass to pass.
+// independent of one another and overlap, and only r is carried from pass to pass. Its step comes
+// first in a pass, ahead of the ring's stores, which would otherwise hold it back.
 class TubeWriter {
 public:
     TubeWriter(const glm::vec3* points, size_t count, const RingTable& table, engine::Mesh::InPlace out)
@@ -124,24 +125,38 @@ public:
 
     /// Writes every vertex, normal and index; needs two points or more.
     engine::Bounds Write() {
-        for (size_t i = 0; i < n_ + 5; ++i) {
-            if (i + 1 < n_)
-                Segment(i);
-            if (i >= 1 && i - 1 < n_)
-                Tangent(i - 1);
-            if (i >= 2 && i - 2 < n_)
-                ReflectedTangent(i - 2);
-            if (i >= 3 && i - 3 < n_)
-                Reference(i - 3);
-            if (i >= 4 && i - 4 < n_)
-                Axis(i - 4);
-            if (i >= 5)
-                Ring(i - 5);
-        }
+        // All six steps run in the passes between the first five and the last; the passes at the
+        // two ends check which steps have a point.
+        const size_t steady = n_ > 5 ? n_ - 1 : 5;
+        size_t i = 0;
+        for (; i < 5; ++i)
+            Pass<true>(i);
+        for (; i < steady; ++i)
+            Pass<false>(i);
+        for (; i < n_ + 5; ++i)
+            Pass<true>(i);
         return engine::Bounds::FromMinMax({low_[0], low_[1], low_[2]}, {high_[0], high_[1], high_[2]});
     }
 
 private:
+    /// Pass i: step s for point i - s, r's step first. `Ends` for the passes where some step has no
+    /// point.
+    template <bool Ends>
+    void Pass(size_t i) {
+        if (!Ends || (i >= 3 && i - 3 < n_))
+            Reference(i - 3);
+        if (!Ends || i + 1 < n_)
+            Segment(i);
+        if (!Ends || (i >= 1 && i - 1 < n_))
+            Tangent(i - 1);
+        if (!Ends || (i >= 2 && i - 2 < n_))
+            ReflectedTangent(i - 2);
+        if (!Ends || (i >= 4 && i - 4 < n_))
+            Axis(i - 4);
+        if (!Ends || i >= 5)
+            Ring(i - 5);
+    }
+
     // What the steps hand on, kept for the few points in flight.
     struct Slot {
         Lanes segment;  // p[k + 1] - p[k], the segment after point k
