@@ -125,8 +125,8 @@ public:
 
     /// Writes every vertex, normal and index; needs two points or more.
     engine::Bounds Write() {
-        // All six steps run in the passes between the first five and the last; the passes at the
-        // two ends check which steps have a point.
+        // Every step has a point in the passes between the first five and the last six; the passes
+        // at the two ends check which steps have one.
         const size_t steady = n_ > 5 ? n_ - 1 : 5;
         size_t i = 0;
         for (; i < 5; ++i)
