@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,13 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -108,7 +113,7 @@ TEST_F(ArenaSceneTest, TheFloorIsTheSameOnEveryLoad) {
         EXPECT_EQ(again.Child(i).Position() + again.Child(i).LocalScale(), first[i]);
 }
 
-TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
+TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumSucksItUp) {
     // Box 0 stands ahead and to the right of the character: walk up to it, then face it and suck.
     SceneObject& box = Object("Loose/Box 0");
     const glm::vec3 start = box.GetTransform().Position();
@@ -116,18 +121,41 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
     RunUntil(1.6);
     const glm::vec3 pushed = box.GetTransform().Position();
     EXPECT_GT(glm::distance(pushed, start), 0.3f) << "the box was walked into";
+    ASSERT_TRUE(box.ActiveInHierarchy()) << "walking into it does not suck it up";
 
     const PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    const VacuumHead& head = *Object("Player/VacuumHead").GetComponent<VacuumHead>();
     const Transform& mouth = Object("Player/VacuumHead/Mouth").GetTransform();
     Play("at 1.7 keyup d\nat 1.7 keydown space\n");
     RunUntil(1.75);
     const float before = glm::distance(box.GetTransform().Position(), mouth.Position());
-    RunUntil(3.5);
-    EXPECT_TRUE(Object("Player/VacuumHead").GetComponent<VacuumHead>()->InGhostEatingMode());
-    // Held against the nozzle: its centre is about its half size plus the nozzle's from the mouth.
-    const float after = glm::distance(box.GetTransform().Position(), mouth.Position());
-    EXPECT_LT(after, 1.2f) << "drawn into the mouth from " << before;
-    EXPECT_LT(after, before * 0.6f);
+    float last = before;
+    while (box.ActiveInHierarchy() && Time::GameClock() < 3.5) {
+        last = glm::distance(box.GetTransform().Position(), mouth.Position());
+        engine.Frame(FrameTime);
+    }
+    ASSERT_FALSE(box.ActiveInHierarchy()) << "still out at " << last << " from the mouth, from " << before;
+    EXPECT_TRUE(head.InGhostEatingMode());
+    // Taken at the nozzle: its centre about its half size plus the nozzle's from the mouth.
+    EXPECT_LT(last, 1.2f) << "drawn into the mouth from " << before;
+    EXPECT_GE(head.SwallowedCount(), 1);
+
+    // Gone: not drawn, and no longer a body that anything can touch or find.
+    const glm::vec3 where = box.GetTransform().Position();
+    const MeshRenderer* crate = box.GetComponent<MeshRenderer>();
+    ASSERT_NE(crate, nullptr);
+    const auto& drawn = RenderLists::MeshRenderers();
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), crate), drawn.end());
+    std::vector<Collider*> near;
+    Physics::OverlapSphere(where, 0.5f, near);
+    for (const Collider* collider : near)
+        EXPECT_NE(&collider->Owner(), &box) << "its collider is still in the physics world";
+    RunUntil(4.0);
+    EXPECT_EQ(box.GetTransform().Position(), where) << "nothing moves it any more";
+    EXPECT_FALSE(box.ActiveInHierarchy());
+    // The suction reaches the character and the vacuum's body too, but only loose objects go in.
+    EXPECT_TRUE(Object("Player").ActiveInHierarchy());
+    EXPECT_TRUE(Object("VacuumBody").ActiveInHierarchy());
     EXPECT_EQ(player.LivesRemaining(), 3);
 }
 
