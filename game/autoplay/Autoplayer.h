@@ -32,11 +32,13 @@ public:
     /// Looks at the scene and queues this frame's input.
     virtual void Act() = 0;
     /// The bot has played a run to its result and answered it (a level played to its panel, and the
-    /// panel's button pressed); a driver that plays one run may stop here.
+    /// panel's button pressed; the arena's round played to its panel, or to the bot's time limit); a
+    /// driver that plays one run may stop here.
     virtual bool Finished() const = 0;
     virtual Span FirstRun() const = 0;
 
-    /// The bot for the scene of this name ("runner", the runner level), or null when the scene has none.
+    /// The bot for the scene of this name ("runner", the runner level; "arena", the vacuum arena), or null
+    /// when the scene has none.
     /// The bot queues on `input`, which must outlive it.
     static std::unique_ptr<Autoplayer> ForScene(std::string_view sceneName, engine::InputSystem& input);
 };

@@ -38,65 +38,13 @@
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/sound/GameSound.h"
+#include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
 
 using namespace engine;
 
-/// The arena as the game loads it (build index 2, from the repository's assets), headless on Mesa with
-/// the renderer, the UI and Bullet, input from scripts.
-class ArenaSceneTest : public ::testing::Test {
-protected:
-    static constexpr float FrameTime = 1.0f / 60.0f;
-
-    void SetUp() override {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        game::ResetGameState();
-        Random::InitState(4321);
-        ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = GraphicsContext::CreateHeadless(360, 640);
-        renderer = std::make_unique<RenderSystem>(*graphics);
-        ui = std::make_unique<UiSystem>(*renderer);
-        physics = std::make_unique<PhysicsSystem>(engine);
-        engine.AddSystem(input);
-        engine.AddSystem(*ui);
-        engine.AddSystem(*renderer);
-        scenes = std::make_unique<SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        scenes->LoadNow(scenes->ResolveScene("arena"));
-    }
-
-    void TearDown() override {
-        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-        engine.RemoveSystem(*renderer);
-        engine.RemoveSystem(*ui);
-        engine.RemoveSystem(input);
-        physics.reset();
-        Physics::ResetLayerCollisions();
-        EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
-    }
-
-    void Play(const std::string& script) { input.Play(InputScript::Parse(script, "arena.input")); }
-    void RunUntil(double seconds) {
-        while (Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(FrameTime);
-    }
-    SceneObject& Object(const std::string& path) {
-        SceneObject* found = engine.ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the arena has no object '" + path + "'");
-        return *found;
-    }
-
-    LogCapture log;
-    Engine engine;
-    InputSystem input;
-    std::unique_ptr<GraphicsContext> graphics;
-    std::unique_ptr<RenderSystem> renderer;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<PhysicsSystem> physics;
-    std::unique_ptr<SceneManager> scenes;
-};
+using ArenaSceneTest = testing_support::ArenaSceneFixture;
 
 TEST_F(ArenaSceneTest, TheFloorIsTheSameOnEveryLoad) {
     RunUntil(0.1);
