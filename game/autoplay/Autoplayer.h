@@ -11,8 +11,8 @@ namespace game {
 
 /// A bot that plays a scene through the input layer, as a player's finger would: it reads only what
 /// the screen shows (objects where they stand, seen through the main camera, and the interface) and
-/// queues presses, drags and releases on the InputSystem. Each scene that can be played by itself has
-/// its own bot; ForScene picks it.
+/// queues presses, drags and releases (and, where the scene reads keys, key presses) on the InputSystem. Each
+/// scene that can be played by itself has its own bot; ForScene picks it.
 ///
 /// Call Act once before every frame, from the thread that runs the frame loop: it looks at the scene
 /// as the previous frame left it and queues this frame's input, which the InputSystem applies at the
