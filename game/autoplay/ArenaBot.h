@@ -35,7 +35,8 @@ namespace game {
 ///   kSuckTimeout has passed (then it leaves that object alone for kGiveUpTime);
 /// - otherwise it sweeps the floor in lanes kLaneSpacing apart, up and down the arena, the head in its
 ///   dust pose, which draws in the dust near the mouth.
-/// A walk that makes no headway for kStuckTime gives up its goal for kGiveUpTime.
+/// A walk that makes no headway for kStuckTime gives up its goal: an object (pinned in a corner, say) for
+/// kGiveUpTime, a sweep lane for the next one.
 ///
 /// The round: the first touch goes down kStartDelay seconds after the arena shows. When the round's panel
 /// shows (the floor is clean or the character is dead), the finger and keys let go, and kPanelWatch seconds
