@@ -49,8 +49,15 @@ public:
     /// Sets the anchored position and moves the transform there at once.
     void SetAnchoredPosition(glm::vec2 position);
 
+    ~RectTransform() override;
+    /// Edit mode lays the interface out too: the rectangle joins the UI system's list in its enable
+    /// step, which edit mode runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void Awake() override { Layout(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// The parent's rectangle size and pivot; false when there is no parent rectangle.
