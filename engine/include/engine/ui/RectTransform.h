@@ -22,6 +22,7 @@ namespace engine {
 /// Awake and before every UI frame) either writes the local position from the anchors, or, when
 /// someone else moved the transform since the last layout, keeps the new position and takes
 /// `anchoredPosition` from it. A change of screen size thus re-anchors an element that nobody moved.
+/// Only enabled rectangles under an active canvas are laid out: a disabled one keeps its place.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};

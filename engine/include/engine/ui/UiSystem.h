@@ -32,12 +32,12 @@ class Texture;
 /// The system walks no tree to find them: images, labels, buttons and rectangles join its lists in
 /// their enable steps and leave them in their disable steps (or when destroyed), and each layout
 /// sorts what is listed by canvas and by place in the tree. An element belongs to the nearest
-/// enabled canvas above it (never to one on its own object), found anew at every layout, so that
-/// one moved to another canvas within a frame is drawn and hit-tested on that canvas from that
-/// frame's drawing on. An element enabled within a frame's steps is drawn in that frame; one
-/// disabled, deactivated or destroyed at once is not; one destroyed at the end of the frame (Destroy)
-/// is drawn a last time. Taps see the layout of the frame's start, so such a change is clicked, or
-/// no longer clicked, from the next frame on.
+/// active and enabled canvas above it (never to one on its own object, and to one canvas only where
+/// canvases nest), found anew at every layout, so that one moved to another canvas within a frame is drawn
+/// and hit-tested on that canvas from that frame's drawing on. An element enabled within a frame's steps is
+/// drawn in that frame; one disabled, deactivated or destroyed at once is not; one destroyed at the end of
+/// the frame (Destroy) is drawn a last time. Taps see the layout of the frame's start, so such a change is
+/// clicked, or no longer clicked, from the next frame on.
 ///
 /// Screen-space canvases are drawn over the finished frame in canvas order. World-space canvases are
 /// built once a frame, before the cameras, into one world-space mesh, and drawn inside every
