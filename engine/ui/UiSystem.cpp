@@ -52,6 +52,10 @@ UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
     canvases_.reserve(8);
     elements_.reserve(512);
     keys_.reserve(4096);
+    laidOut_.reserve(512);
+    ranges_.reserve(8);
+    orderCanvases_.reserve(8);
+    orderCounts_.reserve(1024);
     worldCanvases_.reserve(64);
     screen_.batches.reserve(64);
     world_.batches.reserve(128);
@@ -85,14 +89,72 @@ void UiSystem::Layout() {
         if (!canvas->IsWorldSpace())
             canvas->Place(safeArea_);
     }
+    if (!OrderCurrent())
+        CollectElements();
     // A rectangle's layout reads only its parent's fields and the canvas's placement, so the order
     // of the list does not matter.
-    for (RectTransform* rect : UiLists::RectTransforms()) {
-        if (rect->Owner().ActiveInHierarchy() && CanvasOf(rect->Owner(), false) >= 0)
+    for (RectTransform* rect : laidOut_) {
+        if (rect->Owner().ActiveInHierarchy())
             rect->Layout();
     }
-    CollectElements();
+    RecordOrderInputs();
+    worldCanvases_.clear();
+    for (size_t c = 0; c < canvases_.size(); ++c) {
+        if (canvases_[c]->IsWorldSpace())
+            worldCanvases_.push_back({canvases_[c], ranges_[c].first, ranges_[c].second, 0, 0, 0.0f});
+    }
     laidOutAt_ = UiLists::Changes();
+}
+
+namespace {
+
+template <class T>
+bool CountsMatch(const std::vector<T*>& list, const std::vector<uint64_t>& counts, size_t& next) {
+    for (const T* item : list) {
+        if (item->GetTransform().ChangeCount() != counts[next++])
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+void AppendCounts(const std::vector<T*>& list, std::vector<uint64_t>& counts) {
+    for (const T* item : list)
+        counts.push_back(item->GetTransform().ChangeCount());
+}
+
+}  // namespace
+
+bool UiSystem::OrderCurrent() const {
+    if (!ordered_ || UiLists::Changes() != orderChanges_ || canvases_.size() != orderCanvases_.size())
+        return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        if (canvases_[i] != orderCanvases_[i].first ||
+            canvases_[i]->IsWorldSpace() != orderCanvases_[i].second)
+            return false;
+    }
+    const size_t listed = UiLists::Images().size() + UiLists::Texts().size() + UiLists::Buttons().size() +
+                          UiLists::RectTransforms().size();
+    if (listed != orderCounts_.size())
+        return false;
+    size_t next = 0;
+    return CountsMatch(UiLists::Images(), orderCounts_, next) &&
+           CountsMatch(UiLists::Texts(), orderCounts_, next) &&
+           CountsMatch(UiLists::Buttons(), orderCounts_, next) &&
+           CountsMatch(UiLists::RectTransforms(), orderCounts_, next);
+}
+
+void UiSystem::RecordOrderInputs() {
+    ordered_ = true;
+    orderChanges_ = UiLists::Changes();
+    orderCanvases_.clear();
+    for (Canvas* canvas : canvases_)
+        orderCanvases_.emplace_back(canvas, canvas->IsWorldSpace());
+    orderCounts_.clear();
+    AppendCounts(UiLists::Images(), orderCounts_);
+    AppendCounts(UiLists::Texts(), orderCounts_);
+    AppendCounts(UiLists::Buttons(), orderCounts_);
+    AppendCounts(UiLists::RectTransforms(), orderCounts_);
 }
 
 int UiSystem::ListedCanvas(const SceneObject& object) const {
@@ -115,9 +177,9 @@ int UiSystem::CanvasOf(const SceneObject& object, bool key) {
 }
 
 void UiSystem::Collect(Component& component, Element::Kind kind) {
+    // Whether the object is active is asked where the element is used, so that the order need not
+    // follow activity.
     const SceneObject& owner = component.Owner();
-    if (!owner.ActiveInHierarchy())
-        return;
     const size_t begin = keys_.size();
     const int canvas = CanvasOf(owner, true);
     if (canvas < 0) {
@@ -137,6 +199,11 @@ void UiSystem::Collect(Component& component, Element::Kind kind) {
 }
 
 void UiSystem::CollectElements() {
+    laidOut_.clear();
+    for (RectTransform* rect : UiLists::RectTransforms()) {
+        if (CanvasOf(rect->Owner(), false) >= 0)
+            laidOut_.push_back(rect);
+    }
     elements_.clear();
     keys_.clear();
     for (Image* image : UiLists::Images())
@@ -153,14 +220,13 @@ void UiSystem::CollectElements() {
         const auto keyB = keys_.begin() + b.keyBegin;
         return std::lexicographical_compare(keyA, keyA + a.keyLength, keyB, keyB + b.keyLength);
     });
-    worldCanvases_.clear();
+    ranges_.clear();
     size_t next = 0;
     for (size_t c = 0; c < canvases_.size(); ++c) {
         const size_t first = next;
         while (next < elements_.size() && elements_[next].canvas == c)
             ++next;
-        if (canvases_[c]->IsWorldSpace())
-            worldCanvases_.push_back({canvases_[c], first, next - first, 0, 0, 0.0f});
+        ranges_.emplace_back(first, next - first);
     }
 }
 
@@ -174,7 +240,7 @@ Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
         if (it->kind != Element::Kind::Button || it->world)
             continue;
         auto* button = static_cast<Button*>(it->component);
-        if (!button->Enabled() || !button->interactable)
+        if (!button->Enabled() || !button->interactable || !button->Owner().ActiveInHierarchy())
             continue;
         const RectTransform* rect = button->Owner().GetComponent<RectTransform>();
         if (rect != nullptr && rect->Contains(screenPoint))

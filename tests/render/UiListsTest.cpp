@@ -30,8 +30,8 @@ protected:
 constexpr Color Red{1, 0, 0, 1};
 constexpr Color Blue{0, 0, 1, 1};
 
-// Canvas "Low" (drawn first) holds a red button square; canvas "High" a blue button square that
-// overlaps its right part. "Hidden" is an inactive canvas.
+// Canvas "Low" (drawn first) holds a red button square in a group that fills it; canvas "High" a
+// blue button square that overlaps its right part. "Hidden" is an inactive canvas.
 constexpr glm::vec2 Alone{90, 128};    // only the red square
 constexpr glm::vec2 Shared{160, 128};  // both squares
 
@@ -39,6 +39,7 @@ struct Squares {
     SceneObject& low;
     SceneObject& high;
     SceneObject& hidden;
+    SceneObject& group;
     SceneObject& red;
 };
 
@@ -84,7 +85,13 @@ TEST_P(UiChanges, AreDrawnAndHitTestedExactlyWhenTheyShouldBe) {
     SceneObject& high = AddCanvas("High", 1);
     SceneObject& hidden = AddCanvas("Hidden", 2);
     hidden.SetActive(false);
-    SceneObject& red = AddSquare("Red", low, {120, 128}, 100, Red);
+    SceneObject& group = engine.ActiveScene().CreateObject("Group", &low.GetTransform());
+    auto& fill = group.AddComponent<RectTransform>();
+    fill.anchorMin = {0, 0};
+    fill.anchorMax = {1, 1};
+    fill.sizeDelta = {0, 0};
+    fill.SetAnchoredPosition({0, 0});
+    SceneObject& red = AddSquare("Red", group, {120, 128}, 100, Red);
     Clicks& redClicks = AddButton(red);
     Clicks& blueClicks = AddButton(AddSquare("Blue", high, {200, 128}, 100, Blue));
     SetElementEnabled(red, c.startsEnabled);
@@ -94,7 +101,7 @@ TEST_P(UiChanges, AreDrawnAndHitTestedExactlyWhenTheyShouldBe) {
 
     ChangeInFrame& changer = Make("Driver").AddComponent<ChangeInFrame>();
     Frames(1);  // the driver starts
-    Squares scene{low, high, hidden, red};
+    Squares scene{low, high, hidden, group, red};
     changer.change = [&] { c.change(scene); };
     Frames(1);
     const Seen inTheFrame = Look();
@@ -153,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                    MoveTo(LowCanvas)(s);
                },
                Under, Under, true, false},
+        Change{"ItsGroupMovedToTheLaterCanvas", true,
+               [](Squares& s) { s.group.GetTransform().SetParent(&s.high.GetTransform()); }, Over, Over, true,
+               true},
+        Change{"TheCanvasesSwapped", true, [](Squares& s) { s.low.GetComponent<Canvas>()->sortingOrder = 5; },
+               Over, Over, true, true},
         Change{"MovedToAnInactiveCanvas", true, MoveTo(HiddenCanvas), Gone, Gone, false, false},
         Change{"MovedOutOfEveryCanvas", true, [](Squares& s) { s.red.GetTransform().SetParent(nullptr); },
                Gone, Gone, false, false},

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +21,7 @@ class Component;
 class Image;
 class InputSystem;
 class Material;
+class RectTransform;
 class RenderSystem;
 class SceneObject;
 class Text;
@@ -30,8 +32,11 @@ class Texture;
 /// siblings over earlier ones; on one object, in the order of its components).
 ///
 /// The system walks no tree to find them: images, labels, buttons and rectangles join its lists in
-/// their enable steps and leave them in their disable steps (or when destroyed), and each layout
-/// sorts what is listed by canvas and by place in the tree. An element belongs to the nearest
+/// their enable steps and leave them in their disable steps (or when destroyed). The layout sorts
+/// what is listed by canvas and by place in the tree, and keeps that order while nothing it rests on
+/// changed: the lists (UiLists::Changes), the active canvases and their modes, and every listed
+/// element's transform (Transform::ChangeCount, which a new parent of it or of an ancestor grows).
+/// A steady interface thus costs one pass over its lists a layout. An element belongs to the nearest
 /// active and enabled canvas above it (never to one on its own object, and to one canvas only where
 /// canvases nest), found anew at every layout, so that one moved to another canvas within a frame is drawn
 /// and hit-tested on that canvas from that frame's drawing on. An element enabled within a frame's steps is
@@ -135,8 +140,13 @@ private:
     /// The canvas an element on `object` belongs to, or -1; with `key`, appends the object's place
     /// below it to keys_.
     int CanvasOf(const SceneObject& object, bool key);
+    /// Nothing that the order of elements_ and the choice of laidOut_ rest on changed since they
+    /// were made.
+    bool OrderCurrent() const;
     void CollectElements();
     void Collect(Component& component, Element::Kind kind);
+    /// What OrderCurrent compares with, after the layout has moved what it moves.
+    void RecordOrderInputs();
     /// Lays out again when an element joined or left a list since the last layout.
     void Refresh();
     void PressFingers(InputSystem& input);
@@ -157,9 +167,17 @@ private:
     static void EndDraw();
 
     RenderSystem& renderer_;
-    std::vector<Canvas*> canvases_;  // every canvas, in canvas order
-    std::vector<Element> elements_;  // by canvas, each canvas's in draw order
-    std::vector<uint32_t> keys_;     // the elements' places in the tree
+    std::vector<Canvas*> canvases_;                  // every canvas, in canvas order
+    std::vector<Element> elements_;                  // by canvas, each canvas's in draw order
+    std::vector<uint32_t> keys_;                     // the elements' places in the tree
+    std::vector<RectTransform*> laidOut_;            // the listed rectangles under a listed canvas
+    std::vector<std::pair<size_t, size_t>> ranges_;  // each canvas's first element and count
+    // What the order was made from: the canvases with their modes, the lists' change count and the
+    // listed elements' transform change counts, in list order.
+    std::vector<std::pair<Canvas*, bool>> orderCanvases_;
+    uint64_t orderChanges_ = 0;
+    std::vector<uint64_t> orderCounts_;
+    bool ordered_ = false;
     std::vector<WorldCanvas> worldCanvases_;
     uint64_t laidOutAt_ = 0;  // UiLists::Changes() at the last layout
     bool prepared_ = false;   // laid out this frame before the cameras
