@@ -27,9 +27,13 @@ public:
     static std::vector<Button*>& Buttons();
     static std::vector<RectTransform*>& RectTransforms();
 
-    /// Grows whenever an element joins or leaves a list: the UI system keeps the count of its last
-    /// layout and lays out again before it uses pointers that a step run since may have destroyed.
+    /// Grows whenever an element joins or leaves a list, or a canvas comes or goes: the UI system keeps the
+    /// count of its last layout and lays out again before it uses pointers that a step run since may have
+    /// destroyed.
     static uint64_t Changes() { return changes_; }
+    /// A canvas was enabled, disabled or destroyed: what the elements' canvases are may have changed
+    /// although no element did (a new canvas can take the memory of one that went).
+    static void CanvasesChanged() { ++changes_; }
 
     template <class T>
     static void Join(std::vector<T*>& list, T& item) {
