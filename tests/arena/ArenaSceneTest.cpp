@@ -138,6 +138,35 @@ TEST_F(ArenaSceneTest, TheSoundButtonShowsItsStateAndATapMutesAndSavesIt) {
     Audio::Reset();
 }
 
+TEST_F(ArenaSceneTest, AFingerThatGoesDownOnAButtonIsNoStickWhereverItMoves) {
+    RunUntil(0.1);
+    auto topLeft = [](glm::vec2 screen) {
+        return glm::vec2(screen.x, static_cast<float>(Screen::Height()) - screen.y);
+    };
+    SceneObject& character = Object("Player");
+    const glm::vec3 start = character.GetTransform().Position();
+    const auto corners = Object("Canvas/Sound Button").GetComponent<RectTransform>()->WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 below = centre - glm::vec2(0.0f, 250.0f);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre)));
+    RunUntil(0.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    RunUntil(1.0);
+    EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    EXPECT_EQ(input.AxisRaw(InputAxis::Vertical), 0.0f);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), start), 0.05f);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(below)));
+    RunUntil(1.1);
+
+    // The same drag begun off the button steers.
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre - glm::vec2(0.0f, 60.0f))));
+    RunUntil(1.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    RunUntil(1.3);
+    EXPECT_TRUE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    EXPECT_LT(input.AxisRaw(InputAxis::Vertical), -0.5f);
+}
+
 TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
     RunUntil(0.1);
     // Input counts pixels from the top-left; the UI from the bottom-left.
