@@ -210,6 +210,12 @@ TEST_F(GhostTest, AnEatenGhostIsHeldAtTheMouthAndGoesAfterOneSecond) {
 }
 
 TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
+    // Forty seconds of spawning need only the spawner: the rest of the arena (the dust, the camera,
+    // the character) is switched off so that the frames cost next to nothing.
+    for (const auto& object : engine.ActiveScene().Objects()) {
+        if (object->GetTransform().Parent() == nullptr)
+            object->SetActive(false);
+    }
     SceneObject& marker = engine.ActiveScene().CreateObject("Marker");
     marker.SetActive(false);
     SceneObject& spawnerObject = engine.ActiveScene().CreateObject("Spawner");
