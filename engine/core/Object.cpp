@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -80,6 +81,11 @@ Object* Object::Resolve(ObjectId id) {
 
 uint32_t Object::LiveCount() {
     return Table().live;
+}
+
+uint32_t Object::SlotCapacity() {
+    const SlotTable& table = Table();
+    return static_cast<uint32_t>(std::max(table.slots.size(), table.slots.capacity()));
 }
 
 }  // namespace engine
