@@ -261,7 +261,9 @@ void RenderSystem::Collect() {
                           0.0f,
                           false,
                           false,
-                          false});
+                          false,
+                          false,
+                          {}});
     }
     for (MeshRenderer* renderer : RenderLists::MeshRenderers()) {
         if (!renderer->Owner().ActiveInHierarchy())
@@ -274,14 +276,27 @@ void RenderSystem::Collect() {
         items_.push_back({renderer->WorldMatrix(), renderer->WorldToObjectMatrix(), renderer->WorldBounds(),
                           mesh, &material, nullptr, -1, material.RenderQueue(),
                           BatchOf(*mesh, material, renderer->receiveShadows), 0.0f, renderer->castShadows,
-                          renderer->receiveShadows, true});
+                          renderer->receiveShadows, true, renderer->HasColorOverride(),
+                          renderer->DrawColor()});
     }
     const auto& queued = Graphics::QueuedDraws();
     for (size_t i = 0; i < queued.size(); ++i) {
         const Graphics::InstancedDraw& draw = queued[i];
-        items_.push_back({glm::mat4(1.0f), glm::mat4(1.0f), draw.bounds, draw.mesh, draw.material, nullptr,
-                          static_cast<int>(i), draw.material->RenderQueue(), -1, 0.0f, draw.castShadows,
-                          draw.receiveShadows, true});
+        items_.push_back({glm::mat4(1.0f),
+                          glm::mat4(1.0f),
+                          draw.bounds,
+                          draw.mesh,
+                          draw.material,
+                          nullptr,
+                          static_cast<int>(i),
+                          draw.material->RenderQueue(),
+                          -1,
+                          0.0f,
+                          draw.castShadows,
+                          draw.receiveShadows,
+                          true,
+                          false,
+                          {}});
     }
     // Insertion sort: stable like std::stable_sort, without its temporary buffer.
     for (size_t i = 1; i < cameras_.size(); ++i) {
@@ -564,7 +579,7 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
     instances_.clear();
     for (size_t i = first; i < last; ++i) {
         const DrawItem& member = *sorted_[i];
-        const Color color = member.material->GetColor();
+        const Color color = member.colorOverride ? member.color : member.material->GetColor();
         instances_.push_back(
             {member.objectToWorld, member.worldToObject, {color.r, color.g, color.b, color.a}});
     }
@@ -628,6 +643,12 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
     state.SetBuiltins(program, item.objectToWorld);
     state.shadowParams.y = valid;
     state.BindShadowMap(program);
+    if (item.colorOverride) {
+        // Apply() set the material's colour; this draw alone shows the renderer's own.
+        const ShaderProgram::Uniform* color = program.FindUniform("_Color");
+        if (color != nullptr && color->type == GL_FLOAT_VEC4)
+            glUniform4f(color->location, item.color.r, item.color.g, item.color.b, item.color.a);
+    }
     mesh.Bind();
     if (item.instanced >= 0) {
         const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];

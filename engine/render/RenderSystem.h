@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawState.h"
@@ -113,6 +114,8 @@ private:
         bool castShadows;
         bool receiveShadows;
         bool cullable;
+        bool colorOverride;  // `color` replaces the material's "_Color" (MeshRenderer::SetColorOverride)
+        Color color;
     };
     /// What the items of one batch share: a mesh, a material that batches with theirs, the shadows
     /// they receive.
