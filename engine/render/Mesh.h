@@ -84,6 +84,12 @@ public:
         std::span<uint32_t> indices;
     };
     InPlace FillInPlace(size_t vertexCount, size_t indexCount);
+    /// Room for a mesh that is refilled in place (FillInPlace) up to `vertexCount` vertices and
+    /// `indexCount` indices: the positions, normals and first index list are reserved now, and the GPU
+    /// buffers are made that large at the next upload. Filling it in a frame then allocates nothing,
+    /// and each attribute keeps its place in the vertex buffer whatever the count, so the driver
+    /// sees one vertex layout (a software driver compiles a vertex-fetch program for each new one).
+    void Reserve(size_t vertexCount, size_t indexCount);
 
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
@@ -119,6 +125,11 @@ private:
     uint32_t indexBuffer_ = 0;
     size_t vertexCapacity_ = 0;  // bytes
     size_t indexCapacity_ = 0;   // bytes
+    // Each attribute has a region of slotVertices_ vertices in the vertex buffer, one after the
+    // other, so that their offsets change only when the buffer grows.
+    size_t slotVertices_ = 0;
+    size_t reservedVertices_ = 0;
+    size_t reservedIndices_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

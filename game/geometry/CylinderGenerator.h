@@ -27,6 +27,11 @@ public:
     static void CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const std::vector<glm::vec3>* points,
                            int resolutionU, float thickness);
 
+    /// Makes room for tubes of up to `maxPoints` points at `resolutionU` corners: the working arrays
+    /// and `mesh` (created when the slot is empty), so that building such a tube later allocates
+    /// nothing and keeps the mesh's vertex layout. Called while a level loads.
+    static void Reserve(std::shared_ptr<engine::Mesh>& mesh, size_t maxPoints, int resolutionU);
+
 private:
     /// One frame per point; fills `frames` (resized to the number of points).
     static void CalcNormals(const std::vector<glm::vec3>& localPoints, std::vector<PathVertex>& frames);
