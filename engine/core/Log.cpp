@@ -25,6 +25,21 @@ void Log::Write(std::string_view text) {
     Emit({}, text);
 }
 
+void Log::WriteParts(std::initializer_list<std::string_view> parts) {
+    if (activeCapture != nullptr) {
+        std::string line;
+        for (std::string_view part : parts)
+            line.append(part);
+        activeCapture->lines_.push_back(std::move(line));
+        return;
+    }
+    ::flockfile(stderr);
+    for (std::string_view part : parts)
+        std::fwrite(part.data(), 1, part.size(), stderr);
+    std::fputc('\n', stderr);
+    ::funlockfile(stderr);
+}
+
 void Log::Error(std::string_view text) {
     Emit("Error: ", text);
 }

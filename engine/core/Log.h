@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ class Log {
 public:
     /// Writes one line of the game's own diagnostics.
     static void Write(std::string_view text);
+    /// Writes one line made of `parts`, one after the other, composing nothing on the heap: for lines
+    /// written from a frame ("other name = " + a name).
+    static void WriteParts(std::initializer_list<std::string_view> parts);
     /// Writes one line prefixed with "Error: ": a fault that the engine reported and recovered from.
     static void Error(std::string_view text);
 
