@@ -50,6 +50,11 @@ std::string Log::Number(float value) {
     return std::string(buffer, result.ptr);
 }
 
+std::string_view Log::Digits(long long value, char (&room)[24]) {
+    auto result = std::to_chars(room, room + sizeof room, value);
+    return std::string_view(room, static_cast<size_t>(result.ptr - room));
+}
+
 LogCapture::LogCapture() : outer_(activeCapture) {
     activeCapture = this;
 }

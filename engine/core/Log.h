@@ -23,6 +23,8 @@ public:
     /// Formats a float the way the game's log lines show numbers: the shortest text that reads back
     /// as the same float ("97.5", "0.1", "1E+10" is written "1e+10").
     static std::string Number(float value);
+    /// An integer's decimal digits, written into `room`: a part for WriteParts.
+    static std::string_view Digits(long long value, char (&room)[24]);
 
     /// `text` with NUL and other control bytes (but newlines and tabs) written as "\0" and "\x1b":
     /// for messages that quote data, since a NUL byte ends an exception's text and a terminal

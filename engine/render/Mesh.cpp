@@ -115,9 +115,14 @@ Mesh::InPlace Mesh::FillInPlace(size_t vertexCount, size_t indexCount) {
     return {positions_, normals_, subMeshes_[0]};
 }
 
-void Mesh::Reserve(size_t vertexCount, size_t indexCount) {
+void Mesh::Reserve(size_t vertexCount, size_t indexCount, unsigned lists) {
     positions_.reserve(vertexCount);
-    normals_.reserve(vertexCount);
+    if ((lists & ReserveNormals) != 0)
+        normals_.reserve(vertexCount);
+    if ((lists & ReserveUvs) != 0)
+        uvs_.reserve(vertexCount);
+    if ((lists & ReserveColors) != 0)
+        colors_.reserve(vertexCount);
     subMeshes_[0].reserve(indexCount);
     reservedVertices_ = std::max(reservedVertices_, vertexCount);
     reservedIndices_ = std::max(reservedIndices_, indexCount);
