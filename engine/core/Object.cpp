@@ -83,6 +83,14 @@ uint32_t Object::LiveCount() {
     return Table().live;
 }
 
+void Object::ForEachLive(Visitor each, void* context) {
+    // By index: `each` may make or destroy objects, which can grow the table.
+    for (size_t slot = 1; slot < Table().slots.size(); ++slot) {
+        if (Object* object = Table().slots[slot].object)
+            each(context, *object);
+    }
+}
+
 uint32_t Object::SlotCapacity() {
     const SlotTable& table = Table();
     return static_cast<uint32_t>(std::max(table.slots.size(), table.slots.capacity()));

@@ -170,9 +170,11 @@ void RenderSystem::PreparePrograms() {
     EnsureInstanceBuffers(1);
     Material::CompileLoaded(
         [](void* self, Material& material, int pass, uint32_t variant) {
-            static_cast<RenderSystem*>(self)->WarmUp(material, pass, variant);
+            RenderSystem& system = *static_cast<RenderSystem*>(self);
+            system.WarmUp(material, pass, variant, *system.warmUpMesh_, glm::mat4(1.0f));
         },
         this);
+    WarmUpDrawnMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -180,7 +182,8 @@ void RenderSystem::PreparePrograms() {
     glBindVertexArray(0);
 }
 
-void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
+void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant, Mesh& mesh,
+                          const glm::mat4& objectToWorld) {
     const ShaderPass& shaderPass = material.GetShader().Pass(pass);
     const bool caster = shaderPass.IsShadowCaster();
     glBindFramebuffer(GL_FRAMEBUFFER, caster ? shadowFramebuffer_ : context_.Framebuffer());
@@ -189,16 +192,56 @@ void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
     DrawState state;
     state.shadowMap = shadowMap_;
     state.shadowParams = {1.0f, 1.0f, 1.0f / ShadowMapSize, 0.0f};
-    state.SetBuiltins(program, glm::mat4(1.0f));
+    state.SetBuiltins(program, objectToWorld);
     state.BindShadowMap(program);
-    warmUpMesh_->Bind();
+    mesh.Bind();
+    const int count = mesh.SubMeshIndexCount(0);
+    if (count == 0)
+        return;
     // Not counted: it draws nothing, and a frame's count is what it shows.
     if ((variant & Shader::InstancingVariant) != 0) {
         BindInstanceAttributes(instanceBuffers_[0], 0);
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        glDrawElementsInstanced(Mode(mesh), count, GL_UNSIGNED_INT, nullptr, 1);
         UnbindInstanceAttributes();
     } else {
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(Mode(mesh), count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void RenderSystem::WarmUpDrawnMeshes() {
+    // Every live object, so that the templates' renderers (inactive, in no list) are found too.
+    using Drawn = std::vector<std::pair<Mesh*, Material*>>;
+    Drawn drawn;
+    Object::ForEachLive(
+        [](void* list, Object& object) {
+            auto* renderer = dynamic_cast<MeshRenderer*>(&object);
+            if (renderer == nullptr)
+                return;
+            Mesh* mesh = renderer->DrawnMesh();
+            if (mesh == nullptr)
+                return;
+            Drawn& seen = *static_cast<Drawn*>(list);
+            const std::pair<Mesh*, Material*> entry(mesh, &renderer->DrawMaterial());
+            if (std::find(seen.begin(), seen.end(), entry) == seen.end())
+                seen.push_back(entry);
+        },
+        &drawn);
+    // The first instance puts the instanced variants' vertices at one point too.
+    const Shader::InstanceData collapsed{glm::mat4(0.0f), glm::mat4(0.0f), glm::vec4(0.0f)};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(collapsed), &collapsed);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const glm::mat4 toOnePoint(0.0f);
+    for (auto [mesh, material] : drawn) {
+        const Shader& shader = material->GetShader();
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            // Instanced first: an instanced draw leaves the mesh's vertex array (its instance
+            // attributes bound and switched off again) as every later draw of the mesh finds it,
+            // and llvmpipe keys its vertex fetch on that state.
+            if (shader.Instancing())
+                WarmUp(*material, pass, Shader::InstancingVariant, *mesh, toOnePoint);
+            WarmUp(*material, pass, 0, *mesh, toOnePoint);
+        }
     }
 }
 

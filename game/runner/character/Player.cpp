@@ -55,8 +55,7 @@ void Player::Describe(TypeBuilder<Player>& type) {
     // The tail itself (`points`) and the tube mesh are rebuilt from play, not read from scene data.
 }
 
-void Player::Start() {
-    StartSequence(MoveFuse());
+void Player::Awake() {
     // Each rope pickup raises the cap by PickupPoints and nothing else raises it, so the tail of
     // this level is never longer than this. The scene's own pickups are counted, active or not.
     size_t pickups = 0;
@@ -76,6 +75,10 @@ void Player::Start() {
     Transform& holder = meshHolder->GetTransform();
     holder.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     meshHolder->mesh = mesh;
+}
+
+void Player::Start() {
+    StartSequence(MoveFuse());
 }
 
 Sequence Player::MoveFuse() {

@@ -89,12 +89,15 @@ public:
     const std::vector<engine::Ref<engine::SceneObject>>& Tail() const { return points; }
     /// The longest tail the level allows: the starting points and every rope pickup in the scene.
     /// The tail's lists, the tube and its holder's children are reserved for it (one point more, the
-    /// one dropped before the oldest is trimmed) in the start step, so that no frame of the run
+    /// one dropped before the oldest is trimmed) in the awake step, so that no frame of the run
     /// allocates for the tail.
     size_t MaxTailLength() const { return maxTail_; }
     const std::shared_ptr<engine::Mesh>& TubeMesh() const { return mesh; }
 
 protected:
+    /// Reserves the tail and builds the tube's first stub while the level loads, so that the
+    /// renderer's load-time warm-up already draws the tube as it will be drawn in play.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
