@@ -1,5 +1,9 @@
 #pragma once
 
+#ifndef FUSE_ENGINE_INTERNALS
+#error "an engine internal: include the public headers of engine/include/engine/ instead"
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <vector>
