@@ -218,8 +218,33 @@ TEST_F(RenderListsTest, InstancedRunsLookLikeSeparateDraws) {
     EXPECT_EQ(differing, 0);
 }
 
+// An object that waits inactive in a newly loaded scene (the fuse, lit by the first press) draws
+// with a material that nothing else in the scene uses: its program is ready before its first draw.
+TEST_F(RenderListsTest, AProgramIsCompiledWhenItsSceneLoadsNotOnItsFirstDraw) {
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    Frames(1);
+
+    engine.ReplaceScene(std::make_unique<Scene>("Level"));
+    AddCamera({0, 0, -4}, {0, 0, 0});
+    SceneObject& fuse = AddCube({0, 0, 0}, {1, 1, 1, 1});
+    fuse.GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Load("materials/Spark"));  // unlit
+    fuse.SetActive(false);
+    Frames(1);
+    const int atLoad = RenderStats::ProgramsCompiledThisFrame();
+
+    fuse.SetActive(true);
+    Frames(1);
+    EXPECT_GT(atLoad, 0) << "the scene's first frame compiles what its materials need";
+    EXPECT_EQ(RenderStats::DrawCalls(), 1);
+    EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0) << "the first draw of the spark compiles nothing";
+    const glm::ivec4 centre = At(Pixels(), Size / 2, Size / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 150);
+}
+
 // Effect pieces fade by a colour of their own over a shared material: each shows its colour, and
-// the pieces that share a mesh still go in one instanced draw (a piece alone draws by itself).
+// the pieces that share a mesh still go in one instanced draw (a piece alone draws by itself). After
+// the test of programs compiled at a load, whose unlit programs must not be compiled before it.
 TEST_F(RenderListsTest, ColourOverridesShowEachRenderersColourAndKeepTheRunInOneDraw) {
     Camera& camera = AddCamera({0, 0, -6}, {0, 0, 0});
     const std::shared_ptr<Material> shared = Material::Create("Unlit");
@@ -255,30 +280,6 @@ TEST_F(RenderListsTest, ColourOverridesShowEachRenderersColourAndKeepTheRunInOne
             EXPECT_NEAR(seen[channel], expected[channel], 3) << "the piece at x " << piece.x;
     }
     EXPECT_EQ(shared->GetColor(), (Color{1, 1, 1, 1})) << "the shared material is left as it was";
-}
-
-// An object that waits inactive in a newly loaded scene (the fuse, lit by the first press) draws
-// with a material that nothing else in the scene uses: its program is ready before its first draw.
-TEST_F(RenderListsTest, AProgramIsCompiledWhenItsSceneLoadsNotOnItsFirstDraw) {
-    AddCamera({0, 0, -4}, {0, 0, 0});
-    Frames(1);
-
-    engine.ReplaceScene(std::make_unique<Scene>("Level"));
-    AddCamera({0, 0, -4}, {0, 0, 0});
-    SceneObject& fuse = AddCube({0, 0, 0}, {1, 1, 1, 1});
-    fuse.GetComponent<MeshRenderer>()->SetSharedMaterial(Material::Load("materials/Spark"));  // unlit
-    fuse.SetActive(false);
-    Frames(1);
-    const int atLoad = RenderStats::ProgramsCompiledThisFrame();
-
-    fuse.SetActive(true);
-    Frames(1);
-    EXPECT_GT(atLoad, 0) << "the scene's first frame compiles what its materials need";
-    EXPECT_EQ(RenderStats::DrawCalls(), 1);
-    EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0) << "the first draw of the spark compiles nothing";
-    const glm::ivec4 centre = At(Pixels(), Size / 2, Size / 2);
-    EXPECT_GT(centre.r, 200);
-    EXPECT_GT(centre.g, 150);
 }
 
 }  // namespace
