@@ -1,7 +1,10 @@
 // The arena's GPU work on llvmpipe with two rasterizer threads: the dust update at three field sizes
 // beside a kernel that moves the same bytes without the law, and the post-processing chain at
 // 720 x 1280 beside a plain full-screen copy. Each iteration waits for the GPU (glFinish), so the
-// time is what the work costs, not what it takes to submit.
+// time is what the work costs, not what it takes to submit. Then the arena scene itself, while ghosts
+// come and go: what its frames dispatch, draw, allocate and create.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,16 +16,31 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/compute/ComputeShader.h"
+#include "engine/core/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
+#include "game/gpu/Ghost.h"
+#include "game/gpu/GhostSpawner.h"
+#include "game/gpu/GhostSwarmPool.h"
 #include "game/gpu/ScreenCol.h"
 
 using ComputeShaderUtility::ComputeHelper;
@@ -114,9 +132,95 @@ void FullScreenCopy(benchmark::State& state) {
     }
 }
 
+/// The arena scene as the game loads it, drawn small (the counts do not depend on the size), with a
+/// ghost spawned every quarter of a second and each destroyed half a second after its spawn, as if
+/// eaten: two or three alive at a time, all through the scene's own spawner and its swarms. One
+/// iteration is one frame of 1/60 s, after two seconds of warm-up.
+void ArenaGhostsComeAndGo(benchmark::State& state) {
+    constexpr float FrameTime = 1.0f / 60.0f;
+    auto context = Context(180, 320);
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    game::ResetGameState();
+    engine::Random::InitState(2024);
+    {
+        engine::Engine engine;
+        engine::InputSystem input;
+        engine::RenderSystem renderer(*context);
+        engine::PhysicsSystem physics(engine);
+        engine.AddSystem(input);
+        engine.AddSystem(renderer);
+        engine::SceneManager scenes(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        scenes.LoadNow(scenes.ResolveScene("arena"));
+        engine::Scene& scene = engine.ActiveScene();
+        GhostSpawner& spawner = *scene.FindPath("Ghost Spawner")->GetComponent<GhostSpawner>();
+        spawner.delayBetweenSpawnsStart = spawner.delayBetweenSpawnsEnd = 0.25f;
+
+        // Returns the ghosts alive before the frame: each of them runs its frame step in it.
+        int64_t killed = 0;
+        const auto frame = [&]() {
+            int ghosts = 0;
+            for (const auto& object : scene.Objects()) {
+                if (const Ghost* ghost = object->GetComponent<Ghost>()) {
+                    ++ghosts;
+                    if (ghost->TimeSinceSpawn() > 0.5f) {
+                        engine::Destroy(*object);  // goes at the end of the next frame
+                        ++killed;
+                    }
+                }
+            }
+            engine.Frame(FrameTime);
+            return ghosts;
+        };
+        while (engine::Time::GameClock() < static_cast<double>(spawner.initialDelay) + 2.0)
+            frame();
+        const int liveGlObjects = engine::RenderStats::LiveGlObjects();
+        killed = 0;
+        int64_t systems = 0;
+        int64_t dispatches = 0;
+        int64_t indirectDraws = 0;
+        int64_t framesOffOne = 0;
+        int64_t glObjectsCreated = 0;
+        uint64_t allocations = 0;
+        uint64_t mostAllocations = 0;
+        for (auto _ : state) {
+            const uint64_t before = engine::AllocationCounter::Count();
+            const int particleSystems = 1 + frame();
+            const uint64_t made = engine::AllocationCounter::Count() - before;
+            allocations += made;
+            mostAllocations = std::max(mostAllocations, made);
+            systems += particleSystems;
+            dispatches += engine::RenderStats::ComputeDispatches();
+            indirectDraws += engine::RenderStats::IndirectDraws();
+            framesOffOne += engine::RenderStats::ComputeDispatches() != particleSystems;
+            glObjectsCreated += engine::RenderStats::GlObjectsCreated();
+        }
+        const double frames = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        state.counters["particle systems per frame"] = static_cast<double>(systems) / frames;
+        state.counters["dispatches per system"] =
+            static_cast<double>(dispatches) / static_cast<double>(std::max<int64_t>(systems, 1));
+        state.counters["indirect draws per system"] =
+            static_cast<double>(indirectDraws) / static_cast<double>(std::max<int64_t>(systems, 1));
+        state.counters["frames not one dispatch a system"] = static_cast<double>(framesOffOne);
+        state.counters["allocations per frame"] = static_cast<double>(allocations) / frames;
+        state.counters["allocations in a frame at most"] = static_cast<double>(mostAllocations);
+        state.counters["GL objects created"] = static_cast<double>(glObjectsCreated);
+        state.counters["live GL objects change"] =
+            static_cast<double>(engine::RenderStats::LiveGlObjects() - liveGlObjects);
+        state.counters["ghosts killed"] = static_cast<double>(killed);
+        state.counters["swarms made"] = spawner.Swarms() != nullptr ? spawner.Swarms()->Size() : 0;
+        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
+        engine.RemoveSystem(renderer);
+        engine.RemoveSystem(input);
+    }
+    engine::Physics::ResetLayerCollisions();
+    ComputeHelper::ReleaseShaders();
+}
+
 }  // namespace
 
 BENCHMARK(DustUpdate)->Arg(16384)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DustSizedCopy)->Arg(16384)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PostProcessingChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ArenaGhostsComeAndGo)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

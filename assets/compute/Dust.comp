@@ -7,6 +7,20 @@
 //
 // A positions entry holds the grain's world position and its drawn size ("size" while it lies, 0 once
 // consumed), the form the instanced material reads.
+// The update rounds exactly as the C++ reference of the tests does: every product and sum of it is
+// its own rounded operation, in the order written. `precise` forbids a driver to fuse a product into
+// the sum that follows or to reorder; GLSL ES 3.10 has it only through gpu_shader5, and elsewhere the
+// law holds within a rounding. Dot products are written out (Dot, Length): drivers may fuse the
+// built-in ones whatever `precise` says.
+#if defined(GL_EXT_gpu_shader5)
+#extension GL_EXT_gpu_shader5 : enable
+#define PRECISE precise
+#elif defined(GL_OES_gpu_shader5)
+#extension GL_OES_gpu_shader5 : enable
+#define PRECISE precise
+#else
+#define PRECISE
+#endif
 precision highp float;
 precision highp int;
 precision highp sampler2D;
@@ -45,6 +59,15 @@ const float MouthHalfWidth = 0.15;
 const float Friction = 4.0;
 // Dust the pull lifts but does not swallow settles back on the floor (slowly: it is light).
 const float Gravity = 3.0;
+
+float Dot(vec3 a, vec3 b) {
+    PRECISE float sum = a.x * b.x + a.y * b.y + a.z * b.z;
+    return sum;
+}
+
+float Length(vec3 v) {
+    return sqrt(Dot(v, v));
+}
 
 uint Hash(uint x) {
     x ^= x >> 16;
@@ -102,19 +125,20 @@ void main() {
     int i = int(gl_GlobalInvocationID.x);
     if (i >= numParticles) return;
     Particle p = particleData[i];
-    vec3 position = vec3(p.px, p.py, p.pz);
+    PRECISE vec3 position = vec3(p.px, p.py, p.pz);
     if (p.alpha <= 0.0) {
         positionData[i] = vec4(position, 0.0);
         return;
     }
-    vec3 velocity = vec3(p.vx, p.vy, p.vz);
+    PRECISE vec3 velocity = vec3(p.vx, p.vy, p.vz);
     vec3 mouth = attractPos.xyz;
     vec3 side = xAxis.xyz;
-    vec3 slot = mouth + side * clamp(dot(position - mouth, side), -MouthHalfWidth, MouthHalfWidth);
-    vec3 toSlot = slot - position;
-    float distance = length(toSlot);
+    PRECISE float along = Dot(position - mouth, side);
+    PRECISE vec3 slot = mouth + side * clamp(along, -MouthHalfWidth, MouthHalfWidth);
+    PRECISE vec3 toSlot = slot - position;
+    PRECISE float distance = Length(toSlot);
     if (attractForce > 0.0 && distance < attractRadius) {
-        float pull = attractForce * (1.0 - distance / attractRadius);
+        PRECISE float pull = attractForce * (1.0 - distance / attractRadius);
         velocity += toSlot / max(distance, 1e-4) * (pull * deltaTime);
     }
     velocity.y -= Gravity * deltaTime;
@@ -124,7 +148,8 @@ void main() {
         position.y = FloorHeight;
         velocity.y = 0.0;
     }
-    if (attractForce > 0.0 && length(slot - position) < ConsumeRadius) {
+    PRECISE float left = Length(slot - position);
+    if (attractForce > 0.0 && left < ConsumeRadius) {
         p.alpha = 0.0;
         atomicAdd(consumedCount, 1u);
     }

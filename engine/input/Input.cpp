@@ -32,17 +32,17 @@ void ReportUnknownAxis(std::string_view axisName) {
 
 bool Input::PrimaryDown() {
     const InputSystem* system = InputSystem::Current();
-    return system != nullptr && system->PrimaryDown();
+    return system != nullptr && system->GamePrimaryDown();
 }
 
 bool Input::PrimaryUp() {
     const InputSystem* system = InputSystem::Current();
-    return system != nullptr && system->PrimaryUp();
+    return system != nullptr && system->GamePrimaryUp();
 }
 
 bool Input::PrimaryHeld() {
     const InputSystem* system = InputSystem::Current();
-    return system != nullptr && system->PrimaryHeld();
+    return system != nullptr && system->GamePrimaryHeld();
 }
 
 glm::vec2 Input::PointerPosition() {
@@ -52,14 +52,14 @@ glm::vec2 Input::PointerPosition() {
 
 int Input::TouchCount() {
     const InputSystem* system = InputSystem::Current();
-    return system != nullptr ? system->TouchCount() : 0;
+    return system != nullptr ? system->GameTouchCount() : 0;
 }
 
 Touch Input::GetTouch(int index) {
     const InputSystem* system = InputSystem::Current();
     if (system == nullptr)
         throw std::out_of_range("Input::GetTouch: there are no touches without input");
-    return system->GetTouch(index);
+    return system->GetGameTouch(index);
 }
 
 bool Input::KeyHeld(KeyCode key) {

@@ -37,7 +37,12 @@ void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
 
 /// The text between quotes, control bytes made visible (a NUL byte would end the message).
 std::string Quoted(std::string_view text) {
-    return "\"" + Log::Visible(text) + "\"";
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "\"" + string + "\"".
+    std::string visible = Log::Visible(text);
+    std::string quoted;
+    quoted.reserve(visible.size() + 2);
+    quoted.append(1, '"').append(visible).append(1, '"');
+    return quoted;
 }
 
 /// Reads the fields of one line in order; every complaint names the file and the line.

@@ -52,6 +52,7 @@ void InputSystem::ApplyFrame(double gameClock) {
     queue_.clear();
     for (const InputScript::Event& scripted : player_.TakeDue(gameClock))
         Apply(scripted.event);
+    ListGameTouches();
 }
 
 void InputSystem::Queue(const InputEvent& event) {
@@ -70,6 +71,46 @@ const Touch& InputSystem::GetTouch(int index) const {
     return touches_[static_cast<std::size_t>(index)];
 }
 
+int InputSystem::Slot(int fingerId) const {
+    for (int i = 0; i < touchCount_; ++i) {
+        if (touches_[static_cast<std::size_t>(i)].fingerId == fingerId)
+            return i;
+    }
+    return -1;
+}
+
+void InputSystem::Capture(int fingerId) {
+    const int slot = Slot(fingerId);
+    if (fingerId == 0 && (primaryHeld_ || primaryUp_))
+        primaryCaptured_ = true;
+    if (slot >= 0)
+        captured_[static_cast<std::size_t>(slot)] = true;
+    ListGameTouches();
+}
+
+bool InputSystem::Captured(int fingerId) const {
+    if (fingerId == 0)
+        return primaryCaptured_;
+    const int slot = Slot(fingerId);
+    return slot >= 0 && captured_[static_cast<std::size_t>(slot)];
+}
+
+void InputSystem::ListGameTouches() {
+    gameTouchCount_ = 0;
+    for (int i = 0; i < touchCount_; ++i) {
+        if (!captured_[static_cast<std::size_t>(i)])
+            gameTouches_[static_cast<std::size_t>(gameTouchCount_++)] = static_cast<std::uint8_t>(i);
+    }
+}
+
+const Touch& InputSystem::GetGameTouch(int index) const {
+    if (index < 0 || index >= gameTouchCount_) {
+        throw std::out_of_range("Input::GetTouch: no touch at index " + std::to_string(index) + " of " +
+                                std::to_string(gameTouchCount_));
+    }
+    return touches_[gameTouches_[static_cast<std::size_t>(index)]];
+}
+
 float InputSystem::AxisRaw(InputAxis axis) const {
     float keys = axis == InputAxis::Horizontal
                      ? KeyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D)
@@ -81,6 +122,9 @@ float InputSystem::AxisRaw(InputAxis axis) const {
 void InputSystem::StartFrame() {
     primaryDown_ = false;
     primaryUp_ = false;
+    primaryCancelled_ = false;
+    // The interface's hold on the primary press ends in the frame after its release.
+    primaryCaptured_ = primaryCaptured_ && primaryHeld_;
     for (std::uint8_t& flags : keys_)
         flags &= HeldFlag;
 
@@ -90,7 +134,9 @@ void InputSystem::StartFrame() {
     for (int i = 0; i < touchCount_; ++i) {
         Touch touch = touches_[static_cast<std::size_t>(i)];
         PendingEnd end = pendingEnds_[static_cast<std::size_t>(i)];
+        const bool captured = captured_[static_cast<std::size_t>(i)];
         pendingEnds_[static_cast<std::size_t>(i)] = {};
+        captured_[static_cast<std::size_t>(i)] = false;
         if (IsGone(touch.phase))
             continue;
         if (end.pending) {
@@ -99,6 +145,7 @@ void InputSystem::StartFrame() {
         } else {
             touch.phase = TouchPhase::Stationary;
         }
+        captured_[static_cast<std::size_t>(kept)] = captured;
         touches_[static_cast<std::size_t>(kept++)] = touch;
     }
     touchCount_ = kept;
@@ -145,6 +192,7 @@ void InputSystem::PressPrimary(glm::vec2 position) {
     pointer_ = position;
     primaryHeld_ = true;
     primaryDown_ = true;
+    primaryCaptured_ = false;  // a new press: the game's until the interface takes it
     SetTouch(0, TouchPhase::Began, position);
 }
 
@@ -161,6 +209,7 @@ void InputSystem::ReleasePrimary(TouchPhase endPhase) {
         return;
     primaryHeld_ = false;
     primaryUp_ = true;
+    primaryCancelled_ = endPhase == TouchPhase::Cancelled;
     SetTouch(0, endPhase, pointer_);
 }
 
@@ -196,6 +245,7 @@ void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
         }
         *found = {fingerId, position, TouchPhase::Began};
         pendingEnds_[static_cast<std::size_t>(found - begin)] = {};
+        captured_[static_cast<std::size_t>(found - begin)] = false;
         return;
     }
     PendingEnd* pendingEnd = found == end ? nullptr : &pendingEnds_[static_cast<std::size_t>(found - begin)];

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -15,6 +16,17 @@ namespace {
 /// Sticks rest a little off centre; inside this fraction of the travel they read 0, and the rest of
 /// the travel is stretched to 0..1 so that the value does not jump at the edge of the dead zone.
 constexpr float StickDeadZone = 0.25f;
+/// Trigger travel (of 32767) past which it is down, and below which it is up again.
+constexpr Sint16 TriggerDown = 16384;
+constexpr Sint16 TriggerUp = 10923;
+
+/// The keys that controller buttons stand for, by slot of SdlInput::controlsDown_.
+constexpr std::array<KeyCode, 2> ControllerKeys{KeyCode::Space, KeyCode::LeftShift};
+constexpr std::size_t SpaceSlot = 0;
+constexpr std::size_t DashSlot = 1;
+/// Bits of the controls of one key.
+constexpr unsigned FaceButton = 1;
+constexpr unsigned TriggerOrShoulder = 2;
 
 float StickValue(Sint16 raw) {
     float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
@@ -123,10 +135,37 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             if (event.cdevice.which == controllerId_)
                 CloseController();
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            if (event.cbutton.which != controllerId_)
+                break;
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    SetControl(SpaceSlot, FaceButton, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    SetControl(DashSlot, FaceButton, down);
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    SetControl(DashSlot, TriggerOrShoulder, down);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
         case SDL_CONTROLLERAXISMOTION:
             if (event.caxis.which != controllerId_)
                 break;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                const bool held = (controlsDown_[SpaceSlot] & TriggerOrShoulder) != 0;
+                if (!held && event.caxis.value > TriggerDown) {
+                    SetControl(SpaceSlot, TriggerOrShoulder, true);
+                } else if (held && event.caxis.value < TriggerUp) {
+                    SetControl(SpaceSlot, TriggerOrShoulder, false);
+                }
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 input_.Queue(InputEvent::Stick(InputAxis::Horizontal, StickValue(event.caxis.value)));
             } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 // The stick reports forward as negative; the axis reads forward as up.
@@ -199,6 +238,22 @@ void SdlInput::CloseController() {
     controllerId_ = -1;
     input_.Queue(InputEvent::Stick(InputAxis::Horizontal, 0.0f));
     input_.Queue(InputEvent::Stick(InputAxis::Vertical, 0.0f));
+    for (std::size_t key = 0; key < controlsDown_.size(); ++key) {
+        if (controlsDown_[key] != 0)
+            input_.Queue(InputEvent::KeyUp(ControllerKeys[key]));
+        controlsDown_[key] = 0;
+    }
+}
+
+void SdlInput::SetControl(std::size_t key, unsigned control, bool down) {
+    const unsigned before = controlsDown_[key];
+    controlsDown_[key] = down ? before | control : before & ~control;
+    // Only the first control down presses the key, and only the last one up releases it.
+    if (before == 0 && controlsDown_[key] != 0) {
+        input_.Queue(InputEvent::KeyDown(ControllerKeys[key]));
+    } else if (before != 0 && controlsDown_[key] == 0) {
+        input_.Queue(InputEvent::KeyUp(ControllerKeys[key]));
+    }
 }
 
 }  // namespace engine

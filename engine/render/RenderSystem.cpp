@@ -113,6 +113,8 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     batches_.reserve(128);
     instances_.reserve(1024);
     hooks_.reserve(8);
+    // A dust field and a swarm per ghost, with room to spare.
+    Graphics::ReserveQueuedDraws(64);
 }
 
 RenderSystem::~RenderSystem() {
@@ -710,7 +712,7 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
             glDisableVertexAttribArray(PositionsAttribute);
             glVertexAttribDivisor(PositionsAttribute, 0);
         }
-        RenderStats::CountDrawCall();
+        RenderStats::CountIndirectDraw();
         return;
     }
     for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh) {

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/UiOperations.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -22,6 +23,18 @@ bool Button::Click() {
         return false;
     }
     return true;
+}
+
+Button::~Button() {
+    UiLists::Leave(UiLists::Buttons(), *this);
+}
+
+void Button::OnEnable() {
+    UiLists::Join(UiLists::Buttons(), *this);
+}
+
+void Button::OnDisable() {
+    UiLists::Leave(UiLists::Buttons(), *this);
 }
 
 }  // namespace engine

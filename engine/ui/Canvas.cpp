@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -32,7 +33,8 @@ std::vector<Canvas*>& EnabledList() {
 }  // namespace
 
 Canvas::~Canvas() {
-    std::erase(EnabledList(), this);
+    if (std::erase(EnabledList(), this) > 0)
+        UiLists::CanvasesChanged();
 }
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() {
@@ -40,12 +42,15 @@ const std::vector<Canvas*>& Canvas::EnabledCanvases() {
 }
 
 void Canvas::OnEnable() {
-    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end())
+    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) {
         EnabledList().push_back(this);
+        UiLists::CanvasesChanged();
+    }
 }
 
 void Canvas::OnDisable() {
-    std::erase(EnabledList(), this);
+    if (std::erase(EnabledList(), this) > 0)
+        UiLists::CanvasesChanged();
 }
 
 float Canvas::ScaleFactor() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AssetFieldTraits.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -10,6 +11,18 @@ void Image::Describe(TypeBuilder<Image>& type) {
         .Field("texture", &Image::texture)
         .Field("imageType", &Image::type)
         .Field("fillAmount", &Image::fillAmount);
+}
+
+Image::~Image() {
+    UiLists::Leave(UiLists::Images(), *this);
+}
+
+void Image::OnEnable() {
+    UiLists::Join(UiLists::Images(), *this);
+}
+
+void Image::OnDisable() {
+    UiLists::Leave(UiLists::Images(), *this);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -82,6 +83,18 @@ bool RectTransform::Contains(glm::vec2 screenPoint) const {
     const glm::vec2 lo = LocalMin();
     const glm::vec2 hi = LocalMax();
     return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
+}
+
+RectTransform::~RectTransform() {
+    UiLists::Leave(UiLists::RectTransforms(), *this);
+}
+
+void RectTransform::OnEnable() {
+    UiLists::Join(UiLists::RectTransforms(), *this);
+}
+
+void RectTransform::OnDisable() {
+    UiLists::Leave(UiLists::RectTransforms(), *this);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -9,6 +10,18 @@ void Text::Describe(TypeBuilder<Text>& type) {
         .Field("fontSize", &Text::fontSize)
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment);
+}
+
+Text::~Text() {
+    UiLists::Leave(UiLists::Texts(), *this);
+}
+
+void Text::OnEnable() {
+    UiLists::Join(UiLists::Texts(), *this);
+}
+
+void Text::OnDisable() {
+    UiLists::Leave(UiLists::Texts(), *this);
 }
 
 }  // namespace engine

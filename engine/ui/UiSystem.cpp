@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/detail/UiLists.h"
 
 namespace engine {
 
@@ -46,11 +47,16 @@ glm::vec4 ToVec4(Color color) {
 }  // namespace
 
 UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
+    static_assert(MaxFingerPresses == static_cast<size_t>(InputSystem::MaxTouches));
     renderer_.AddOverlay(*this);
     canvases_.reserve(8);
-    order_.reserve(256);
+    elements_.reserve(512);
+    keys_.reserve(4096);
+    laidOut_.reserve(512);
+    ranges_.reserve(8);
+    orderCanvases_.reserve(8);
+    orderCounts_.reserve(1024);
     worldCanvases_.reserve(64);
-    worldOrder_.reserve(256);
     screen_.batches.reserve(64);
     world_.batches.reserve(128);
     drawBatches_.reserve(128);
@@ -82,63 +88,253 @@ void UiSystem::CollectCanvases() {
 
 void UiSystem::Layout() {
     CollectCanvases();
-    order_.clear();
-    worldOrder_.clear();
-    worldCanvases_.clear();
     for (Canvas* canvas : canvases_) {
-        if (canvas->IsWorldSpace()) {
-            worldCanvases_.push_back({canvas, worldOrder_.size(), 0, 0, 0.0f});
-            Walk(canvas->Owner(), worldOrder_);
-        } else {
+        if (!canvas->IsWorldSpace())
             canvas->Place(safeArea_);
-            Walk(canvas->Owner(), order_);
-        }
+    }
+    if (!OrderCurrent())
+        CollectElements();
+    // A rectangle's layout reads only its parent's fields and the canvas's placement, so the order
+    // of the list does not matter.
+    for (RectTransform* rect : laidOut_) {
+        if (rect->Owner().ActiveInHierarchy())
+            rect->Layout();
+    }
+    RecordOrderInputs();
+    worldCanvases_.clear();
+    for (size_t c = 0; c < canvases_.size(); ++c) {
+        if (canvases_[c]->IsWorldSpace())
+            worldCanvases_.push_back({canvases_[c], ranges_[c].first, ranges_[c].second, 0, 0, 0.0f});
+    }
+    laidOutAt_ = UiLists::Changes();
+}
+
+namespace {
+
+template <class T>
+bool CountsMatch(const std::vector<T*>& list, const std::vector<uint64_t>& counts, size_t& next) {
+    for (const T* item : list) {
+        if (item->GetTransform().ChangeCount() != counts[next++])
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+void AppendCounts(const std::vector<T*>& list, std::vector<uint64_t>& counts) {
+    for (const T* item : list)
+        counts.push_back(item->GetTransform().ChangeCount());
+}
+
+}  // namespace
+
+bool UiSystem::OrderCurrent() const {
+    if (!ordered_ || UiLists::Changes() != orderChanges_ || canvases_.size() != orderCanvases_.size())
+        return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        if (canvases_[i] != orderCanvases_[i].first ||
+            canvases_[i]->IsWorldSpace() != orderCanvases_[i].second)
+            return false;
+    }
+    const size_t listed = UiLists::Images().size() + UiLists::Texts().size() + UiLists::Buttons().size() +
+                          UiLists::RectTransforms().size();
+    if (listed != orderCounts_.size())
+        return false;
+    size_t next = 0;
+    return CountsMatch(UiLists::Images(), orderCounts_, next) &&
+           CountsMatch(UiLists::Texts(), orderCounts_, next) &&
+           CountsMatch(UiLists::Buttons(), orderCounts_, next) &&
+           CountsMatch(UiLists::RectTransforms(), orderCounts_, next);
+}
+
+void UiSystem::RecordOrderInputs() {
+    ordered_ = true;
+    orderChanges_ = UiLists::Changes();
+    orderCanvases_.clear();
+    for (Canvas* canvas : canvases_)
+        orderCanvases_.emplace_back(canvas, canvas->IsWorldSpace());
+    orderCounts_.clear();
+    AppendCounts(UiLists::Images(), orderCounts_);
+    AppendCounts(UiLists::Texts(), orderCounts_);
+    AppendCounts(UiLists::Buttons(), orderCounts_);
+    AppendCounts(UiLists::RectTransforms(), orderCounts_);
+}
+
+int UiSystem::ListedCanvas(const SceneObject& object) const {
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        if (&canvases_[i]->Owner() == &object)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int UiSystem::CanvasOf(const SceneObject& object, bool key) {
+    for (const Transform* t = &object.GetTransform(); t->Parent() != nullptr; t = t->Parent()) {
+        if (key)
+            keys_.push_back(static_cast<uint32_t>(t->SiblingIndex()) + 1);
+        const int canvas = ListedCanvas(t->Parent()->Owner());
+        if (canvas >= 0)
+            return canvas;
+    }
+    return -1;
+}
+
+void UiSystem::Collect(Component& component, Element::Kind kind) {
+    // Whether the object is active is asked where the element is used, so that the order need not
+    // follow activity.
+    const SceneObject& owner = component.Owner();
+    const size_t begin = keys_.size();
+    const int canvas = CanvasOf(owner, true);
+    if (canvas < 0) {
+        keys_.resize(begin);
+        return;
+    }
+    std::reverse(keys_.begin() + static_cast<std::ptrdiff_t>(begin), keys_.end());
+    const auto& components = owner.Components();
+    size_t index = 0;
+    while (index < components.size() && components[index].get() != &component)
+        ++index;
+    keys_.push_back(0);
+    keys_.push_back(static_cast<uint32_t>(index));
+    elements_.push_back({&component, kind, canvases_[static_cast<size_t>(canvas)]->IsWorldSpace(),
+                         static_cast<uint32_t>(canvas), static_cast<uint32_t>(begin),
+                         static_cast<uint32_t>(keys_.size() - begin)});
+}
+
+void UiSystem::CollectElements() {
+    laidOut_.clear();
+    for (RectTransform* rect : UiLists::RectTransforms()) {
+        if (CanvasOf(rect->Owner(), false) >= 0)
+            laidOut_.push_back(rect);
+    }
+    elements_.clear();
+    keys_.clear();
+    for (Image* image : UiLists::Images())
+        Collect(*image, Element::Kind::Image);
+    for (Text* text : UiLists::Texts())
+        Collect(*text, Element::Kind::Text);
+    for (Button* button : UiLists::Buttons())
+        Collect(*button, Element::Kind::Button);
+    // No two elements share a key (each ends with its component's index), so the order is total.
+    std::sort(elements_.begin(), elements_.end(), [this](const Element& a, const Element& b) {
+        if (a.canvas != b.canvas)
+            return a.canvas < b.canvas;
+        const auto keyA = keys_.begin() + a.keyBegin;
+        const auto keyB = keys_.begin() + b.keyBegin;
+        return std::lexicographical_compare(keyA, keyA + a.keyLength, keyB, keyB + b.keyLength);
+    });
+    ranges_.clear();
+    size_t next = 0;
+    for (size_t c = 0; c < canvases_.size(); ++c) {
+        const size_t first = next;
+        while (next < elements_.size() && elements_[next].canvas == c)
+            ++next;
+        ranges_.emplace_back(first, next - first);
     }
 }
 
-void UiSystem::Walk(SceneObject& object, std::vector<SceneObject*>& into) {
-    Transform& transform = object.GetTransform();
-    for (size_t i = 0; i < transform.ChildCount(); ++i) {
-        SceneObject& child = transform.Child(i).Owner();
-        if (!child.ActiveSelf())
-            continue;
-        if (auto* rect = child.GetComponent<RectTransform>())
-            rect->Layout();
-        into.push_back(&child);
-        Walk(child, into);
-    }
+void UiSystem::Refresh() {
+    if (UiLists::Changes() != laidOutAt_)
+        Layout();
 }
 
 Button* UiSystem::ButtonAt(glm::vec2 screenPoint) {
-    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
-        Button* button = (*it)->GetComponent<Button>();
-        if (button == nullptr || !button->Enabled() || !button->interactable)
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (it->kind != Element::Kind::Button || it->world)
             continue;
-        const RectTransform* rect = (*it)->GetComponent<RectTransform>();
+        auto* button = static_cast<Button*>(it->component);
+        if (!button->Enabled() || !button->interactable || !button->Owner().ActiveInHierarchy())
+            continue;
+        const RectTransform* rect = button->Owner().GetComponent<RectTransform>();
         if (rect != nullptr && rect->Contains(screenPoint))
             return button;
     }
     return nullptr;
 }
 
-void UiSystem::BeginFrame() {
-    if (!Input::PrimaryDown() && !Input::PrimaryUp())
+void UiSystem::Release(Button* pressed, glm::vec2 point) {
+    if (pressed == nullptr || ButtonAt(point) != pressed)
         return;
-    Layout();
-    const glm::vec2 pointer = Input::PointerPosition();
-    if (Input::PrimaryDown())
-        pressed_ = ButtonAt(pointer);
-    if (Input::PrimaryUp()) {
-        Button* pressed = pressed_.Get();
-        pressed_ = nullptr;
-        if (pressed != nullptr && ButtonAt(pointer) == pressed) {
-            try {
-                pressed->Click();
-            } catch (const std::exception& error) {
-                Engine::ReportFault(*pressed, "Click", error.what());
+    try {
+        pressed->Click();
+    } catch (const std::exception& error) {
+        Engine::ReportFault(*pressed, "Click", error.what());
+    }
+    // The operation may have destroyed elements that the next hit test would read.
+    Refresh();
+}
+
+void UiSystem::PressFingers(InputSystem& input) {
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        const Touch& touch = input.GetTouch(i);
+        if (touch.fingerId == 0)
+            continue;  // the primary pointer
+        FingerPress* held = nullptr;
+        for (FingerPress& press : fingerPresses_) {
+            if (press.fingerId == touch.fingerId)
+                held = &press;
+        }
+        if (touch.phase == TouchPhase::Began) {
+            Button* button = ButtonAt(touch.position);
+            if (button == nullptr) {
+                if (held != nullptr)
+                    *held = {};
+                continue;
             }
+            if (held == nullptr) {
+                // A finger that went without an end (the app went to the background) holds no room.
+                for (FingerPress& press : fingerPresses_) {
+                    bool down = false;
+                    for (int j = 0; j < input.TouchCount(); ++j)
+                        down = down || input.GetTouch(j).fingerId == press.fingerId;
+                    if (!down)
+                        press = {};
+                }
+                for (FingerPress& press : fingerPresses_) {
+                    if (held == nullptr && press.fingerId < 0)
+                        held = &press;
+                }
+            }
+            if (held != nullptr)
+                *held = {touch.fingerId, Ref<Button>(button)};
+            input.Capture(touch.fingerId);
+        } else if (held != nullptr &&
+                   (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)) {
+            Button* pressed = held->button.Get();
+            *held = {};
+            if (touch.phase == TouchPhase::Ended)
+                Release(pressed, touch.position);
         }
     }
+}
+
+void UiSystem::BeginFrame() {
+    InputSystem* input = InputSystem::Current();
+    if (input == nullptr)
+        return;
+    bool fingers = false;
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& touch = input->GetTouch(i);
+        fingers = fingers || (touch.fingerId != 0 && touch.phase != TouchPhase::Moved &&
+                              touch.phase != TouchPhase::Stationary);
+    }
+    if (!input->PrimaryDown() && !input->PrimaryUp() && !fingers)
+        return;
+    Layout();
+    const glm::vec2 pointer = input->PointerPosition();
+    if (input->PrimaryDown()) {
+        pressed_ = ButtonAt(pointer);
+        if (pressed_)
+            input->Capture(0);
+    }
+    if (input->PrimaryUp()) {
+        Button* pressed = pressed_.Get();
+        pressed_ = nullptr;
+        if (!input->PrimaryCancelled())
+            Release(pressed, pointer);
+    }
+    if (fingers)
+        PressFingers(*input);
 }
 
 void UiSystem::Geometry::Clear() {
@@ -187,17 +383,14 @@ void UiSystem::Quad(Geometry& geometry, const glm::mat4& toWorld, glm::vec2 lo, 
     batches.back().indexCount += 6;
 }
 
-void UiSystem::AddElement(Geometry& geometry, const SceneObject& object) {
-    if (!object.ActiveInHierarchy())
+void UiSystem::AddElement(Geometry& geometry, const Element& element) {
+    const Component& component = *element.component;
+    if (!component.Enabled() || !component.Owner().ActiveInHierarchy())
         return;
-    for (const auto& component : object.Components()) {
-        if (!component->Enabled())
-            continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get()))
-            AddImage(geometry, *image);
-        else if (const auto* text = dynamic_cast<const Text*>(component.get()))
-            AddText(geometry, *text);
-    }
+    if (element.kind == Element::Kind::Image)
+        AddImage(geometry, static_cast<const Image&>(component));
+    else if (element.kind == Element::Kind::Text)
+        AddText(geometry, static_cast<const Text&>(component));
 }
 
 void UiSystem::AddImage(Geometry& geometry, const Image& image) {
@@ -308,9 +501,8 @@ void UiSystem::PrepareCameras() {
     for (WorldCanvas& entry : worldCanvases_) {
         world_.sealed = world_.batches.size();
         entry.firstBatch = world_.batches.size();
-        const size_t end = &entry == &worldCanvases_.back() ? worldOrder_.size() : (&entry + 1)->firstElement;
-        for (size_t i = entry.firstElement; i < end; ++i)
-            AddElement(world_, *worldOrder_[i]);
+        for (size_t i = entry.firstElement; i < entry.firstElement + entry.elementCount; ++i)
+            AddElement(world_, elements_[i]);
         entry.batchCount = world_.batches.size() - entry.firstBatch;
     }
     if (!world_.indices.empty()) {
@@ -360,12 +552,17 @@ void UiSystem::DrawInCamera(const DrawState& state) {
 }
 
 void UiSystem::DrawOverlay(glm::ivec2 size) {
-    if (!prepared_)
+    // The cameras' image hooks run between the two: one may have destroyed an element at once.
+    if (prepared_)
+        Refresh();
+    else
         Layout();
     prepared_ = false;
     screen_.Clear();
-    for (const SceneObject* object : order_)
-        AddElement(screen_, *object);
+    for (const Element& element : elements_) {
+        if (!element.world)
+            AddElement(screen_, element);
+    }
     if (screen_.indices.empty())
         return;
     screen_.Upload();

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/LayerMaskFieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gpu/Ease.h"
@@ -31,6 +32,8 @@ void VacuumHead::Describe(TypeBuilder<VacuumHead>& type) {
         .Field("suckObjectForce", &VacuumHead::suckObjectForce)
         .Field("suckLineTemplate", &VacuumHead::suckLineTemplate)
         .Field("maxTimeBetweenLines", &VacuumHead::maxTimeBetweenLines)
+        .Field("swallowLayers", &VacuumHead::swallowLayers)
+        .Field("swallowDst", &VacuumHead::swallowDst)
         .State("nextLineSpawnTime", &VacuumHead::nextLineSpawnTime)
         .State("ghostModeTransitionT", &VacuumHead::ghostModeTransitionT);
 }
@@ -85,10 +88,16 @@ void VacuumHead::PullBodies() {
     Physics::OverlapSphere(mouthAt + m.Forward() * ghostEatDst * 0.5f, SuctionRadius, overlaps_);
     for (Collider* collider : overlaps_) {
         // Only a body on the collider's own object is pulled, once per such collider.
-        Rigidbody* body = collider->Owner().GetComponent<Rigidbody>();
-        if (body == nullptr)
-            continue;
+        SceneObject& object = collider->Owner();
+        Rigidbody* body = object.GetComponent<Rigidbody>();
+        if (body == nullptr || !object.ActiveInHierarchy())
+            continue;  // the second collider of a body swallowed a moment ago
         body->AddForce(suckObjectForce * Mathf::Normalize(mouthAt - body->Position()), ForceMode::Impulse);
+        if (swallowLayers.Contains(object.Layer()) &&
+            glm::distance(collider->ClosestPoint(mouthAt), mouthAt) <= swallowDst) {
+            object.SetActive(false);
+            ++swallowed_;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "engine/physics/LayerMask.h"
 #include "game/arena/Pool.h"
 #include "game/arena/SuckLine.h"
 
@@ -22,6 +23,11 @@ class Collider;
 /// (dust mode) into the pose of `ghostModeHandle` (ghost-eating mode); there suction lines fly into the
 /// mouth from a fan in front of it and loose bodies near the mouth are pulled in. Bodies that bump into
 /// the head are tossed up. The dust field reads InDustMode, the ghosts InGhostEatingMode and the cone.
+///
+/// A pulled body on one of `swallowLayers` whose collider comes within `swallowDst` of the mouth is
+/// sucked up: its object is deactivated, so it is neither drawn nor simulated any more and stays in the
+/// scene, inactive, until the scene unloads. Bodies on other layers (the character, the vacuum's own
+/// body) are only pulled. No layer in the mask (the default) swallows nothing.
 class VacuumHead : public engine::Component {
 public:
     static constexpr int PoolSize = 20;
@@ -39,6 +45,10 @@ public:
     /// Template of a suction line; its root carries a SuckLine.
     engine::Ref<engine::SceneObject> suckLineTemplate;
     float maxTimeBetweenLines = 0.0f;
+    /// The layers of the loose objects that the head can suck up.
+    engine::LayerMask swallowLayers;
+    /// How near the mouth a pulled body's collider must come to be sucked up, in units.
+    float swallowDst = 0.3f;
 
     /// Above 0.75, strictly.
     bool InGhostEatingMode() const { return ghostModeTransitionT > 0.75f; }
@@ -46,6 +56,8 @@ public:
     bool InDustMode() const { return ghostModeTransitionT < 0.1f; }
     float GhostModeTransition() const { return ghostModeTransitionT; }
     Pool<SuckLine>* LinePool() const { return pool.get(); }
+    /// Objects sucked up since the start step.
+    int SwallowedCount() const { return swallowed_; }
 
     static void Describe(engine::TypeBuilder<VacuumHead>& type);
 
@@ -66,4 +78,5 @@ private:
     std::unique_ptr<Pool<SuckLine>> pool;
     float ghostModeTransitionT = 0.0f;
     std::vector<engine::Collider*> overlaps_;  // reused by every pull
+    int swallowed_ = 0;
 };

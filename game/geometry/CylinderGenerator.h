@@ -6,7 +6,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Mesh.h"
-#include "game/geometry/PathVertex.h"
 
 /// Builds a closed tube of constant radius around a polyline into a mesh: the runner's tail, the
 /// vacuum hose and the ropes. Ring frames are carried from point to point by double reflection, so
@@ -18,21 +17,25 @@
 /// Every triangle faces away from the polyline, so the outside is the front. Positions are in the
 /// space of the points. A vertex's normal is its corner's unit direction from the ring's centre, which
 /// is what a smooth recalculation from the faces gives a round tube (exactly for a straight one).
+///
+/// Each point's frame (its tangent and its ring's first axis, a PathVertex's two fields) is computed in
+/// the same pass that writes the rings, a few points ahead of the ring being written, rather than into
+/// an array of frames first: the frames are a chain of square roots and divisions that the processor
+/// works through while it stores the rings. The bytes are those of the plain, frame-array build.
+/// Main thread only: the ring tables are shared by every caller.
 class CylinderGenerator {
 public:
     /// Fills `mesh` (creating it when the slot is empty; clearing and refilling it otherwise).
     /// A missing point array throws engine::MissingReferenceError and a single point std::out_of_range,
     /// both before the mesh is touched. An empty array or resolutionU <= 0 leaves an empty mesh.
-    /// The working arrays are kept between calls, so a rebuild of the same size allocates nothing.
+    /// A ring table (each corner's sine and cosine, the indices of one band of quads) is kept for each
+    /// of the last four corner counts, and the mesh keeps its storage, so a rebuild allocates only for
+    /// a new corner count or a larger mesh.
     static void CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const std::vector<glm::vec3>* points,
                            int resolutionU, float thickness);
 
-    /// Makes room for tubes of up to `maxPoints` points at `resolutionU` corners: the working arrays
-    /// and `mesh` (created when the slot is empty), so that building such a tube later allocates
-    /// nothing and keeps the mesh's vertex layout. Called while a level loads.
+    /// Makes room for tubes of up to `maxPoints` points at `resolutionU` corners: the corner count's
+    /// ring table and `mesh` (created when the slot is empty), so that building such a tube later
+    /// allocates nothing and keeps the mesh's vertex layout. Called while a level loads.
     static void Reserve(std::shared_ptr<engine::Mesh>& mesh, size_t maxPoints, int resolutionU);
-
-private:
-    /// One frame per point; fills `frames` (resized to the number of points).
-    static void CalcNormals(const std::vector<glm::vec3>& localPoints, std::vector<PathVertex>& frames);
 };

@@ -1,7 +1,6 @@
 #include "game/gpu/Ghost.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -18,10 +17,8 @@
 #include "engine/render/Graphics.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
-#include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
-#include "game/gpu/IndirectArguments.h"
+#include "game/gpu/GhostSwarmPool.h"
 
-using ComputeShaderUtility::ComputeHelper;
 using engine::Mathf::Lerp;
 
 namespace {
@@ -72,12 +69,26 @@ void Ghost::Describe(engine::TypeBuilder<Ghost>& type) {
 void Ghost::Start() {
     player = engine::SceneObject::FindComponentOfType<PlayerController>();
     vacuumHead = engine::SceneObject::FindComponentOfType<VacuumHead>();
-    ghostCompute = std::make_shared<engine::ComputeShader>(*ghostCompute);
-    materialInstance = std::make_shared<engine::Material>(*material);
-    ComputeHelper::CreateStructuredBuffer<Particle>(particleBuffer, numParticles);
-    ComputeHelper::CreateStructuredBuffer<glm::vec4>(positionBuffer, numParticles);
+    swarm = swarmPool != nullptr ? swarmPool->Acquire(*this) : nullptr;
+    std::vector<Particle> ownParticles;
+    std::span<Particle> particles;
+    if (swarm != nullptr) {
+        particles = swarmPool->Staging();
+    } else {
+        ownSwarm.Build(*ghostCompute, *material, *mesh, numParticles);
+        swarm = &ownSwarm;
+        ownParticles.resize(static_cast<size_t>(numParticles));
+        particles = ownParticles;
+    }
+    ghostCompute = swarm->compute;
+    materialInstance = swarm->material;
+    // A lent swarm still wears the tint of the ghost before.
+    materialInstance->SetColor(material->GetColor());
+    BuildParticles(particles);
+    swarm->particleBuffer.SetData(std::span<const Particle>(particles));
+}
 
-    std::vector<Particle> particles(static_cast<size_t>(numParticles));
+void Ghost::BuildParticles(std::span<Particle> particles) const {
     const glm::vec3 origin = GetTransform().Position();
     for (Particle& particle : particles) {
         const float m1 = SmallRandom();
@@ -93,11 +104,6 @@ void Ghost::Start() {
         particle.position = origin;
         particle.velocity = glm::vec3(0.0f);
     }
-    particleBuffer.SetData(std::span<const Particle>(particles));
-    ghostCompute->SetBuffer(0, "particles", particleBuffer);
-    ghostCompute->SetBuffer(0, "positions", positionBuffer);
-    materialInstance->SetBuffer("positionBuffer", &positionBuffer);
-    WriteIndirectArguments(argsBuffer, *mesh, 0, numParticles);
 }
 
 void Ghost::Update() {
@@ -177,24 +183,26 @@ void Ghost::UpdateParticles() {
     } else {
         materialInstance->SetColor(LerpColor(materialInstance->GetColor(), material->GetColor(), dt * 2.0f));
     }
-    const glm::vec4 position(GetTransform().Position(), 0.0f);
-    engine::ComputeShader& cs = *ghostCompute;
-    cs.SetFloat("deltaTime", dt);
-    cs.SetVector("attractorPos", position);
-    cs.SetInt("numParticles", numParticles);
-    cs.SetFloat("size", ramp * size * Lerp(1.0f, 0.0f, deathT));
-    cs.SetVector("target", position);
-    cs.SetFloat("speedMultiplier", speedMultiplier * (deathT + 1.0f));
-    cs.SetFloat("orbitRadiusMultiplier", ramp * Lerp(orbitRadiusMultiplier, 0.0f, deathT));
-    cs.SetFloat("time", static_cast<float>(engine::Time::GameClock()));
-    cs.SetFloat("moveToTargetSpeed", pullSpeed);
-    ComputeHelper::Dispatch(cs, numParticles, 1, 1, 0);
+    GhostSwarm::Step step;
+    step.deltaTime = dt;
+    step.position = GetTransform().Position();
+    step.numParticles = numParticles;
+    step.size = ramp * size * Lerp(1.0f, 0.0f, deathT);
+    step.speedMultiplier = speedMultiplier * (deathT + 1.0f);
+    step.orbitRadiusMultiplier = ramp * Lerp(orbitRadiusMultiplier, 0.0f, deathT);
+    step.time = static_cast<float>(engine::Time::GameClock());
+    step.moveToTargetSpeed = pullSpeed;
+    swarm->Dispatch(step);
 
     const engine::Bounds bounds{glm::vec3(0.0f), glm::vec3(BoundsEdge * 0.5f)};
-    engine::Graphics::DrawMeshInstancedIndirect(*mesh, 0, *materialInstance, bounds, argsBuffer, 0, true,
-                                                true);
+    engine::Graphics::DrawMeshInstancedIndirect(*mesh, 0, *materialInstance, bounds, swarm->argsBuffer, 0,
+                                                true, true);
 }
 
 void Ghost::OnDestroy() {
-    ComputeHelper::Release({&particleBuffer, &positionBuffer, &argsBuffer});
+    if (swarm == &ownSwarm)
+        ownSwarm.Release();
+    else if (swarm != nullptr)
+        swarmPool->Return(*swarm);
+    swarm = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include <glm/glm.hpp>
 
@@ -10,10 +11,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
-#include "engine/render/GpuBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/gpu/GhostSwarm.h"
 
+class GhostSwarmPool;
 class PlayerController;
 class VacuumHead;
 
@@ -24,7 +26,8 @@ class VacuumHead;
 /// at the mouth for a second while its swarm shrinks, then destroyed.
 ///
 /// Each ghost works on its own copies of the swarm shader and material, so ghosts never share GPU
-/// parameters or tint.
+/// parameters or tint. Those copies and the swarm's buffers come from its spawner's GhostSwarmPool,
+/// made at load and handed on when the ghost goes; a ghost without a pool makes its own.
 class Ghost : public engine::Component {
 public:
     /// A swarm particle as the kernel stores it: 60 bytes, no gaps.
@@ -55,9 +58,14 @@ public:
     float moveToTargetSpeed = 5.0f;
     float attackLungeSpeed = 10.0f;
 
+    /// The pool whose swarms this ghost takes in its start step; set it before then. Ghosts whose kernel,
+    /// material, mesh or particle count differ from the pool's make their own swarm.
+    void TakeSwarmFrom(std::shared_ptr<GhostSwarmPool> pool) { swarmPool = std::move(pool); }
+
     bool Attacking() const { return attacking; }
     bool Dying() const { return dying; }
     float Shield() const { return shieldT; }
+    float TimeSinceSpawn() const { return timeSinceSpawn; }
 
     static void Describe(engine::TypeBuilder<Ghost>& type);
 
@@ -74,10 +82,14 @@ private:
     void UpdateParticles();
     static glm::vec2 XZ(glm::vec3 v) { return {v.x, v.z}; }
 
+    void BuildParticles(std::span<Particle> particles) const;
+
     std::shared_ptr<engine::Material> materialInstance;
-    engine::GpuBuffer particleBuffer;
-    engine::GpuBuffer positionBuffer;
-    engine::GpuBuffer argsBuffer;
+    /// The swarm's kernel copy, material copy, particle and positions buffers and draw arguments:
+    /// lent by `swarmPool`, or `ownSwarm`.
+    GhostSwarm* swarm = nullptr;
+    std::shared_ptr<GhostSwarmPool> swarmPool;
+    GhostSwarm ownSwarm;
     engine::Ref<VacuumHead> vacuumHead;
     engine::Ref<PlayerController> player;
     bool attacking = false;

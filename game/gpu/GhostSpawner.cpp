@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Gizmos.h"
+#include "game/gpu/Ghost.h"
+#include "game/gpu/GhostSwarmPool.h"
 
 namespace {
 constexpr float SpawnHeight = 0.5f;
@@ -24,11 +26,22 @@ void GhostSpawner::Describe(engine::TypeBuilder<GhostSpawner>& type) {
         .Field("delayBetweenSpawnsStart", &GhostSpawner::delayBetweenSpawnsStart)
         .Field("delayBetweenSpawnsEnd", &GhostSpawner::delayBetweenSpawnsEnd)
         .Field("timeToMaxDifficulty", &GhostSpawner::timeToMaxDifficulty)
+        .Field("maxLiveGhosts", &GhostSpawner::maxLiveGhosts)
         .State("nextSpawnTime", &GhostSpawner::nextSpawnTime);
 }
 
 void GhostSpawner::Start() {
     nextSpawnTime = initialDelay;
+    const Ghost* prototype = ghostTemplate != nullptr ? ghostTemplate->GetComponent<Ghost>() : nullptr;
+    if (prototype != nullptr && prototype->ghostCompute != nullptr && prototype->material != nullptr &&
+        prototype->mesh != nullptr && prototype->numParticles > 0) {
+        swarms = std::make_shared<GhostSwarmPool>(*prototype, maxLiveGhosts);
+    }
+}
+
+void GhostSpawner::OnDestroy() {
+    // Ghosts still alive keep the pool until they go.
+    swarms.reset();
 }
 
 void GhostSpawner::Update() {
@@ -58,7 +71,11 @@ void GhostSpawner::Spawn() {
     const glm::vec3 origin = GetTransform().Position();
     const glm::vec3 at(origin.x + u * spawnPerimeter.x, origin.y + SpawnHeight,
                        origin.z + w * spawnPerimeter.y);
-    engine::Instantiate(*ghostTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::SceneObject& ghost = engine::Instantiate(*ghostTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (swarms != nullptr) {
+        if (Ghost* component = ghost.GetComponent<Ghost>())
+            component->TakeSwarmFrom(swarms);
+    }
 }
 
 void GhostSpawner::DrawGizmos() {

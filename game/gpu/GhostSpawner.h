@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -7,9 +9,15 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+class GhostSwarmPool;
+
 /// Spawns ghosts on the edge of a `spawnPerimeter` rectangle around itself, half a unit above it: the
 /// first at `initialDelay` on the game clock, then at intervals that shrink from
 /// `delayBetweenSpawnsStart` to `delayBetweenSpawnsEnd` over `timeToMaxDifficulty` seconds.
+///
+/// At its start step it makes the GPU swarms of `maxLiveGhosts` ghosts (GhostSwarmPool) and lends one
+/// to every ghost it spawns, so that spawns and deaths in a running arena make no GL object and
+/// allocate nothing. It never holds a spawn back: past `maxLiveGhosts` the pool grows.
 class GhostSpawner : public engine::Component {
 public:
     /// A template whose root carries a Ghost.
@@ -20,18 +28,24 @@ public:
     float delayBetweenSpawnsStart = 0.0f;
     float delayBetweenSpawnsEnd = 0.0f;
     float timeToMaxDifficulty = 0.0f;
+    /// How many ghosts the arena expects alive at once: the swarms made at load.
+    int maxLiveGhosts = 8;
 
     float NextSpawnTime() const { return nextSpawnTime; }
+    /// The swarms lent to the ghosts; null until the start step, and for a template without a Ghost.
+    const GhostSwarmPool* Swarms() const { return swarms.get(); }
 
     static void Describe(engine::TypeBuilder<GhostSpawner>& type);
 
 protected:
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void DrawGizmos() override;
 
 private:
     void Spawn();
 
     float nextSpawnTime = 0.0f;
+    std::shared_ptr<GhostSwarmPool> swarms;
 };

@@ -251,4 +251,20 @@ TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSh
     EXPECT_EQ(be32(20), 4 + (thumbnails + 7) / 8 * (53 + 4));
 }
 
+TEST(Executable, AutoplayInTheArenaHasABotThatTakesTheStick) {
+    std::filesystem::path folder = Scratch("autoplay-arena");
+    Result result = RunGame(
+        "--headless --seed 1 --autoplay --scene arena --frames 60 --dt 0.05 --size 180x320 "
+        "--stats --save-dir " +
+        folder.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("no bot plays"), std::string::npos) << result.output;
+    nlohmann::json stats = nlohmann::json::parse(StatsLine(result.output));
+    ASSERT_TRUE(stats.contains("play")) << result.output;
+    // The first touch half a second in, that is in the eleventh frame of 1/20 s.
+    EXPECT_EQ(stats["play"]["firstFrame"], 11);
+    EXPECT_EQ(stats["play"]["lastFrame"], 60);
+    EXPECT_FALSE(stats.contains("result")) << "three seconds end no round";
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,13 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderLists.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -33,65 +38,13 @@
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/sound/GameSound.h"
+#include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
 
 using namespace engine;
 
-/// The arena as the game loads it (build index 2, from the repository's assets), headless on Mesa with
-/// the renderer, the UI and Bullet, input from scripts.
-class ArenaSceneTest : public ::testing::Test {
-protected:
-    static constexpr float FrameTime = 1.0f / 60.0f;
-
-    void SetUp() override {
-        RegisterEngineTypes();
-        game::RegisterGameTypes();
-        game::ResetGameState();
-        Random::InitState(4321);
-        ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = GraphicsContext::CreateHeadless(360, 640);
-        renderer = std::make_unique<RenderSystem>(*graphics);
-        ui = std::make_unique<UiSystem>(*renderer);
-        physics = std::make_unique<PhysicsSystem>(engine);
-        engine.AddSystem(input);
-        engine.AddSystem(*ui);
-        engine.AddSystem(*renderer);
-        scenes = std::make_unique<SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        scenes->LoadNow(scenes->ResolveScene("arena"));
-    }
-
-    void TearDown() override {
-        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-        engine.RemoveSystem(*renderer);
-        engine.RemoveSystem(*ui);
-        engine.RemoveSystem(input);
-        physics.reset();
-        Physics::ResetLayerCollisions();
-        EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
-    }
-
-    void Play(const std::string& script) { input.Play(InputScript::Parse(script, "arena.input")); }
-    void RunUntil(double seconds) {
-        while (Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(FrameTime);
-    }
-    SceneObject& Object(const std::string& path) {
-        SceneObject* found = engine.ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the arena has no object '" + path + "'");
-        return *found;
-    }
-
-    LogCapture log;
-    Engine engine;
-    InputSystem input;
-    std::unique_ptr<GraphicsContext> graphics;
-    std::unique_ptr<RenderSystem> renderer;
-    std::unique_ptr<UiSystem> ui;
-    std::unique_ptr<PhysicsSystem> physics;
-    std::unique_ptr<SceneManager> scenes;
-};
+using ArenaSceneTest = testing_support::ArenaSceneFixture;
 
 TEST_F(ArenaSceneTest, TheFloorIsTheSameOnEveryLoad) {
     RunUntil(0.1);
@@ -108,7 +61,7 @@ TEST_F(ArenaSceneTest, TheFloorIsTheSameOnEveryLoad) {
         EXPECT_EQ(again.Child(i).Position() + again.Child(i).LocalScale(), first[i]);
 }
 
-TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
+TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumSucksItUp) {
     // Box 0 stands ahead and to the right of the character: walk up to it, then face it and suck.
     SceneObject& box = Object("Loose/Box 0");
     const glm::vec3 start = box.GetTransform().Position();
@@ -116,18 +69,41 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumDrawsItIn) {
     RunUntil(1.6);
     const glm::vec3 pushed = box.GetTransform().Position();
     EXPECT_GT(glm::distance(pushed, start), 0.3f) << "the box was walked into";
+    ASSERT_TRUE(box.ActiveInHierarchy()) << "walking into it does not suck it up";
 
     const PlayerController& player = *Object("Player").GetComponent<PlayerController>();
+    const VacuumHead& head = *Object("Player/VacuumHead").GetComponent<VacuumHead>();
     const Transform& mouth = Object("Player/VacuumHead/Mouth").GetTransform();
     Play("at 1.7 keyup d\nat 1.7 keydown space\n");
     RunUntil(1.75);
     const float before = glm::distance(box.GetTransform().Position(), mouth.Position());
-    RunUntil(3.5);
-    EXPECT_TRUE(Object("Player/VacuumHead").GetComponent<VacuumHead>()->InGhostEatingMode());
-    // Held against the nozzle: its centre is about its half size plus the nozzle's from the mouth.
-    const float after = glm::distance(box.GetTransform().Position(), mouth.Position());
-    EXPECT_LT(after, 1.2f) << "drawn into the mouth from " << before;
-    EXPECT_LT(after, before * 0.6f);
+    float last = before;
+    while (box.ActiveInHierarchy() && Time::GameClock() < 3.5) {
+        last = glm::distance(box.GetTransform().Position(), mouth.Position());
+        engine.Frame(FrameTime);
+    }
+    ASSERT_FALSE(box.ActiveInHierarchy()) << "still out at " << last << " from the mouth, from " << before;
+    EXPECT_TRUE(head.InGhostEatingMode());
+    // Taken at the nozzle: its centre about its half size plus the nozzle's from the mouth.
+    EXPECT_LT(last, 1.2f) << "drawn into the mouth from " << before;
+    EXPECT_GE(head.SwallowedCount(), 1);
+
+    // Gone: not drawn, and no longer a body that anything can touch or find.
+    const glm::vec3 where = box.GetTransform().Position();
+    const MeshRenderer* crate = box.GetComponent<MeshRenderer>();
+    ASSERT_NE(crate, nullptr);
+    const auto& drawn = RenderLists::MeshRenderers();
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), crate), drawn.end());
+    std::vector<Collider*> near;
+    Physics::OverlapSphere(where, 0.5f, near);
+    for (const Collider* collider : near)
+        EXPECT_NE(&collider->Owner(), &box) << "its collider is still in the physics world";
+    RunUntil(4.0);
+    EXPECT_EQ(box.GetTransform().Position(), where) << "nothing moves it any more";
+    EXPECT_FALSE(box.ActiveInHierarchy());
+    // The suction reaches the character and the vacuum's body too, but only loose objects go in.
+    EXPECT_TRUE(Object("Player").ActiveInHierarchy());
+    EXPECT_TRUE(Object("VacuumBody").ActiveInHierarchy());
     EXPECT_EQ(player.LivesRemaining(), 3);
 }
 
@@ -160,6 +136,35 @@ TEST_F(ArenaSceneTest, TheSoundButtonShowsItsStateAndATapMutesAndSavesIt) {
     EXPECT_EQ(SavedSettings::GetInt(GameSound::MutedKey), 1);
     SavedSettings::Close();
     Audio::Reset();
+}
+
+TEST_F(ArenaSceneTest, AFingerThatGoesDownOnAButtonIsNoStickWhereverItMoves) {
+    RunUntil(0.1);
+    auto topLeft = [](glm::vec2 screen) {
+        return glm::vec2(screen.x, static_cast<float>(Screen::Height()) - screen.y);
+    };
+    SceneObject& character = Object("Player");
+    const glm::vec3 start = character.GetTransform().Position();
+    const auto corners = Object("Canvas/Sound Button").GetComponent<RectTransform>()->WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 below = centre - glm::vec2(0.0f, 250.0f);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre)));
+    RunUntil(0.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    RunUntil(1.0);
+    EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    EXPECT_EQ(input.AxisRaw(InputAxis::Vertical), 0.0f);
+    EXPECT_LT(glm::distance(character.GetTransform().Position(), start), 0.05f);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(below)));
+    RunUntil(1.1);
+
+    // The same drag begun off the button steers.
+    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre - glm::vec2(0.0f, 60.0f))));
+    RunUntil(1.15);
+    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    RunUntil(1.3);
+    EXPECT_TRUE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
+    EXPECT_LT(input.AxisRaw(InputAxis::Vertical), -0.5f);
 }
 
 TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {

@@ -191,4 +191,37 @@ TEST_F(VacuumHeadTest, GhostModePullsBodiesOnTheirOwnCollidersOnly) {
     EXPECT_NEAR(glm::length(parentBody.Velocity()), 0.0f, 1e-4f) << "its collider is on a child";
 }
 
+TEST_F(VacuumHeadTest, ABodyOnASwallowedLayerThatReachesTheMouthIsSuckedUp) {
+    constexpr int LooseLayer = 9;
+    head->swallowLayers = LayerMask::Of({LooseLayer});
+    head->swallowDst = 0.3f;
+    struct Case {
+        const char* name;
+        int layer;
+        float z;  // where the body starts, ahead of the mouth at z 0.5
+        bool eating;
+        bool swallowed;
+    };
+    const Case cases[] = {
+        {"loose, at the mouth", LooseLayer, 0.9f, true, true},
+        {"loose, at the mouth, dust mode", LooseLayer, 0.9f, false, false},
+        {"loose, out of reach for now", LooseLayer, 3.5f, true, false},
+        {"another layer, at the mouth", 0, 0.9f, true, false},
+    };
+    for (const Case& row : cases) {
+        SceneObject& body = Make(row.name, {0.0f, 1.0f, row.z});
+        body.SetLayer(row.layer);
+        body.AddComponent<BoxCollider>().size = glm::vec3(0.4f);
+        body.AddComponent<Rigidbody>().useGravity = false;
+        const int before = head->SwallowedCount();
+        Key(KeyCode::Space, row.eating);
+        Frames(12);  // past the swing into ghost-eating mode
+        EXPECT_EQ(!body.ActiveSelf(), row.swallowed) << row.name;
+        EXPECT_EQ(head->SwallowedCount() - before, row.swallowed ? 1 : 0) << row.name;
+        body.SetActive(false);  // out of the way of the next case
+        Key(KeyCode::Space, false);
+        Frames(12);
+    }
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Ref.h"
 #include "game/geometry/CylinderGenerator.h"
+#include "tests/geometry/ReferenceTube.h"
 #include "tests/support/GlmExpect.h"
 
 namespace {
@@ -130,6 +132,52 @@ TEST(CylinderGenerator, NormalsPointFromTheRingCentresAndFollowTheFaces) {
         }
         ExpectNear(mesh->GetBounds().center, reference.GetBounds().center);
         ExpectNear(mesh->GetBounds().extents, reference.GetBounds().extents);
+    }
+}
+
+template <typename T>
+bool SameBytes(const std::vector<T>& built, const std::vector<T>& reference) {
+    return built.size() == reference.size() &&
+           std::memcmp(built.data(), reference.data(), built.size() * sizeof(T)) == 0;
+}
+
+// The lean build writes the bytes of the plain glm one: positions, normals, indices and bounds, on a
+// straight tube, a tail that winds like the runner's, one that starts straight up, sharp zigzags and a
+// full turn back, at corner counts that come and go (the ring tables are kept per count).
+TEST(CylinderGenerator, WritesTheBytesOfThePlainBuild) {
+    struct Case {
+        const char* name;
+        Points points;
+        int corners;
+        float thickness;
+    };
+    Points winding;
+    Points helix;
+    for (int i = 0; i < 300; ++i) {
+        float t = static_cast<float>(i) * 0.1f;
+        winding.push_back({std::sin(t) * 1.5f, 0.2f + 0.1f * std::sin(t * 0.7f), t});
+        helix.push_back({0.5f * std::cos(t * 2.0f), 0.3f * t, 0.5f * std::sin(t * 2.0f)});
+    }
+    const Case cases[] = {
+        {"straight", {{0, 0, 0}, {0, 0, 1}}, 4, 1.0f},
+        {"winding5", winding, 5, 0.1f},
+        {"winding10", winding, 10, 0.1f},
+        {"helixUp", helix, 7, 0.25f},
+        {"zigzag", {{0, 0, 0}, {1, 0, 1}, {0, 0, 2}, {2, 0, 3}, {-1, 0, 5}, {-1, 0, 7}}, 8, 0.25f},
+        {"backAgain", {{0, 0, 0}, {0, 0, 1}, {0, 0.5f, 2}, {0, 0.5f, 1}, {3, -2, 1}}, 3, 0.5f},
+        {"oneCorner", {{1, 2, 3}, {1, 2.5f, 4}, {2, 2, 5}}, 1, 2.0f},
+        {"winding12", winding, 12, 0.05f},
+        {"winding5Again", winding, 5, 0.3f},
+    };
+    std::shared_ptr<engine::Mesh> mesh;
+    for (const Case& c : cases) {
+        CylinderGenerator::CreateMesh(mesh, &c.points, c.corners, c.thickness);
+        const testing_support::ReferenceTube reference =
+            testing_support::BuildReferenceTube(c.points, c.corners, c.thickness);
+        EXPECT_TRUE(SameBytes(mesh->Vertices(), reference.positions)) << c.name;
+        EXPECT_TRUE(SameBytes(mesh->Normals(), reference.normals)) << c.name;
+        EXPECT_EQ(mesh->Triangles(0), reference.indices) << c.name;
+        EXPECT_EQ(std::memcmp(&mesh->GetBounds(), &reference.bounds, sizeof(engine::Bounds)), 0) << c.name;
     }
 }
 

@@ -2,21 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "ArenaGpuFixture.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderStats.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/gpu/GhostSpawner.h"
+#include "game/gpu/GhostSwarmPool.h"
 
 class PlayerControllerProbe {
 public:
@@ -27,6 +33,10 @@ class GhostProbe {
 public:
     static float AttackStartTime(const Ghost& ghost) { return ghost.attackStartTime; }
     static float DeathT(const Ghost& ghost) { return ghost.deathT; }
+    static float TimeSinceSpawn(const Ghost& ghost) { return ghost.timeSinceSpawn; }
+    static const engine::GpuBuffer* Particles(const Ghost& ghost) {
+        return ghost.swarm != nullptr ? &ghost.swarm->particleBuffer : nullptr;
+    }
 };
 
 namespace {
@@ -245,6 +255,86 @@ TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
         const bool onZEdge = std::abs(std::abs(at.z) - 3.0f) < 1e-4f && std::abs(at.x) <= 5.0f + 1e-4f;
         EXPECT_TRUE(onXEdge || onZEdge) << at.x << ", " << at.z;
     }
+}
+
+TEST_F(GhostTest, SpawnedGhostsBorrowSwarmsMadeAtLoadAndAGrowingPoolSaysSoOnce) {
+    Object("Ghost Spawner").SetActive(false);
+    SceneObject& spawnerObject = engine.ActiveScene().CreateObject("Quick Spawner");
+    // Far from the player, so that no ghost reaches it while the test runs.
+    spawnerObject.GetTransform().SetPosition({30.0f, 0.0f, 30.0f});
+    GhostSpawner& spawner = spawnerObject.AddComponent<GhostSpawner>();
+    spawner.ghostTemplate = Object("Ghost Spawner").GetComponent<GhostSpawner>()->ghostTemplate;
+    spawner.spawnPerimeter = {20.0f, 20.0f};
+    spawner.initialDelay = static_cast<float>(engine::Time::GameClock());
+    spawner.delayBetweenSpawnsStart = spawner.delayBetweenSpawnsEnd = 0.1f;
+    spawner.timeToMaxDifficulty = 1.0f;
+    spawner.maxLiveGhosts = 3;
+
+    auto liveGhosts = [&] {
+        std::vector<Ghost*> ghosts;
+        for (const auto& object : engine.ActiveScene().Objects()) {
+            Ghost* ghost = object->GetComponent<Ghost>();
+            // Started: a ghost spawned in this frame starts in the next.
+            if (ghost != nullptr && GhostProbe::TimeSinceSpawn(*ghost) > 0.0f)
+                ghosts.push_back(ghost);
+        }
+        return ghosts;
+    };
+    // Each ghost is killed 0.25 s after its spawn: two or three are alive at a time.
+    std::set<std::uint32_t> swarmBuffers;
+    int reseededChecked = 0;
+    auto run = [&](double seconds, bool afterWarmUp, int liveGlObjects) {
+        const double end = engine::Time::GameClock() + seconds;
+        while (engine::Time::GameClock() + 1e-6 < end) {
+            Frames(1);
+            if (afterWarmUp) {
+                ASSERT_EQ(engine::RenderStats::GlObjectsCreated(), 0) << "at " << engine::Time::GameClock();
+                ASSERT_EQ(engine::RenderStats::LiveGlObjects(), liveGlObjects);
+            }
+            for (Ghost* ghost : liveGhosts()) {
+                const engine::GpuBuffer* particles = GhostProbe::Particles(*ghost);
+                ASSERT_NE(particles, nullptr);
+                if (!afterWarmUp) {
+                    swarmBuffers.insert(particles->GlName());
+                } else if (GhostProbe::TimeSinceSpawn(*ghost) < 1.5f * FrameTime) {
+                    // A borrowed swarm: one of those seen before, its particles laid out anew around
+                    // this ghost, wherever the ghost before left them.
+                    EXPECT_TRUE(swarmBuffers.contains(particles->GlName()));
+                    std::vector<Ghost::Particle> read(static_cast<size_t>(particles->Count()));
+                    particles->GetData(read.data(), particles->SizeBytes());
+                    const glm::vec3 at = ghost->GetTransform().Position();
+                    float farthest = 0.0f;
+                    for (const Ghost::Particle& particle : read)
+                        farthest = std::max(farthest, glm::length(particle.position - at));
+                    EXPECT_LT(farthest, 0.1f);
+                    ++reseededChecked;
+                }
+                if (GhostProbe::TimeSinceSpawn(*ghost) > 0.25f)
+                    engine::Destroy(ghost->Owner());
+            }
+        }
+    };
+    run(1.0, false, 0);
+    ASSERT_NE(spawner.Swarms(), nullptr);
+    EXPECT_EQ(spawner.Swarms()->Size(), 3);
+    EXPECT_EQ(swarmBuffers.size(), 3u);
+    const int liveGlObjects = engine::RenderStats::LiveGlObjects();
+    run(2.0, true, liveGlObjects);
+    EXPECT_GE(reseededChecked, 15);
+    EXPECT_EQ(spawner.Swarms()->Size(), 3);
+
+    // Ghosts that stay: the pool grows past its three, and says so once.
+    engine::LogCapture log;
+    RunUntil(engine::Time::GameClock() + 0.75);
+    EXPECT_GE(spawner.Swarms()->Lent(), 6);
+    EXPECT_EQ(spawner.Swarms()->Size(), spawner.Swarms()->Lent());
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const std::string& line) {
+                                return line ==
+                                       "GhostSpawner: more than 3 ghosts alive at once; their "
+                                       "swarms grow past those made at load";
+                            }),
+              1);
 }
 
 }  // namespace

@@ -34,6 +34,15 @@ protected:
     }
 };
 
+/// The dots and lengths of the dust kernel, summed in its order. This file is built without
+/// contraction of products into sums (-ffp-contract=off), as the kernel is (`precise`).
+float Dot(glm::vec3 a, glm::vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+float Length(glm::vec3 v) {
+    return std::sqrt(Dot(v, v));
+}
+
 /// The dust's update law, operation for operation as the kernel does it.
 struct DustLaw {
     float deltaTime = 1.0f / 60.0f;
@@ -48,9 +57,10 @@ struct DustLaw {
             entry = glm::vec4(p.position, 0.0f);
             return p;
         }
-        const glm::vec3 slot = mouth + side * std::clamp(glm::dot(p.position - mouth, side), -0.15f, 0.15f);
+        const float along = Dot(p.position - mouth, side);
+        const glm::vec3 slot = mouth + side * std::clamp(along, -0.15f, 0.15f);
         const glm::vec3 toSlot = slot - p.position;
-        const float distance = glm::length(toSlot);
+        const float distance = Length(toSlot);
         if (attractForce > 0.0f && distance < attractRadius) {
             const float pull = attractForce * (1.0f - distance / attractRadius);
             p.velocity += toSlot / std::max(distance, 1e-4f) * (pull * deltaTime);
@@ -62,7 +72,7 @@ struct DustLaw {
             p.position.y = 0.02f;
             p.velocity.y = 0.0f;
         }
-        if (attractForce > 0.0f && glm::length(slot - p.position) < 0.2f) {
+        if (attractForce > 0.0f && Length(slot - p.position) < 0.2f) {
             p.alpha = 0.0f;
             ++consumed;
         }
@@ -110,20 +120,6 @@ struct DustBuffers {
     }
 };
 
-/// GLSL ES lets a driver round a division or a square root within a few ulps and fuse a product into
-/// the following sum, so each step is checked from the GPU's own previous state, each value within
-/// four ulps of the larger of its old and new magnitude. Near the edge of the pull's radius the pull
-/// is a difference of nearly equal numbers (1 - d / r), so an ulp of the distance there becomes an
-/// absolute error of about force * dt * 1e-7 in the velocity: `floor` allows for it. A different
-/// law would be far outside either bound.
-void ExpectWithinRounding(float gpu, float reference, float previous, float floor, const char* what,
-                          size_t item, int step) {
-    const float scale = std::max(std::abs(reference), std::abs(previous));
-    const float ulp = std::nextafter(scale, INFINITY) - scale;
-    ASSERT_LE(std::abs(gpu - reference), 4.0f * ulp + floor)
-        << what << " of grain " << item << " at step " << step;
-}
-
 TEST_F(ParticleLawTest, DustFollowsItsLawAndEachSwallowedGrainIsCountedOnce) {
     constexpr int Count = 1000;
     engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
@@ -133,8 +129,12 @@ TEST_F(ParticleLawTest, DustFollowsItsLawAndEachSwallowedGrainIsCountedOnce) {
     engine::GpuBuffer& positions = buffers.positions;
     engine::GpuBuffer& consumed = buffers.consumed;
 
+    // Bit for bit: the kernel and the reference make the same correctly rounded operations in the
+    // same order (llvmpipe rounds division and square root correctly, as IEEE does; GLSL ES would let
+    // another driver stray by a few ulps). Each step starts from the GPU's own state, so a stray bit
+    // shows at the step that made it. Only the swallowed count goes through an atomic, and a count is
+    // exact in any order.
     DustLaw law;
-    const float VelocityFloor = 8.0f * law.attractForce * law.deltaTime * 1.2e-7f;
     std::vector<glm::vec4> entries(Count);
     uint32_t swallowed = 0;
     for (int step = 0; step < 40; ++step) {
@@ -146,15 +146,10 @@ TEST_F(ParticleLawTest, DustFollowsItsLawAndEachSwallowedGrainIsCountedOnce) {
         const std::vector<glm::vec4> drawn = Read<glm::vec4>(positions);
         for (size_t i = 0; i < gpu.size(); ++i) {
             const DustParticle reference = law.Step(before[i], swallowed, entries[i]);
-            for (int axis = 0; axis < 3; ++axis) {
-                ExpectWithinRounding(gpu[i].position[axis], reference.position[axis],
-                                     before[i].position[axis], VelocityFloor * law.deltaTime, "position", i,
-                                     step);
-                ExpectWithinRounding(gpu[i].velocity[axis], reference.velocity[axis],
-                                     before[i].velocity[axis], VelocityFloor, "velocity", i, step);
-            }
+            ASSERT_EQ(gpu[i].position, reference.position) << "grain " << i << " at step " << step;
+            ASSERT_EQ(gpu[i].velocity, reference.velocity) << "grain " << i << " at step " << step;
             ASSERT_EQ(gpu[i].alpha, reference.alpha) << "grain " << i << " at step " << step;
-            ASSERT_EQ(drawn[i], glm::vec4(gpu[i].position, entries[i].w)) << "grain " << i;
+            ASSERT_EQ(drawn[i], entries[i]) << "grain " << i << " at step " << step;
         }
     }
     EXPECT_GT(swallowed, 50u);
@@ -227,16 +222,43 @@ TEST_F(ParticleLawTest, TheFirstKernelLaysTheDustOnTheFloorWhereTheSpawnMapIsDen
     EXPECT_GT(inDenseCorner, Count * 9 / 10);
 }
 
+/// The swarm kernel's sine and cosine: a quadrant and Taylor polynomials on [-pi/4, pi/4].
+glm::vec2 SinCos(float x) {
+    const float q = std::floor(x * 0.63661977f + 0.5f);
+    const float r = (x - q * 1.5703125f) - q * 4.8382679e-4f;
+    const float r2 = r * r;
+    const float s = r + r * r2 * (-1.6666667e-1f + r2 * (8.3333333e-3f + r2 * -1.9841270e-4f));
+    const float c = 1.0f + r2 * (-0.5f + r2 * (4.1666667e-2f + r2 * (-1.3888889e-3f + r2 * 2.4801587e-5f)));
+    switch (static_cast<int>(q) & 3) {
+        case 0:
+            return {s, c};
+        case 1:
+            return {c, -s};
+        case 2:
+            return {-s, -c};
+        default:
+            return {-c, s};
+    }
+}
+
 /// The swarm's law as the kernel computes it.
 SwarmParticle SwarmStep(SwarmParticle p, int index, float dt, glm::vec3 target, float speedMultiplier,
                         float radiusMultiplier, float time, float pullSpeed) {
     const float phase = time * p.speed * speedMultiplier + static_cast<float>(index) * 2.3999632f;
+    const glm::vec2 sc = SinCos(phase);
     const glm::vec3 orbit =
-        target + (p.iHat * (std::cos(phase) * p.ellipse.x) + p.jHat * (std::sin(phase) * p.ellipse.y)) *
-                     radiusMultiplier;
+        target + (p.iHat * (sc.y * p.ellipse.x) + p.jHat * (sc.x * p.ellipse.y)) * radiusMultiplier;
     p.velocity = (orbit - p.position) * pullSpeed;
     p.position += p.velocity * std::min(dt, 1.0f / std::max(pullSpeed, 1e-4f));
     return p;
+}
+
+TEST_F(ParticleLawTest, TheSwarmsSineAndCosineStayWithinTheirBoundOfTheTrueOnes) {
+    for (float x = 0.0f; x < 200.0f; x += 0.0173f) {
+        const glm::vec2 sc = SinCos(x);
+        ASSERT_NEAR(sc.x, std::sin(static_cast<double>(x)), 1e-6) << x;
+        ASSERT_NEAR(sc.y, std::cos(static_cast<double>(x)), 1e-6) << x;
+    }
 }
 
 TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
@@ -278,10 +300,11 @@ TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
     }
     const std::vector<SwarmParticle> gpu = Read<SwarmParticle>(particles);
     const std::vector<glm::vec4> drawn = Read<glm::vec4>(positions);
+    // Bit for bit, as the dust: the same rounded operations in the same order, the sine and cosine
+    // included.
     for (size_t i = 0; i < gpu.size(); ++i) {
-        // The GPU's sine and cosine are not the C library's: a few ulps of the phase apart.
-        EXPECT_LT(glm::distance(gpu[i].position, reference[i].position), 1e-4f) << "particle " << i;
-        EXPECT_LT(glm::distance(gpu[i].velocity, reference[i].velocity), 1e-3f) << "particle " << i;
+        EXPECT_EQ(gpu[i].position, reference[i].position) << "particle " << i;
+        EXPECT_EQ(gpu[i].velocity, reference[i].velocity) << "particle " << i;
         EXPECT_EQ(glm::vec3(drawn[i]), gpu[i].position);
         EXPECT_EQ(drawn[i].w, 0.05f);
         // Within its orbit's reach of the target, after a third of a second of chasing it.

@@ -445,6 +445,55 @@ TEST_F(InputPlayback, GetTouchOutsideTheListThrows) {
     EXPECT_THROW(static_cast<void>(Input::GetTouch(-1)), std::out_of_range);
 }
 
+TEST_F(InputPlayback, CapturedPressesLeaveTheGamesViewFromTheirStartToTheirEnd) {
+    const glm::vec2 a(10, 20);
+    const glm::vec2 b(30, 40);
+    const glm::vec2 c(50, 60);
+    auto gameFingers = [] {
+        std::vector<int> fingers;
+        for (int i = 0; i < Input::TouchCount(); ++i)
+            fingers.push_back(Input::GetTouch(i).fingerId);
+        return fingers;
+    };
+    input.Queue(InputEvent::Finger(0, TouchPhase::Began, a));
+    input.Queue(InputEvent::Finger(2, TouchPhase::Began, b));
+    input.Queue(InputEvent::Finger(5, TouchPhase::Began, c));
+    Frame();
+    input.Capture(2);
+    input.Capture(7);  // no such finger: nothing changes
+    EXPECT_EQ(gameFingers(), (std::vector<int>{0, 5}));
+    EXPECT_THROW(static_cast<void>(Input::GetTouch(2)), std::out_of_range);
+    EXPECT_TRUE(Input::PrimaryDown());
+    input.Capture(0);
+    EXPECT_EQ(gameFingers(), (std::vector<int>{5}));
+    EXPECT_FALSE(Input::PrimaryDown());
+    EXPECT_FALSE(Input::PrimaryHeld());
+    ExpectPrimary(true, false, true);  // the interface still reads every press
+    EXPECT_EQ(input.TouchCount(), 3);
+
+    // Held while the fingers move, up to and including the frame they lift in.
+    input.Queue(InputEvent::Finger(2, TouchPhase::Moved, a));
+    input.Queue(InputEvent::Finger(0, TouchPhase::Moved, c));
+    Frame();
+    EXPECT_EQ(gameFingers(), (std::vector<int>{5}));
+    EXPECT_FALSE(Input::PrimaryHeld());
+    input.Queue(InputEvent::Finger(2, TouchPhase::Ended, a));
+    input.Queue(InputEvent::Finger(0, TouchPhase::Ended, c));
+    Frame();
+    EXPECT_EQ(gameFingers(), (std::vector<int>{5}));
+    EXPECT_FALSE(Input::PrimaryUp());
+    EXPECT_TRUE(input.PrimaryUp());
+
+    // The same fingers' next presses are the game's.
+    input.Queue(InputEvent::Finger(2, TouchPhase::Began, b));
+    input.Queue(InputEvent::Press(a));
+    Frame();
+    EXPECT_FALSE(input.Captured(0));
+    EXPECT_FALSE(input.Captured(2));
+    EXPECT_EQ(gameFingers(), (std::vector<int>{5, 2, 0}));
+    EXPECT_TRUE(Input::PrimaryDown());
+}
+
 TEST(Input, ReadsNoInputWithoutAnInputSystem) {
     {
         InputSystem system;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -101,6 +103,39 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
     EXPECT_EQ(created, 0);
     EXPECT_GT(RenderStats::DrawCalls(), 8);
+    engine.RemoveSystem(ui);
+    engine.RemoveSystem(renderer);
+}
+
+// Elements that come and go and change canvases make the draw order anew, from reserved room.
+TEST(RenderAllocation, InterfaceElementsChangingPlacesAllocateNothing) {
+    auto context = GraphicsContext::CreateHeadless(128, 128);
+    Engine engine;
+    RenderSystem renderer(*context);
+    UiSystem ui(renderer);
+    engine.AddSystem(renderer);
+    engine.AddSystem(ui);
+    Scene& scene = engine.ActiveScene();
+    SceneObject& hud = scene.CreateObject("Hud");
+    hud.AddComponent<Canvas>();
+    SceneObject& sign = scene.CreateObject("Sign");
+    sign.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    sign.GetTransform().SetLocalScale(glm::vec3(0.01f));
+    SceneObject& label = scene.CreateObject("Label", &hud.GetTransform());
+    label.AddComponent<RectTransform>();
+    label.AddComponent<Text>().text = "12";
+    Image& icon = label.AddComponent<Image>();
+    auto frame = [&](int i) {
+        label.GetTransform().SetParent(&(i % 2 == 0 ? sign : hud).GetTransform(), false);
+        icon.SetEnabled(i % 3 != 0);
+        engine.Frame(1.0f / 60.0f);
+    };
+    for (int i = 0; i < 6; ++i)
+        frame(i);  // every state once: the meshes and lists take their room
+    const long before = static_cast<long>(engine::AllocationCounter::Count());
+    for (int i = 0; i < 12; ++i)
+        frame(i);
+    EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
     engine.RemoveSystem(ui);
     engine.RemoveSystem(renderer);
 }

@@ -12,6 +12,11 @@ namespace engine {
 /// What the game reads of the player's input in the current frame. The values change only at the start
 /// of a frame, so every step of a frame sees the same input. Without an InputSystem every query reads
 /// as no input at all.
+///
+/// A press that began over an interactable element of the interface (a button) is the interface's:
+/// the primary button and touch queries here do not see it at all, from its down to its up, wherever
+/// it moves (InputSystem documents the hold). A press that began elsewhere is seen whole, even over
+/// a button. The pointer's position, keys and axes are no presses and are always reported.
 class Input {
 public:
     /// The primary button (the left mouse button, or the first finger on a touch screen) went down in

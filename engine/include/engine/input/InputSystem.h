@@ -23,6 +23,16 @@ namespace engine {
 ///
 /// The primary pointer and finger 0 are one and the same: a press is also a touch that begins, a drag
 /// moves it, a release ends it, and `touch 0` events press, move and release the primary pointer.
+///
+/// Presses have an owner. A press that begins over an interactable element of the interface (a
+/// button) is the interface's for its whole life, down to up: the UI system captures its finger
+/// (Capture) in the frame the press begins, before the frame's steps run. Two views of the state
+/// follow. The queries named plainly (PrimaryDown, GetTouch, ...) report every press, the
+/// interface's too: the UI system reads these. The Game... queries leave out captured presses, from
+/// the frame the press began to the frame it ended, both included: Input reads these, so the game
+/// sees nothing of a tap on a button, wherever the finger moves before it lifts. A press that began
+/// elsewhere is never captured, even when it moves over a button. Keys, axes and the pointer's
+/// position are no presses and read the same in both views. Main thread only.
 class InputSystem : public EngineSystem {
 public:
     /// Touches beyond this many at once are ignored until a finger lifts.
@@ -56,11 +66,31 @@ public:
     bool PrimaryDown() const { return primaryDown_; }
     bool PrimaryUp() const { return primaryUp_; }
     bool PrimaryHeld() const { return primaryHeld_; }
+    /// The primary press ended in this frame by a cancellation (the system took the touch), not by a
+    /// release.
+    bool PrimaryCancelled() const { return primaryCancelled_; }
     /// Screen space, in pixels: origin bottom-left, y up.
     glm::vec2 PointerPosition() const { return pointer_; }
     int TouchCount() const { return touchCount_; }
     /// Throws std::out_of_range unless 0 <= index < TouchCount().
     const Touch& GetTouch(int index) const;
+
+    /// Gives the press of finger `fingerId` (0: the primary pointer) that is down or ended in this
+    /// frame to the interface, until it ends; a finger that is not down changes nothing. The hold
+    /// ends with the touch: the same finger's next press belongs to the game until it is captured.
+    void Capture(int fingerId);
+    /// The press of the finger is the interface's.
+    bool Captured(int fingerId) const;
+
+    /// The game's view: the primary button's changes and state, unless its press is captured.
+    bool GamePrimaryDown() const { return primaryDown_ && !primaryCaptured_; }
+    bool GamePrimaryUp() const { return primaryUp_ && !primaryCaptured_; }
+    bool GamePrimaryHeld() const { return primaryHeld_ && !primaryCaptured_; }
+    /// The game's view of the fingers: those of TouchCount() whose press is not captured, in the
+    /// same order.
+    int GameTouchCount() const { return gameTouchCount_; }
+    /// Throws std::out_of_range unless 0 <= index < GameTouchCount().
+    const Touch& GetGameTouch(int index) const;
     bool KeyHeld(KeyCode key) const { return (KeyFlags(key) & HeldFlag) != 0; }
     bool KeyPressed(KeyCode key) const { return (KeyFlags(key) & PressedFlag) != 0; }
     bool KeyReleased(KeyCode key) const { return (KeyFlags(key) & ReleasedFlag) != 0; }
@@ -74,6 +104,8 @@ private:
     static constexpr std::uint8_t ReleasedFlag = 4;
 
     void StartFrame();
+    void ListGameTouches();
+    int Slot(int fingerId) const;
     void Apply(const InputEvent& event);
     void PressPrimary(glm::vec2 position);
     void MovePointer(glm::vec2 position);
@@ -90,8 +122,13 @@ private:
     bool primaryDown_ = false;
     bool primaryUp_ = false;
     bool primaryHeld_ = false;
+    bool primaryCancelled_ = false;
+    bool primaryCaptured_ = false;
     glm::vec2 pointer_{0.0f, 0.0f};
     std::array<Touch, MaxTouches> touches_{};
+    std::array<bool, MaxTouches> captured_{};             // beside touches_, slot for slot
+    std::array<std::uint8_t, MaxTouches> gameTouches_{};  // slots of the touches the game sees
+    int gameTouchCount_ = 0;
     /// Beside touches_, slot for slot: how a touch that began and ended in the same frame ends, held
     /// back to the next frame so that its Began is seen first.
     struct PendingEnd {

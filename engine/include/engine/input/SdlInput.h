@@ -3,6 +3,7 @@
 #include "engine/input/InputSystem.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/vec2.hpp>
@@ -15,6 +16,20 @@ namespace engine {
 /// The SDL back end of input: turns each event that the app polls into input events queued on an
 /// InputSystem. The app initialises SDL (with SDL_INIT_GAMECONTROLLER for a controller's stick) and
 /// calls HandleEvent for every event it polls, before the frame that should see them.
+///
+/// A game controller (the first one plugged in) plays like the keyboard: its left stick feeds the axes
+/// "Horizontal" and "Vertical", and two pairs of its controls stand for the two keys that games read as
+/// their main action and their quick move:
+///
+///   | controller                  | key       |
+///   |-----------------------------|-----------|
+///   | A (south) or right trigger  | Space     |
+///   | B (east) or left shoulder   | LeftShift |
+///
+/// The trigger counts as down past half of its travel and as up again below a third, so that a finger
+/// resting on it does not chatter. Two controls of one key hold it until both are let go; the keyboard
+/// and the controller share the key, as live and scripted input do (InputSystem). A controller that is
+/// unplugged lets go of its keys and centres the stick.
 ///
 /// The left mouse button is the primary pointer. On a touch screen fingers get small ids, the lowest
 /// free one first, so the first finger down is finger 0 and also drives the primary pointer; the mouse
@@ -34,6 +49,8 @@ private:
     void CancelFingers();
     void OpenController(int deviceIndex);
     void CloseController();
+    /// One control of `key` (bit `control` of its holders) went down or up.
+    void SetControl(std::size_t key, unsigned control, bool down);
 
     InputSystem& input_;
     /// SDL's finger id behind each of our finger ids, while `fingerDown_` says the slot is taken.
@@ -42,6 +59,9 @@ private:
     std::array<glm::vec2, InputSystem::MaxTouches> fingerPositions_{};
     /// The joystick instance id of the controller whose left stick drives the axes, or -1.
     std::int32_t controllerId_ = -1;
+    /// The keys that the controller's buttons stand for (ControllerKeys in SdlInput.cpp), each with the
+    /// set of its controls that are down.
+    std::array<unsigned, 2> controlsDown_{};
 };
 
 }  // namespace engine

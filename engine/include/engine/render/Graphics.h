@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     /// The draws queued for this frame; the render system clears them once the frame is drawn.
     static const std::vector<InstancedDraw>& QueuedDraws() { return queued_; }
     static void ClearQueuedDraws() { queued_.clear(); }
+    /// Room for `count` instanced draws a frame, so that queueing them allocates nothing.
+    static void ReserveQueuedDraws(size_t count) { queued_.reserve(count); }
 
     /// Where Blit with a null target draws: set by the render system for each frame.
     static void SetFrameTarget(uint32_t framebuffer, glm::ivec2 size);

@@ -10,6 +10,10 @@ class RenderStats {
 public:
     /// Draw calls issued in the current frame (meshes, lines, UI batches, blits, instanced draws).
     static int DrawCalls() { return drawCalls_; }
+    /// Instanced indirect draws issued in the current frame (counted among DrawCalls too): one per
+    /// queued particle system and pass that draws it (the camera's, and the shadow map's for those
+    /// that cast shadows).
+    static int IndirectDraws() { return indirectDraws_; }
     /// Compute kernels dispatched in the current frame.
     static int ComputeDispatches() { return computeDispatches_; }
     /// GL objects (buffers, textures, framebuffers, programs, vertex arrays...) alive now.
@@ -30,6 +34,10 @@ public:
     }
 
     static void CountDrawCall() { ++drawCalls_; }
+    static void CountIndirectDraw() {
+        ++drawCalls_;
+        ++indirectDraws_;
+    }
     static void CountDispatch() { ++computeDispatches_; }
     /// Every piece that makes or deletes a GL object reports it here.
     static void GlObjectCreated(int count = 1) {
@@ -44,6 +52,7 @@ public:
     /// Starts the counts of a new frame.
     static void BeginFrame() {
         drawCalls_ = 0;
+        indirectDraws_ = 0;
         computeDispatches_ = 0;
         glObjectsCreated_ = 0;
         gpuWaitMilliseconds_ = 0.0;
@@ -52,6 +61,7 @@ public:
 
 private:
     static inline int drawCalls_ = 0;
+    static inline int indirectDraws_ = 0;
     static inline int computeDispatches_ = 0;
     static inline int liveGlObjects_ = 0;
     static inline int glObjectsCreated_ = 0;

@@ -23,6 +23,15 @@ public:
 
     /// Runs the operation now; false (and a log line) when it cannot be found.
     bool Click();
+
+    ~Button() override;
+    /// The button joins the UI system's list in its enable step, which edit mode runs only for
+    /// components that ask for it: an edited interface takes taps as a played one does.
+    bool RunsInEditMode() const override { return true; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

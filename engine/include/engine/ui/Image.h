@@ -21,6 +21,15 @@ public:
     float fillAmount = 1.0f;
 
     static void Describe(TypeBuilder<Image>& type);
+
+    ~Image() override;
+    /// Edit mode draws the interface too: the image joins the UI system's list in its enable step,
+    /// which edit mode runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 template <>

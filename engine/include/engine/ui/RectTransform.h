@@ -22,6 +22,7 @@ namespace engine {
 /// Awake and before every UI frame) either writes the local position from the anchors, or, when
 /// someone else moved the transform since the last layout, keeps the new position and takes
 /// `anchoredPosition` from it. A change of screen size thus re-anchors an element that nobody moved.
+/// Only enabled rectangles under an active canvas are laid out: a disabled one keeps its place.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -49,8 +50,15 @@ public:
     /// Sets the anchored position and moves the transform there at once.
     void SetAnchoredPosition(glm::vec2 position);
 
+    ~RectTransform() override;
+    /// Edit mode lays the interface out too: the rectangle joins the UI system's list in its enable
+    /// step, which edit mode runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
 protected:
     void Awake() override { Layout(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// The parent's rectangle size and pivot; false when there is no parent rectangle.

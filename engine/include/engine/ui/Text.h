@@ -32,6 +32,15 @@ public:
     static void Describe(TypeBuilder<Text>& type);
 
     void SetText(std::string value) { text = std::move(value); }
+
+    ~Text() override;
+    /// Edit mode draws the interface too: the label joins the UI system's list in its enable step,
+    /// which edit mode runs only for components that ask for it.
+    bool RunsInEditMode() const override { return true; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 template <>

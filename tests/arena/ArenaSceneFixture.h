@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/ResourceStore.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameRegistry.h"
+
+namespace testing_support {
+
+/// The arena as the game loads it (build index 2, from the repository's assets), headless on Mesa with
+/// the renderer, the UI and Bullet, input from scripts.
+class ArenaSceneFixture : public ::testing::Test {
+protected:
+    static constexpr float FrameTime = 1.0f / 60.0f;
+
+    void SetUp() override {
+        using namespace engine;
+        RegisterEngineTypes();
+        game::RegisterGameTypes();
+        game::ResetGameState();
+        Random::InitState(4321);
+        ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        graphics = GraphicsContext::CreateHeadless(360, 640);
+        renderer = std::make_unique<RenderSystem>(*graphics);
+        ui = std::make_unique<UiSystem>(*renderer);
+        physics = std::make_unique<PhysicsSystem>(engine);
+        engine.AddSystem(input);
+        engine.AddSystem(*ui);
+        engine.AddSystem(*renderer);
+        scenes = std::make_unique<SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        scenes->LoadNow(scenes->ResolveScene("arena"));
+    }
+
+    void TearDown() override {
+        using namespace engine;
+        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
+        engine.RemoveSystem(*renderer);
+        engine.RemoveSystem(*ui);
+        engine.RemoveSystem(input);
+        physics.reset();
+        Physics::ResetLayerCollisions();
+        if (expectQuietLog) {
+            EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
+        }
+    }
+
+    void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "arena.input")); }
+    void RunUntil(double seconds) {
+        while (engine::Time::GameClock() + 1e-6 < seconds)
+            engine.Frame(FrameTime);
+    }
+    engine::SceneObject& Object(const std::string& path) {
+        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
+        if (found == nullptr)
+            throw std::runtime_error("the arena has no object '" + path + "'");
+        return *found;
+    }
+
+    /// Nothing may be logged while the test plays, unless the test reads the log itself.
+    bool expectQuietLog = true;
+    engine::LogCapture log;
+    engine::Engine engine;
+    engine::InputSystem input;
+    std::unique_ptr<engine::GraphicsContext> graphics;
+    std::unique_ptr<engine::RenderSystem> renderer;
+    std::unique_ptr<engine::UiSystem> ui;
+    std::unique_ptr<engine::PhysicsSystem> physics;
+    std::unique_ptr<engine::SceneManager> scenes;
+};
+
+}  // namespace testing_support
