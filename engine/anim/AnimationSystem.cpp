@@ -332,7 +332,16 @@ void AnimationSystem::Animate() {
     }
 }
 
+void AnimationSystem::EndFrame() {
+    if (!sizeOwnersDue_)
+        return;
+    sizeOwnersDue_ = false;
+    if (owners_.size() < Object::SlotCapacity())
+        owners_.resize(Object::SlotCapacity(), {});
+}
+
 void AnimationSystem::SceneUnloading(Scene& scene) {
+    sizeOwnersDue_ = true;
     for (uint32_t i = 0; i < records_.size(); ++i) {
         if (records_[i].serial == 0)
             continue;

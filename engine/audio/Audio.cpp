@@ -80,6 +80,11 @@ void Audio::Play(const std::shared_ptr<const AudioClip>& clip, float gain) {
         Locked([&](AudioMixer& mixer) { mixer.Play(clip, gain); });
 }
 
+void Audio::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip)
+        Current().started.try_emplace(clip->Name(), 0);
+}
+
 void Audio::HoldLoop(const std::shared_ptr<const AudioClip>& clip, float gain) {
     State& s = Current();
     s.loopHeld = clip != nullptr;

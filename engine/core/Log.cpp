@@ -25,6 +25,21 @@ void Log::Write(std::string_view text) {
     Emit({}, text);
 }
 
+void Log::WriteParts(std::initializer_list<std::string_view> parts) {
+    if (activeCapture != nullptr) {
+        std::string line;
+        for (std::string_view part : parts)
+            line.append(part);
+        activeCapture->lines_.push_back(std::move(line));
+        return;
+    }
+    ::flockfile(stderr);
+    for (std::string_view part : parts)
+        std::fwrite(part.data(), 1, part.size(), stderr);
+    std::fputc('\n', stderr);
+    ::funlockfile(stderr);
+}
+
 void Log::Error(std::string_view text) {
     Emit("Error: ", text);
 }
@@ -33,6 +48,11 @@ std::string Log::Number(float value) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+}
+
+std::string_view Log::Digits(long long value, char (&room)[24]) {
+    auto result = std::to_chars(room, room + sizeof room, value);
+    return std::string_view(room, static_cast<size_t>(result.ptr - room));
 }
 
 LogCapture::LogCapture() : outer_(activeCapture) {

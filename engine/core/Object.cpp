@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Assert.h"
@@ -80,6 +81,19 @@ Object* Object::Resolve(ObjectId id) {
 
 uint32_t Object::LiveCount() {
     return Table().live;
+}
+
+void Object::ForEachLive(Visitor each, void* context) {
+    // By index: `each` may make or destroy objects, which can grow the table.
+    for (size_t slot = 1; slot < Table().slots.size(); ++slot) {
+        if (Object* object = Table().slots[slot].object)
+            each(context, *object);
+    }
+}
+
+uint32_t Object::SlotCapacity() {
+    const SlotTable& table = Table();
+    return static_cast<uint32_t>(std::max(table.slots.size(), table.slots.capacity()));
 }
 
 }  // namespace engine

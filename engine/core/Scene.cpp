@@ -82,13 +82,16 @@ SceneObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::ReserveObjects(size_t count) {
+void Scene::ReserveObjects(size_t count, size_t components, size_t children) {
     reserved_ = true;
+    spareComponents_ = std::max<size_t>(components, 4);
+    spareChildren_ = std::max<size_t>(children, 4);
     objects_.reserve(objects_.size() + count);
     spare_.reserve(spare_.size() + count);
     while (spare_.size() < count) {
         auto spare = std::make_unique<SceneObject>(*this, std::string());
-        spare->components_.reserve(4);
+        spare->components_.reserve(spareComponents_);
+        spare->GetTransform().ReserveChildren(spareChildren_);
         spare->name_.reserve(32);
         spare->Clear();
         spare_.push_back(std::move(spare));
@@ -98,6 +101,11 @@ void Scene::ReserveObjects(size_t count) {
 void Scene::Discard(SceneObject& object) {
     std::unique_ptr<SceneObject> removed = Remove(object);
     if (!removed || spare_.size() == spare_.capacity())
+        return;
+    // A spare keeps the room it was reserved with: an object built with less (one of the scene's
+    // own, made to its size) goes instead, or copying a template into it would allocate.
+    if (removed->components_.capacity() < spareComponents_ ||
+        removed->GetTransform().ChildCapacity() < spareChildren_)
         return;
     removed->Clear();
     spare_.push_back(std::move(removed));

@@ -17,6 +17,13 @@ namespace engine {
 namespace {
 template <class T>
 void Assign(std::vector<T>& target, std::span<const T> source) {
+    // A mesh refilled a little larger each frame (an interface whose quads keep coming) grows its
+    // lists as push_back would, by doubling, rather than to each new size.
+    if (source.size() > target.capacity()) {
+        const size_t room = std::max(source.size(), target.capacity() * 2);
+        target.clear();
+        target.reserve(room);
+    }
     target.assign(source.begin(), source.end());
 }
 
@@ -106,6 +113,19 @@ Mesh::InPlace Mesh::FillInPlace(size_t vertexCount, size_t indexCount) {
     topology_ = Topology::Triangles;
     dirty_ = true;
     return {positions_, normals_, subMeshes_[0]};
+}
+
+void Mesh::Reserve(size_t vertexCount, size_t indexCount, unsigned lists) {
+    positions_.reserve(vertexCount);
+    if ((lists & ReserveNormals) != 0)
+        normals_.reserve(vertexCount);
+    if ((lists & ReserveUvs) != 0)
+        uvs_.reserve(vertexCount);
+    if ((lists & ReserveColors) != 0)
+        colors_.reserve(vertexCount);
+    subMeshes_[0].reserve(indexCount);
+    reservedVertices_ = std::max(reservedVertices_, vertexCount);
+    reservedIndices_ = std::max(reservedIndices_, indexCount);
 }
 
 void Mesh::SetLines(std::span<const uint32_t> indices, int subMesh) {
@@ -224,7 +244,7 @@ void Mesh::Bind() {
     if (!GraphicsContext::IsLive(generation_)) {
         // First draw, or a new context since the last one: the old names mean nothing now.
         vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
-        vertexCapacity_ = indexCapacity_ = 0;
+        vertexCapacity_ = indexCapacity_ = slotVertices_ = 0;
         generation_ = GraphicsContext::Generation();
         glGenVertexArrays(1, &vertexArray_);
         glGenBuffers(1, &vertexBuffer_);
@@ -240,13 +260,19 @@ void Mesh::Bind() {
 void Mesh::Upload() {
     const size_t n = positions_.size();
     auto present = [n](const auto& values) { return values.size() == n && n > 0; };
-    const size_t vertexBytes =
-        Bytes(positions_) + (present(normals_) ? Bytes(normals_) : 0) + (present(uvs_) ? Bytes(uvs_) : 0) +
-        (present(tangents_) ? Bytes(tangents_) : 0) + (present(colors_) ? Bytes(colors_) : 0);
+    const size_t vertexSize = sizeof(glm::vec3) + (present(normals_) ? sizeof(glm::vec3) : 0) +
+                              (present(uvs_) ? sizeof(glm::vec2) : 0) +
+                              (present(tangents_) ? sizeof(glm::vec4) : 0) +
+                              (present(colors_) ? sizeof(glm::vec4) : 0);
+    // Room to grow, so that a mesh refilled a little larger each frame keeps its storage and, as
+    // long as it fits, its layout.
+    size_t slot = std::max(slotVertices_, reservedVertices_);
+    if (n > slot)
+        slot = std::max(n, slot + slot / 2);
+    slotVertices_ = slot;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (vertexBytes > vertexCapacity_) {
-        // Room to grow, so that a mesh refilled a little larger each frame keeps its storage.
-        vertexCapacity_ = std::max(vertexBytes, vertexCapacity_ + vertexCapacity_ / 2);
+    if (slot * vertexSize > vertexCapacity_) {
+        vertexCapacity_ = slot * vertexSize;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     size_t offset = 0;
@@ -261,7 +287,7 @@ void Mesh::Upload() {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, 0,
                               reinterpret_cast<const void*>(static_cast<uintptr_t>(offset)));
-        offset += Bytes(values);
+        offset += slot * sizeof(values[0]);
     };
     attribute(VertexLayout::Position, 3, positions_, n > 0, glm::vec4(0, 0, 0, 1));
     attribute(VertexLayout::Normal, 3, normals_, present(normals_), glm::vec4(0, 0, 0, 0));
@@ -271,8 +297,9 @@ void Mesh::Upload() {
 
     const size_t indexBytes = static_cast<size_t>(IndexCount()) * sizeof(uint32_t);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    if (indexBytes > indexCapacity_) {
-        indexCapacity_ = std::max(indexBytes, indexCapacity_ + indexCapacity_ / 2);
+    if (indexBytes > indexCapacity_ || reservedIndices_ * sizeof(uint32_t) > indexCapacity_) {
+        indexCapacity_ =
+            std::max({indexBytes, indexCapacity_ + indexCapacity_ / 2, reservedIndices_ * sizeof(uint32_t)});
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity_), nullptr,
                      GL_DYNAMIC_DRAW);
     }

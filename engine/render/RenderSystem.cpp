@@ -172,9 +172,11 @@ void RenderSystem::PreparePrograms() {
     EnsureInstanceBuffers(1);
     Material::CompileLoaded(
         [](void* self, Material& material, int pass, uint32_t variant) {
-            static_cast<RenderSystem*>(self)->WarmUp(material, pass, variant);
+            RenderSystem& system = *static_cast<RenderSystem*>(self);
+            system.WarmUp(material, pass, variant, *system.warmUpMesh_, glm::mat4(1.0f));
         },
         this);
+    WarmUpDrawnMeshes();
     glBindFramebuffer(GL_FRAMEBUFFER, context_.Framebuffer());
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -182,7 +184,8 @@ void RenderSystem::PreparePrograms() {
     glBindVertexArray(0);
 }
 
-void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
+void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant, Mesh& mesh,
+                          const glm::mat4& objectToWorld) {
     const ShaderPass& shaderPass = material.GetShader().Pass(pass);
     const bool caster = shaderPass.IsShadowCaster();
     glBindFramebuffer(GL_FRAMEBUFFER, caster ? shadowFramebuffer_ : context_.Framebuffer());
@@ -191,16 +194,56 @@ void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant) {
     DrawState state;
     state.shadowMap = shadowMap_;
     state.shadowParams = {1.0f, 1.0f, 1.0f / ShadowMapSize, 0.0f};
-    state.SetBuiltins(program, glm::mat4(1.0f));
+    state.SetBuiltins(program, objectToWorld);
     state.BindShadowMap(program);
-    warmUpMesh_->Bind();
+    mesh.Bind();
+    const int count = mesh.SubMeshIndexCount(0);
+    if (count == 0)
+        return;
     // Not counted: it draws nothing, and a frame's count is what it shows.
     if ((variant & Shader::InstancingVariant) != 0) {
         BindInstanceAttributes(instanceBuffers_[0], 0);
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        glDrawElementsInstanced(Mode(mesh), count, GL_UNSIGNED_INT, nullptr, 1);
         UnbindInstanceAttributes();
     } else {
-        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(Mode(mesh), count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void RenderSystem::WarmUpDrawnMeshes() {
+    // Every live object, so that the templates' renderers (inactive, in no list) are found too.
+    using Drawn = std::vector<std::pair<Mesh*, Material*>>;
+    Drawn drawn;
+    Object::ForEachLive(
+        [](void* list, Object& object) {
+            auto* renderer = dynamic_cast<MeshRenderer*>(&object);
+            if (renderer == nullptr)
+                return;
+            Mesh* mesh = renderer->DrawnMesh();
+            if (mesh == nullptr)
+                return;
+            Drawn& seen = *static_cast<Drawn*>(list);
+            const std::pair<Mesh*, Material*> entry(mesh, &renderer->DrawMaterial());
+            if (std::find(seen.begin(), seen.end(), entry) == seen.end())
+                seen.push_back(entry);
+        },
+        &drawn);
+    // The first instance puts the instanced variants' vertices at one point too.
+    const Shader::InstanceData collapsed{glm::mat4(0.0f), glm::mat4(0.0f), glm::vec4(0.0f)};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffers_[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(collapsed), &collapsed);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const glm::mat4 toOnePoint(0.0f);
+    for (auto [mesh, material] : drawn) {
+        const Shader& shader = material->GetShader();
+        for (int pass = 0; pass < shader.PassCount(); ++pass) {
+            // Instanced first: an instanced draw leaves the mesh's vertex array (its instance
+            // attributes bound and switched off again) as every later draw of the mesh finds it,
+            // and llvmpipe keys its vertex fetch on that state.
+            if (shader.Instancing())
+                WarmUp(*material, pass, Shader::InstancingVariant, *mesh, toOnePoint);
+            WarmUp(*material, pass, 0, *mesh, toOnePoint);
+        }
     }
 }
 
@@ -263,7 +306,9 @@ void RenderSystem::Collect() {
                           0.0f,
                           false,
                           false,
-                          false});
+                          false,
+                          false,
+                          {}});
     }
     for (MeshRenderer* renderer : RenderLists::MeshRenderers()) {
         if (!renderer->Owner().ActiveInHierarchy())
@@ -276,14 +321,27 @@ void RenderSystem::Collect() {
         items_.push_back({renderer->WorldMatrix(), renderer->WorldToObjectMatrix(), renderer->WorldBounds(),
                           mesh, &material, nullptr, -1, material.RenderQueue(),
                           BatchOf(*mesh, material, renderer->receiveShadows), 0.0f, renderer->castShadows,
-                          renderer->receiveShadows, true});
+                          renderer->receiveShadows, true, renderer->HasColorOverride(),
+                          renderer->DrawColor()});
     }
     const auto& queued = Graphics::QueuedDraws();
     for (size_t i = 0; i < queued.size(); ++i) {
         const Graphics::InstancedDraw& draw = queued[i];
-        items_.push_back({glm::mat4(1.0f), glm::mat4(1.0f), draw.bounds, draw.mesh, draw.material, nullptr,
-                          static_cast<int>(i), draw.material->RenderQueue(), -1, 0.0f, draw.castShadows,
-                          draw.receiveShadows, true});
+        items_.push_back({glm::mat4(1.0f),
+                          glm::mat4(1.0f),
+                          draw.bounds,
+                          draw.mesh,
+                          draw.material,
+                          nullptr,
+                          static_cast<int>(i),
+                          draw.material->RenderQueue(),
+                          -1,
+                          0.0f,
+                          draw.castShadows,
+                          draw.receiveShadows,
+                          true,
+                          false,
+                          {}});
     }
     // Insertion sort: stable like std::stable_sort, without its temporary buffer.
     for (size_t i = 1; i < cameras_.size(); ++i) {
@@ -566,7 +624,7 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
     instances_.clear();
     for (size_t i = first; i < last; ++i) {
         const DrawItem& member = *sorted_[i];
-        const Color color = member.material->GetColor();
+        const Color color = member.colorOverride ? member.color : member.material->GetColor();
         instances_.push_back(
             {member.objectToWorld, member.worldToObject, {color.r, color.g, color.b, color.a}});
     }
@@ -630,6 +688,12 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
     state.SetBuiltins(program, item.objectToWorld);
     state.shadowParams.y = valid;
     state.BindShadowMap(program);
+    if (item.colorOverride) {
+        // Apply() set the material's colour; this draw alone shows the renderer's own.
+        const ShaderProgram::Uniform* color = program.FindUniform("_Color");
+        if (color != nullptr && color->type == GL_FLOAT_VEC4)
+            glUniform4f(color->location, item.color.r, item.color.g, item.color.b, item.color.a);
+    }
     mesh.Bind();
     if (item.instanced >= 0) {
         const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -115,14 +116,20 @@ void SceneManager::ReserveCopies(Scene& scene) {
     // CopiesReserved copies of every template is made now, while loading may allocate.
     const auto& templateObjects = templates_->Objects().Objects();
     std::map<size_t, size_t> blocks;  // component size, count
+    // Spare objects are taken in any order, so each has room for the most components and children
+    // that any template object has.
+    size_t components = 0;
+    size_t children = 0;
     for (const auto& object : templateObjects) {
         for (const auto& component : object->Components())
             blocks[component->Type().Size()] += CopiesReserved;
+        components = std::max(components, object->Components().size());
+        children = std::max(children, object->GetTransform().ChildCount());
     }
     for (auto [size, count] : blocks)
         BlockPool::Reserve(size, count);
     BlockPool::ReserveEach(SequenceFrameReserved, SequencesReserved);
-    scene.ReserveObjects(templateObjects.size() * CopiesReserved);
+    scene.ReserveObjects(templateObjects.size() * CopiesReserved, components, children);
 }
 
 void SceneManager::LoadNow(int buildIndex) {

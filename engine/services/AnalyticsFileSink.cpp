@@ -1,9 +1,11 @@
 #include "engine/services/AnalyticsFileSink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -12,29 +14,34 @@ namespace engine {
 AnalyticsFileSink::AnalyticsFileSink(const std::filesystem::path& folder) : file_(folder / FileName) {}
 
 std::string AnalyticsFileSink::ToJsonLine(const AnalyticsEvent& event) {
-    // ordered_json keeps "event" first, so the file reads as a log.
-    nlohmann::ordered_json line;
+    char line[LineRoom];
+    const size_t length = FormatLine(event, line);
+    return std::string(line, length - 1);
+}
+
+size_t AnalyticsFileSink::FormatLine(const AnalyticsEvent& event, char (&out)[LineRoom]) {
+    // "event" first, so the file reads as a log; the keys and spacing of a compact JSON dump.
+    int length = 0;
     switch (event.type) {
         case AnalyticsEvent::Type::GameStarted:
-            line["event"] = "game started";
-            line["level"] = event.level;
+            length = std::snprintf(out, LineRoom, "{\"event\":\"game started\",\"level\":%d}\n", event.level);
             break;
         case AnalyticsEvent::Type::GameFinished:
-            line["event"] = "game finished";
-            line["win"] = event.win;
-            line["value"] = event.value;
+            length = std::snprintf(out, LineRoom, "{\"event\":\"game finished\",\"win\":%s,\"value\":%d}\n",
+                                   event.win ? "true" : "false", event.value);
             break;
     }
-    return line.dump();
+    return length > 0 ? static_cast<size_t>(length) : 0;
 }
 
 void AnalyticsFileSink::Record(const AnalyticsEvent& event) {
     // Opened per report: there are two reports per level, and the file stays whole if the
     // process dies between them.
-    std::string line = ToJsonLine(event) + "\n";
-    std::FILE* out = std::fopen(file_.c_str(), "a");
-    bool written = out != nullptr && std::fwrite(line.data(), 1, line.size(), out) == line.size();
-    if (out != nullptr && std::fclose(out) != 0)
+    char line[LineRoom];
+    const size_t length = FormatLine(event, line);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    bool written = fd >= 0 && ::write(fd, line, length) == static_cast<ssize_t>(length);
+    if (fd >= 0 && ::close(fd) != 0)
         written = false;
     if (!written && !failureReported_) {
         failureReported_ = true;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,7 @@ std::string ErrnoText() {
 }
 
 /// Writes `text` to `fd` in full, retrying short writes and interrupted calls.
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, std::string_view text) {
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -43,56 +44,8 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-/// Replaces `file` with `text` so that readers, and the disk after a power cut, see the old
-/// contents or the new ones and nothing in between. Returns an empty text or the fault.
-std::string ReplaceDurably(const std::filesystem::path& file, const std::string& text) {
-    // A fresh, exclusively created name per write: two writers (a second game instance, a tool)
-    // cannot truncate each other's file before its rename, and nothing standing at a name chosen in
-    // advance, such as a symbolic link, is ever followed.
-    std::string pattern = file.string() + ".XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    std::filesystem::path temporary = pattern;
-    if (fd < 0)
-        return "cannot create " + temporary.string() + ": " + ErrnoText();
-    // Held until the process ends or closes the file: a store that opens later removes only the
-    // temporary files that no live writer holds (RemoveStaleTemporaries).
-    ::flock(fd, LOCK_EX);
-    // mkostemp creates the file readable by its owner only; settings files have always been 0644.
-    if (::fchmod(fd, 0644) != 0) {
-        std::string fault = "cannot set the mode of " + temporary.string() + ": " + ErrnoText();
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fault;
-    }
-    // fsync before the rename: otherwise the file system may commit the rename first and a power
-    // cut would leave an empty file under the real name.
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        std::string fault = "cannot write " + temporary.string() + ": " + ErrnoText();
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fault;
-    }
-    // Renamed while still open, so the lock stays on until the name is the real one.
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::string fault =
-            "cannot rename " + temporary.string() + " to " + file.string() + ": " + ErrnoText();
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fault;
-    }
-    if (::close(fd) != 0)
-        return "cannot write " + file.string() + ": " + ErrnoText();
-    // The rename lives in the folder's own data; until that reaches the disk a power cut can bring
-    // back the old file.
-    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return "cannot open " + folder.string() + " to flush it: " + ErrnoText();
-    bool flushed = ::fsync(folderFd) == 0;
-    std::string fault = flushed ? std::string() : "cannot flush " + folder.string() + ": " + ErrnoText();
-    ::close(folderFd);
-    return fault;
-}
+// Room for the text of a few hundred keys before the buffer has to grow.
+constexpr std::size_t ReservedText = 8192;
 
 std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
     using Limits = std::numeric_limits<std::int32_t>;
@@ -114,6 +67,10 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path folder) : file_(std::move(folder) / FileName) {
+    fileName_ = file_.string();
+    folder_ = file_.parent_path().empty() ? std::string(".") : file_.parent_path().string();
+    temporary_ = fileName_ + ".XXXXXX";
+    text_.reserve(ReservedText);
     RemoveStaleTemporaries();
     Load();
 }
@@ -149,19 +106,19 @@ bool SettingsStore::HasKey(std::string_view key) const {
 
 std::int32_t SettingsStore::GetInt(std::string_view key) const {
     auto found = values_.find(key);
-    return found == values_.end() ? 0 : found->second;
+    return found == values_.end() ? 0 : found->second.value;
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
     auto found = values_.find(key);
     if (found == values_.end()) {
-        values_.emplace(std::string(key), value);
+        values_.emplace(std::string(key), Entry{value, nlohmann::json(key).dump()});
     } else {
         // Game code sets values every frame or on every event; the write costs two flushes to
         // disk on the main thread, so it is only paid when the file would change.
-        if (found->second == value && !unsaved_)
+        if (found->second.value == value && !unsaved_)
             return;
-        found->second = value;
+        found->second.value = value;
     }
     if (!file_.empty())
         unsaved_ = !Save();
@@ -202,8 +159,9 @@ void SettingsStore::Load() {
             SetAside("the value of \"" + key + "\" is not a 32-bit integer");
             return;
         }
-        values_.emplace(key, *number);
+        values_.emplace(key, Entry{*number, nlohmann::json(key).dump()});
     }
+    text_.reserve(text.size() + ReservedText);
 }
 
 void SettingsStore::SetAside(const std::string& fault) {
@@ -225,15 +183,82 @@ void SettingsStore::SetAside(const std::string& fault) {
     }
 }
 
-bool SettingsStore::Save() const {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        document[key] = value;
-    std::string fault = ReplaceDurably(file_, document.dump(2) + "\n");
+bool SettingsStore::Save() {
+    Format();
+    std::string fault = ReplaceDurably();
     if (fault.empty())
         return true;
-    Log::Error("saved settings " + file_.string() + " not written: " + fault);
+    Log::Error("saved settings " + fileName_ + " not written: " + fault);
     return false;
+}
+
+void SettingsStore::Format() {
+    text_.clear();
+    if (values_.empty()) {
+        text_ += "{}\n";
+        return;
+    }
+    text_ += "{\n";
+    bool first = true;
+    for (const auto& [key, entry] : values_) {
+        if (!first)
+            text_ += ",\n";
+        first = false;
+        text_ += "  ";
+        text_ += entry.quotedKey;
+        text_ += ": ";
+        char digits[16];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), entry.value);
+        text_.append(digits, end.ptr);
+    }
+    text_ += "\n}\n";
+}
+
+std::string SettingsStore::ReplaceDurably() {
+    // A fresh, exclusively created name per write: two writers (a second game instance, a tool)
+    // cannot truncate each other's file before its rename, and nothing standing at a name chosen in
+    // advance, such as a symbolic link, is ever followed. mkostemp fills in the pattern's last six
+    // characters; they are put back for the next write.
+    temporary_.replace(temporary_.size() - 6, 6, "XXXXXX");
+    int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd < 0)
+        return "cannot create " + temporary_ + ": " + ErrnoText();
+    // Held until the process ends or closes the file: a store that opens later removes only the
+    // temporary files that no live writer holds (RemoveStaleTemporaries).
+    ::flock(fd, LOCK_EX);
+    // mkostemp creates the file readable by its owner only; settings files have always been 0644.
+    if (::fchmod(fd, 0644) != 0) {
+        std::string fault = "cannot set the mode of " + temporary_ + ": " + ErrnoText();
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        return fault;
+    }
+    // fsync before the rename: otherwise the file system may commit the rename first and a power
+    // cut would leave an empty file under the real name.
+    if (!WriteAll(fd, text_) || ::fsync(fd) != 0) {
+        std::string fault = "cannot write " + temporary_ + ": " + ErrnoText();
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        return fault;
+    }
+    // Renamed while still open, so the lock stays on until the name is the real one.
+    if (::rename(temporary_.c_str(), fileName_.c_str()) != 0) {
+        std::string fault = "cannot rename " + temporary_ + " to " + fileName_ + ": " + ErrnoText();
+        ::close(fd);
+        ::unlink(temporary_.c_str());
+        return fault;
+    }
+    if (::close(fd) != 0)
+        return "cannot write " + fileName_ + ": " + ErrnoText();
+    // The rename lives in the folder's own data; until that reaches the disk a power cut can bring
+    // back the old file.
+    int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return "cannot open " + folder_ + " to flush it: " + ErrnoText();
+    bool flushed = ::fsync(folderFd) == 0;
+    std::string fault = flushed ? std::string() : "cannot flush " + folder_ + ": " + ErrnoText();
+    ::close(folderFd);
+    return fault;
 }
 
 }  // namespace engine

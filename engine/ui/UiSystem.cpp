@@ -62,6 +62,9 @@ UiSystem::UiSystem(RenderSystem& renderer) : renderer_(renderer) {
     drawBatches_.reserve(128);
     drawIndices_.reserve(16384);
     uploadedIndices_.reserve(16384);
+    // Panels that fill up over a few seconds (a reward's icons, a count) add quads frame after frame.
+    for (Geometry* geometry : {&screen_, &world_})
+        geometry->Reserve(ReservedQuads);
 }
 
 UiSystem::~UiSystem() {
@@ -341,6 +344,14 @@ void UiSystem::Geometry::Clear() {
     indices.clear();
     batches.clear();
     sealed = 0;
+}
+
+void UiSystem::Geometry::Reserve(size_t quads) {
+    positions.reserve(4 * quads);
+    uvs.reserve(4 * quads);
+    colors.reserve(4 * quads);
+    indices.reserve(6 * quads);
+    mesh.Reserve(4 * quads, 6 * quads, Mesh::ReserveUvs | Mesh::ReserveColors);
 }
 
 void UiSystem::Geometry::Upload() {

@@ -293,6 +293,15 @@ private:
 
 }  // namespace
 
+void CylinderGenerator::Reserve(std::shared_ptr<engine::Mesh>& mesh, size_t maxPoints, int resolutionU) {
+    const size_t corners = resolutionU > 0 ? static_cast<size_t>(resolutionU) : 0;
+    if (corners > 0)
+        Rings().For(corners);
+    if (!mesh)
+        mesh = std::make_shared<engine::Mesh>("Tube");
+    mesh->Reserve(maxPoints * corners, maxPoints > 1 ? 6 * corners * (maxPoints - 1) : 0);
+}
+
 void CylinderGenerator::CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const std::vector<glm::vec3>* points,
                                    int resolutionU, float thickness) {
     if (points == nullptr)

@@ -33,4 +33,9 @@ public:
     /// a new corner count or a larger mesh.
     static void CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const std::vector<glm::vec3>* points,
                            int resolutionU, float thickness);
+
+    /// Makes room for tubes of up to `maxPoints` points at `resolutionU` corners: the corner count's
+    /// ring table and `mesh` (created when the slot is empty), so that building such a tube later
+    /// allocates nothing and keeps the mesh's vertex layout. Called while a level loads.
+    static void Reserve(std::shared_ptr<engine::Mesh>& mesh, size_t maxPoints, int resolutionU);
 };

@@ -115,7 +115,7 @@ const std::shared_ptr<const AudioClip>& GameSound::Clip(Effect effect) {
 
 void GameSound::Prepare() {
     for (size_t i = 0; i < EffectCount; ++i)
-        Clip(static_cast<Effect>(i));
+        engine::Audio::Prepare(Clip(static_cast<Effect>(i)));
 }
 
 void GameSound::Play(Effect effect) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -9,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/VertexLayout.h"
 
 namespace engine {
 
@@ -143,6 +146,37 @@ TEST_F(MeshRefillTest, ClearingAndRefillingAMeshEveryFrameKeepsItsBuffersAndMake
     EXPECT_EQ(mesh->GlIndexBuffer(), indexBuffer);
     EXPECT_EQ(RenderStats::LiveGlObjects(), live);
     EXPECT_GT(RenderStats::DrawCalls(), 0);
+}
+
+// A tube rebuilt in place a little longer each frame: reserved for its longest, each attribute stays
+// where it is in the vertex buffer, so the driver sees one layout (a software driver builds a vertex
+// fetch for each new one); past the reservation the buffer grows, and the layout changes once.
+TEST_F(MeshRefillTest, AReservedMeshKeepsItsAttributesInPlaceWhileItsCountChanges) {
+    auto mesh = std::make_shared<Mesh>("Tube");
+    mesh->Reserve(100, 300);
+    auto fill = [&](size_t vertices) {
+        const Mesh::InPlace out = mesh->FillInPlace(vertices, vertices);
+        for (size_t i = 0; i < vertices; ++i) {
+            out.positions[i] = {static_cast<float>(i), 0, 0};
+            out.normals[i] = {0, 0, -1};
+            out.indices[i] = static_cast<uint32_t>(i);
+        }
+        mesh->Bind();
+        void* normals = nullptr;
+        glGetVertexAttribPointerv(VertexLayout::Normal, GL_VERTEX_ATTRIB_ARRAY_POINTER, &normals);
+        glBindVertexArray(0);
+        return reinterpret_cast<uintptr_t>(normals);
+    };
+    const uintptr_t reserved = fill(12);
+    EXPECT_EQ(reserved, 100 * sizeof(glm::vec3)) << "the normals follow the room for 100 positions";
+    const uint32_t buffer = mesh->GlVertexBuffer();
+    for (size_t vertices : {18u, 24u, 99u, 100u, 30u}) {
+        EXPECT_EQ(fill(vertices), reserved) << vertices << " vertices";
+        EXPECT_EQ(mesh->GlVertexBuffer(), buffer);
+    }
+    const uintptr_t grown = fill(101);
+    EXPECT_GT(grown, reserved) << "past the reservation";
+    EXPECT_EQ(fill(120), grown) << "the grown buffer has room to spare";
 }
 
 }  // namespace

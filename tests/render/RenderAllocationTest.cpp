@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderStats.h"
@@ -133,6 +137,49 @@ TEST(RenderAllocation, InterfaceElementsChangingPlacesAllocateNothing) {
         frame(i);
     EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
     engine.RemoveSystem(ui);
+    engine.RemoveSystem(renderer);
+}
+
+// A renderer that waits inactive (a template's, an effect shown later) is drawn once when its scene's
+// programs are prepared: its first draw in play builds nothing in the driver. Its mesh has a layout
+// of its own (positions and normals, a few vertices, as the tail's tube starts), which llvmpipe
+// compiles a vertex fetch for, allocating, on the first draw that uses it.
+TEST(RenderAllocation, AnInactiveRenderersFirstDrawAllocatesNothing) {
+    auto context = GraphicsContext::CreateHeadless(128, 128);
+    Engine engine;
+    RenderSystem renderer(*context);
+    engine.AddSystem(renderer);
+    Scene& scene = engine.ActiveScene();
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 0, -4});
+    camera.AddComponent<Camera>();
+    scene.CreateObject("Light").AddComponent<Light>();
+    auto mesh = std::make_shared<Mesh>("Strip");
+    const Mesh::InPlace strip = mesh->FillInPlace(14, 36);
+    for (size_t i = 0; i < 14; ++i) {
+        strip.positions[i] = {static_cast<float>(i / 2) * 0.2f - 0.6f, static_cast<float>(i % 2) * 0.5f, 0};
+        strip.normals[i] = {0, 0, -1};
+    }
+    for (uint32_t quad = 0; quad < 6; ++quad) {
+        const uint32_t a = 2 * quad;
+        const uint32_t corners[6] = {a, a + 1, a + 2, a + 1, a + 3, a + 2};
+        std::copy(corners, corners + 6, strip.indices.begin() + 6 * quad);
+    }
+    mesh->SetBounds(Bounds::FromMinMax({-0.6f, 0, 0}, {0.6f, 0.5f, 0}));
+    SceneObject& hidden = scene.CreateObject("Hidden");
+    hidden.AddComponent<MeshFilter>().mesh = mesh;
+    hidden.AddComponent<MeshRenderer>();
+    hidden.SetActive(false);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(1.0f / 60.0f);
+
+    hidden.SetActive(true);
+    const long before = static_cast<long>(engine::AllocationCounter::Count());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
+    EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0);
+    EXPECT_GE(RenderStats::DrawCalls(), 1) << "the strip is drawn";
     engine.RemoveSystem(renderer);
 }
 

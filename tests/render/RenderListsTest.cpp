@@ -242,5 +242,45 @@ TEST_F(RenderListsTest, AProgramIsCompiledWhenItsSceneLoadsNotOnItsFirstDraw) {
     EXPECT_GT(centre.g, 150);
 }
 
+// Effect pieces fade by a colour of their own over a shared material: each shows its colour, and
+// the pieces that share a mesh still go in one instanced draw (a piece alone draws by itself). After
+// the test of programs compiled at a load, whose unlit programs must not be compiled before it.
+TEST_F(RenderListsTest, ColourOverridesShowEachRenderersColourAndKeepTheRunInOneDraw) {
+    Camera& camera = AddCamera({0, 0, -6}, {0, 0, 0});
+    const std::shared_ptr<Material> shared = Material::Create("Unlit");
+    shared->SetColor({1, 1, 1, 1});
+    struct Piece {
+        PrimitiveType shape;
+        float x;
+        bool overridden;
+        Color color;
+    };
+    const Piece pieces[] = {{PrimitiveType::Cube, -2.4f, true, {1, 0, 0, 1}},
+                            {PrimitiveType::Cube, -0.8f, true, {0, 1, 0, 1}},
+                            {PrimitiveType::Cube, 0.8f, false, {1, 1, 1, 1}},
+                            {PrimitiveType::Sphere, 2.4f, true, {0, 0, 1, 1}}};
+    for (const Piece& piece : pieces) {
+        SceneObject& object = Primitives::CreateObject(piece.shape);
+        object.GetTransform().SetPosition({piece.x, 0, 0});
+        object.GetTransform().SetLocalScale(glm::vec3(0.9f));
+        MeshRenderer& drawn = *object.GetComponent<MeshRenderer>();
+        drawn.SetSharedMaterial(shared);
+        if (piece.overridden)
+            drawn.SetColorOverride(piece.color);
+        EXPECT_EQ(drawn.DrawColor(), piece.color);
+    }
+    Frames(1);
+    EXPECT_EQ(RenderStats::DrawCalls(), 2) << "the three cubes in one run, the sphere alone";
+    const std::vector<uint8_t> pixels = Pixels();
+    for (const Piece& piece : pieces) {
+        const glm::vec3 screen = camera.WorldToScreenPoint({piece.x, 0, 0});
+        const glm::ivec4 seen = At(pixels, static_cast<int>(screen.x), Size / 2);
+        const glm::ivec4 expected(glm::vec4(piece.color.r, piece.color.g, piece.color.b, 1.0f) * 255.0f);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 3) << "the piece at x " << piece.x;
+    }
+    EXPECT_EQ(shared->GetColor(), (Color{1, 1, 1, 1})) << "the shared material is left as it was";
+}
+
 }  // namespace
 }  // namespace engine

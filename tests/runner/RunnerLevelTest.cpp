@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputEvent.h"
 #include "engine/physics/BoxCollider.h"
@@ -184,6 +185,29 @@ TEST_F(RunnerLevel, TheProgressBarFillsAlongTheTrackAndJumpsToFullAtTheEnd) {
     EXPECT_GT(lastBelowFull, 0.98f);
     EXPECT_TRUE(Object("Level Success VFX").ActiveSelf());
     EXPECT_EQ(Count("Blast"), 5) << "one blast per blast point, played once";
+}
+
+// Held, the runner drops a tail point every 0.03 s (a copy of the point template), the oldest are
+// trimmed to the fuse and the tube is rebuilt every frame: all in room the level reserved at its load.
+TEST_F(RunnerLevel, AHeldRunAllocatesNothingWhileTheTailGrowsAndIsTrimmed) {
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
+    RunFedUntil(1.5);
+    const size_t early = Runner().TailLength();
+    ASSERT_GE(early, 2u) << "the tail is being drawn";
+    const uint64_t before = AllocationCounter::Count();
+    RunFedUntil(5.0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u) << "three and a half seconds of the held run";
+    EXPECT_GT(Runner().TailLength(), early + 5) << "the tail grew meanwhile";
+    EXPECT_FALSE(Runner().isPlayerDead);
+    // 20 points to start with and 6 for each of the scene's rope pickups, in every level object.
+    size_t pickups = 0;
+    for (const auto& object : engine.ActiveScene().Objects())
+        pickups += object->GetComponent<BombFuse>() != nullptr ? 1 : 0;
+    EXPECT_GT(pickups, 0u);
+    EXPECT_EQ(Runner().MaxTailLength(), 20u + 6u * pickups);
 }
 
 TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/runner/level/VfxBurst.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GlmExpect.h"
@@ -67,5 +70,39 @@ INSTANTIATE_TEST_SUITE_P(Ends, VfxBurstTest, ::testing::Values(End::Deactivate, 
                                     : test.param == End::Destroy  ? "Destroys"
                                                                   : "Loops";
                          });
+
+// A fading piece shows its own colour over the material it shares with the other pieces (and with
+// every other copy of the effect): the fade copies no material and allocates nothing.
+class VfxBurstFade : public testing_support::EngineFixture {};
+
+TEST_F(VfxBurstFade, PiecesFadeByTheirOwnColourAndLeaveTheSharedMaterialAlone) {
+    engine::SceneObject& effect = Make("Effect");
+    const std::shared_ptr<engine::Material> shared = engine::Material::Create("UnlitFade");
+    shared->SetColor({1.0f, 0.5f, 0.0f, 0.8f});
+    engine::MeshRenderer* pieces[2];
+    for (engine::MeshRenderer*& piece : pieces) {
+        engine::SceneObject& object = Make("Piece");
+        object.GetTransform().SetParent(&effect.GetTransform(), false);
+        piece = &object.AddComponent<engine::MeshRenderer>();
+        piece->SetSharedMaterial(shared);
+    }
+    VfxBurst& burst = effect.AddComponent<VfxBurst>();
+    burst.duration = 1.0f;
+    effect.SetActive(false);
+    effect.SetActive(true);
+    Simulate(0.1f);
+    const uint64_t before = engine::AllocationCounter::Count();
+    Simulate(0.4f);
+    EXPECT_EQ(engine::AllocationCounter::Count() - before, 0u) << "0.4 s of fading";
+    for (const engine::MeshRenderer* piece : pieces) {
+        EXPECT_TRUE(piece->HasColorOverride());
+        const engine::Color shown = piece->DrawColor();
+        EXPECT_NEAR(shown.a, 0.8f * (1.0f - burst.Elapsed() / burst.duration), 1e-4f);
+        EXPECT_EQ(shown.r, 1.0f);
+        EXPECT_EQ(shown.g, 0.5f);
+        EXPECT_EQ(&piece->SharedMaterial(), shared.get()) << "no copy of its own";
+    }
+    EXPECT_EQ(shared->GetColor().a, 0.8f);
+}
 
 }  // namespace

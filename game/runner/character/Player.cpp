@@ -4,6 +4,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -11,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "game/geometry/CylinderGenerator.h"
+#include "game/runner/character/BombFuse.h"
 #include "game/runner/character/Point.h"
 #include "game/runner/character/Rope.h"
 #include "game/runner/level/DataManager.h"
@@ -53,14 +55,30 @@ void Player::Describe(TypeBuilder<Player>& type) {
     // The tail itself (`points`) and the tube mesh are rebuilt from play, not read from scene data.
 }
 
-void Player::Start() {
-    StartSequence(MoveFuse());
+void Player::Awake() {
+    // Each rope pickup raises the cap by PickupPoints and nothing else raises it, so the tail of
+    // this level is never longer than this. The scene's own pickups are counted, active or not.
+    size_t pickups = 0;
+    for (const auto& object : Owner().GetScene().Objects())
+        pickups += object->GetComponent<BombFuse>() != nullptr ? 1 : 0;
+    maxTail_ = static_cast<size_t>(StartPoints) + static_cast<size_t>(PickupPoints) * pickups;
+    const size_t room = maxTail_ + 1;
+    points.reserve(room);
+    positions_.reserve(room);
+    newest_.reserve(room);
+    CylinderGenerator::Reserve(mesh, room, cylinderResolution);
+    Transform& holderTransform = meshHolder->GetTransform();
+    holderTransform.ReserveChildren(holderTransform.ChildCount() + room);
     const glm::vec3 s = spwanPoint->GetTransform().Position();
     positions_.assign({s, glm::vec3(s.x, StubHeight, s.z - StubLength)});
     CylinderGenerator::CreateMesh(mesh, &positions_, cylinderResolution, meshThickness);
     Transform& holder = meshHolder->GetTransform();
     holder.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     meshHolder->mesh = mesh;
+}
+
+void Player::Start() {
+    StartSequence(MoveFuse());
 }
 
 Sequence Player::MoveFuse() {
@@ -129,15 +147,18 @@ void Player::RemovePoints() {
         ShootPlayer();
         return;
     }
-    if (points.size() > static_cast<size_t>(pointCount)) {
-        const size_t surplus = points.size() - static_cast<size_t>(pointCount);
-        for (size_t i = 0; i < surplus; ++i) {
-            if (SceneObject* oldest = points.front().Get())
-                Destroy(*oldest);
-            points.pop_front();
-        }
-    }
+    if (points.size() > static_cast<size_t>(pointCount))
+        DropOldest(points.size() - static_cast<size_t>(pointCount));
     DrawTail();
+}
+
+void Player::DropOldest(size_t count) {
+    count = std::min(count, points.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (SceneObject* oldest = points[i].Get())
+            Destroy(*oldest);
+    }
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Player::DrawTail() {
@@ -220,11 +241,7 @@ void Player::RemoveRope(SceneObject& hit) {
         return;
     const int32_t m = n - k - 1;
     Log::Write("Count = " + std::to_string(m));
-    for (int32_t i = 0; i < m + 1; ++i) {
-        if (SceneObject* cut = points.front().Get())
-            Destroy(*cut);
-        points.pop_front();
-    }
+    DropOldest(static_cast<size_t>(m + 1));
     Log::Write("Checkppoint 1");
     pointCount = static_cast<int32_t>(points.size());
     if (pointCount == 0) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::SceneObject> spwanPoint;
 
 private:
-    std::deque<engine::Ref<engine::SceneObject>> points;  // oldest first
+    std::vector<engine::Ref<engine::SceneObject>> points;  // oldest first
 
 public:
     bool isMouseDown = false;
@@ -86,10 +86,18 @@ public:
 
     int32_t PointCount() const { return pointCount; }
     size_t TailLength() const { return points.size(); }
-    const std::deque<engine::Ref<engine::SceneObject>>& Tail() const { return points; }
+    const std::vector<engine::Ref<engine::SceneObject>>& Tail() const { return points; }
+    /// The longest tail the level allows: the starting points and every rope pickup in the scene.
+    /// The tail's lists, the tube and its holder's children are reserved for it (one point more, the
+    /// one dropped before the oldest is trimmed) in the awake step, so that no frame of the run
+    /// allocates for the tail.
+    size_t MaxTailLength() const { return maxTail_; }
     const std::shared_ptr<engine::Mesh>& TubeMesh() const { return mesh; }
 
 protected:
+    /// Reserves the tail and builds the tube's first stub while the level loads, so that the
+    /// renderer's load-time warm-up already draws the tube as it will be drawn in play.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
@@ -107,6 +115,10 @@ private:
     void DestroyTail();
     engine::Sequence MoveFuse();
 
+    /// Removes the `count` oldest points (destroying their objects).
+    void DropOldest(size_t count);
+
     std::vector<glm::vec3> positions_;          // reused by every rebuild
     std::vector<engine::SceneObject*> newest_;  // reused by every re-lay
+    size_t maxTail_ = 0;
 };

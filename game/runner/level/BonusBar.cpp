@@ -27,6 +27,10 @@ void BonusBar::Describe(TypeBuilder<BonusBar>& type) {
 void BonusBar::Start() {
     manager = Required(SceneObject::FindWithTag("GameManager"), "object tagged \"GameManager\"")
                   .GetComponent<GameManager>();
+    // The gate takes a colour of its own when the runner passes it, in a frame: its own copy of the
+    // material is made now, so that the touch only sets the copy's colour.
+    if (MeshRenderer* renderer = Owner().GetComponent<MeshRenderer>())
+        renderer->GetMaterial();
 }
 
 void BonusBar::OnTriggerEntry(Collider& other) {
@@ -47,10 +51,12 @@ void BonusBar::OnTriggerEntry(Collider& other) {
 
 void BonusBar::CalculateBonus() {
     index = std::stoi(Owner().Name()) + 1;
-    Log::Write("index = " + std::to_string(index));
+    char digits[24];
+    Log::WriteParts({"index = ", Log::Digits(index, digits)});
     float m = 1.0f;
     for (int32_t i = 0; i < index + 1; ++i)
         m = m + MultiplierStep;
     manager->bonusGemsAwarded = static_cast<int32_t>(m * static_cast<float>(manager->gemsCollectedInLelvel));
-    Log::Write("manager.gemsCollectedInLelvel = " + std::to_string(manager->gemsCollectedInLelvel));
+    Log::WriteParts(
+        {"manager.gemsCollectedInLelvel = ", Log::Digits(manager->gemsCollectedInLelvel, digits)});
 }

@@ -26,7 +26,7 @@ void Diamond::Start() {
 void Diamond::OnTriggerEntry(Collider& other) {
     if (isCollided || !other.Owner().CompareTag("Player"))
         return;
-    Log::Write("other name = " + other.Owner().Name() + " name = " + Owner().Name());
+    Log::WriteParts({"other name = ", other.Owner().Name(), " name = ", Owner().Name()});
     isCollided = true;
     const glm::vec3 position = GetTransform().Position();
     manager->UpdateGem(position);

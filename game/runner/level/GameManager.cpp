@@ -8,6 +8,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,6 +27,7 @@
 #include "game/runner/character/Rope.h"
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/DataManager.h"
+#include "game/runner/level/Diamond.h"
 #include "game/runner/level/LevelEnd.h"
 #include "game/sound/GameSound.h"
 
@@ -113,6 +115,14 @@ void GameManager::Start() {
     LoadBonusBars();
     DataManager::playerBody = player;
     UpdateCoinAndShow();
+    // The gem icons are copies made in frames under the canvas: an icon for each gem of the scene,
+    // which stays until the scene reloads, and the reward's scattered icons.
+    size_t gems = 0;
+    for (const auto& object : Owner().GetScene().Objects())
+        gems += object->GetComponent<Diamond>() != nullptr ? 1 : 0;
+    Transform& icons = canvas->GetTransform();
+    icons.ReserveChildren(icons.ChildCount() + gems + static_cast<size_t>(MaxIcons));
+    giftIcons_.reserve(static_cast<size_t>(MaxIcons));
 }
 
 void GameManager::LoadLevel() {
@@ -268,7 +278,8 @@ Sequence GameManager::GiftGems() {
     co_await Wait(IconFlight);
     gemsCollectedInLelvel = gemsCollectedInLelvel * DataManager::bonusMultiplyValue;
     const float width = static_cast<float>(Screen::Width() / 2) * 0.5f;
-    std::vector<Ref<Transform>> gems;
+    std::vector<Ref<Transform>>& gems = giftIcons_;
+    gems.clear();
     const int numberOfGemsToCreate = std::min(gemsCollectedInLelvel, MaxIcons);
     for (int i = 0; i < numberOfGemsToCreate; ++i) {
         Transform& icon = MakeGemIcon();

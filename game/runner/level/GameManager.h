@@ -111,4 +111,5 @@ private:
     float _timer = 0.0f;
     float time = 0.0f;
     bool isProgressTargetReached = false;
+    std::vector<engine::Ref<engine::Transform>> giftIcons_;  // the scattered icons of GiftGems
 };

@@ -27,13 +27,18 @@ void VfxBurst::Describe(TypeBuilder<VfxBurst>& type) {
 
 void VfxBurst::OnEnable() {
     Transform& self = GetTransform();
-    if (rest.empty()) {
+    if (!restTaken) {
+        restTaken = true;
         for (size_t i = 0; i < self.ChildCount(); ++i) {
             Transform& child = self.Child(i);
-            Piece piece{child.LocalPosition(), child.LocalScale(), 1.0f};
+            Piece piece{child.LocalPosition(), child.LocalScale(), Color{1.0f, 1.0f, 1.0f, 1.0f}};
             if (const MeshRenderer* renderer = child.Owner().GetComponent<MeshRenderer>())
-                piece.alpha = renderer->SharedMaterial().GetColor().a;
-            rest.push_back(piece);
+                piece.color = renderer->SharedMaterial().GetColor();
+            if (restCount < InlinePieces)
+                inlineRest[restCount] = piece;
+            else
+                extraRest.push_back(piece);
+            ++restCount;
         }
     }
     elapsed = 0.0f;
@@ -59,21 +64,21 @@ void VfxBurst::Update() {
 void VfxBurst::Pose(float t) {
     Transform& self = GetTransform();
     const float f = duration > 0.0f ? std::clamp(t / duration, 0.0f, 1.0f) : 1.0f;
-    const size_t count = std::min(rest.size(), self.ChildCount());
+    const size_t count = std::min(restCount, self.ChildCount());
     for (size_t i = 0; i < count; ++i) {
         Transform& child = self.Child(i);
-        const Piece& piece = rest[i];
+        const Piece& piece = RestOf(i);
         glm::vec3 position = piece.position * (1.0f + spread * t);
         position.y += rise * t - 0.5f * gravity * t * t;
         child.SetLocalPosition(position);
         child.SetLocalScale(piece.scale * (1.0f + (endScale - 1.0f) * f));
         child.SetLocalEulerAngles({spin * t * 0.5f, spin * t, 0.0f});
         if (fade) {
+            // The piece's own colour over the shared material: no copy, and the pieces stay batched.
             if (MeshRenderer* renderer = child.Owner().GetComponent<MeshRenderer>()) {
-                Material& material = renderer->GetMaterial();
-                Color color = material.GetColor();
-                color.a = piece.alpha * (1.0f - f);
-                material.SetColor(color);
+                Color color = piece.color;
+                color.a = piece.color.a * (1.0f - f);
+                renderer->SetColorOverride(color);
             }
         }
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilderFwd.h"
 
@@ -40,10 +43,18 @@ private:
     struct Piece {
         glm::vec3 position{0.0f};
         glm::vec3 scale{1.0f};
-        float alpha = 1.0f;
+        engine::Color color;  // the shared material's, which the fade starts from
     };
     void Pose(float t);
+    Piece& RestOf(size_t i) { return i < InlinePieces ? inlineRest[i] : extraRest[i - InlinePieces]; }
 
-    std::vector<Piece> rest;  // each child as the scene data placed it
+    // Each child as the scene data placed it, taken when the effect first plays. The effects of the
+    // level have up to 21 pieces: held inline, a copy made in a frame allocates nothing for them;
+    // pieces beyond InlinePieces go to a list (allocated once, at that first play).
+    static constexpr size_t InlinePieces = 32;
+    std::array<Piece, InlinePieces> inlineRest;
+    std::vector<Piece> extraRest;
+    size_t restCount = 0;
+    bool restTaken = false;
     float elapsed = 0.0f;
 };

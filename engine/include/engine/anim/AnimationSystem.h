@@ -70,6 +70,9 @@ public:
     void Animate() override;
     /// Ends the animations of the unloading scene's objects, quietly.
     void SceneUnloading(Scene& scene) override;
+    /// After a scene load: the table of animated objects gets an entry for every slot the object
+    /// table has room for, so that animating a copy made in a frame allocates nothing.
+    void EndFrame() override;
 
     bool IsRunning(TweenHandle handle) const;
     void Stop(TweenHandle handle);
@@ -126,6 +129,7 @@ private:
     std::vector<Pending> pending_;                         // started, not begun, in start order
     std::vector<std::array<uint32_t, KindCount>> owners_;  // by the transform's object slot: record + 1
     int running_ = 0;
+    bool sizeOwnersDue_ = true;  // a scene was loaded since owners_ last grew to the slot table
 };
 
 }  // namespace engine

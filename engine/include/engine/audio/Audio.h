@@ -23,6 +23,9 @@ public:
     static std::string Driver();
 
     static void Play(const std::shared_ptr<const AudioClip>& clip, float gain = 1.0f);
+    /// Makes the entry that counts the clip's starts (Started), so that its first start, in a frame,
+    /// allocates nothing. Games call it for their clips while loading.
+    static void Prepare(const std::shared_ptr<const AudioClip>& clip);
     /// Keeps `clip` on the looping voice through this frame; asked every frame it loops on, and it
     /// stops at the end of the first frame in which nobody asked (its caller went, or was disabled),
     /// or, when no frame ends (a stalled or sleeping loop), a quarter second after the last ask.

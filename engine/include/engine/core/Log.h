@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +14,17 @@ class Log {
 public:
     /// Writes one line of the game's own diagnostics.
     static void Write(std::string_view text);
+    /// Writes one line made of `parts`, one after the other, composing nothing on the heap: for lines
+    /// written from a frame ("other name = " + a name).
+    static void WriteParts(std::initializer_list<std::string_view> parts);
     /// Writes one line prefixed with "Error: ": a fault that the engine reported and recovered from.
     static void Error(std::string_view text);
 
     /// Formats a float the way the game's log lines show numbers: the shortest text that reads back
     /// as the same float ("97.5", "0.1", "1E+10" is written "1e+10").
     static std::string Number(float value);
+    /// An integer's decimal digits, written into `room`: a part for WriteParts.
+    static std::string_view Digits(long long value, char (&room)[24]);
 
     /// `text` with NUL and other control bytes (but newlines and tabs) written as "\0" and "\x1b":
     /// for messages that quote data, since a NUL byte ends an exception's text and a terminal

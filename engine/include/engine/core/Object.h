@@ -28,6 +28,13 @@ public:
     static Object* Resolve(ObjectId id);
     /// Objects alive in the process: a leak check for tests.
     static uint32_t LiveCount();
+    /// The slots the table has room for without growing (a few thousand from the start): a table
+    /// indexed by slot this long covers every object until the process has more alive at once.
+    static uint32_t SlotCapacity();
+    /// Calls `each` for every live object, in slot order: a walk for load time (the renderer finds
+    /// what the scene and its templates draw), not for frames.
+    using Visitor = void (*)(void* context, Object& object);
+    static void ForEachLive(Visitor each, void* context);
 
 protected:
     /// A recycled object gives up its id (references to what it was find nothing) and, when used

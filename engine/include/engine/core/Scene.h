@@ -39,11 +39,12 @@ public:
     /// ("BonusBar[3]/Label", SceneObject::UniquePath); nullptr when none.
     SceneObject* FindPath(std::string_view path) const;
 
-    /// Makes `count` spare objects, with room for a few components and children each: objects made
-    /// later (copies of templates) take them, and destroyed ones return to them, so that a running
-    /// game makes and destroys objects without allocating. Running out in a running scene (past its
-    /// load and first frame) says so in the log, once.
-    void ReserveObjects(size_t count);
+    /// Makes `count` spare objects, with room for `components` components and `children` children
+    /// each (at least four of both): objects made later (copies of templates) take them, and
+    /// destroyed ones return to them, so that a running game makes and destroys objects without
+    /// allocating. Running out in a running scene (past its load and first frame) says so in the log,
+    /// once.
+    void ReserveObjects(size_t count, size_t components = 4, size_t children = 4);
     size_t SpareObjects() const { return spare_.size(); }
 
 private:
@@ -52,7 +53,8 @@ private:
     friend class TemplateStore;
 
     std::unique_ptr<SceneObject> Remove(SceneObject& object);
-    /// Removes a destroyed object and keeps it as a spare (or frees it when the spares are full).
+    /// Removes a destroyed object and keeps it as a spare (or frees it when the spares are full, or
+    /// when it has less room for components and children than the spares were reserved with).
     void Discard(SceneObject& object);
 
     std::string name_;
@@ -60,6 +62,8 @@ private:
     Kind kind_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> spare_;
+    size_t spareComponents_ = 0;  // the room every spare has
+    size_t spareChildren_ = 0;
     bool reserved_ = false;
     bool ranOut_ = false;
 };

@@ -84,6 +84,10 @@ public:
     /// enable, or disable, steps at once, as SetActive would run them.
     void SetParent(Transform* parent, bool keepWorld = true);
     size_t ChildCount() const { return children_.size(); }
+    /// Room for `count` children, so that objects parented here later (copies put under a holder
+    /// while the game runs) do not allocate.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
+    size_t ChildCapacity() const { return children_.capacity(); }
     Transform& Child(size_t index) const { return *children_[index]; }
     /// The direct child with this name, or a descendant by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;

@@ -84,6 +84,15 @@ public:
         std::span<uint32_t> indices;
     };
     InPlace FillInPlace(size_t vertexCount, size_t indexCount);
+    /// The per-vertex lists that Reserve makes room for besides the positions.
+    enum ReservedLists : unsigned { ReserveNormals = 1u, ReserveUvs = 2u, ReserveColors = 4u };
+    /// Room for a mesh that is refilled every frame up to `vertexCount` vertices and `indexCount`
+    /// indices: the positions, the `lists` named and the first index list are reserved now, and the
+    /// GPU buffers are made that large at the next upload. Filling it in a frame then allocates
+    /// nothing, and each attribute keeps its place in the vertex buffer whatever the count, so the
+    /// driver sees one vertex layout (a software driver compiles a vertex-fetch program for each
+    /// new one).
+    void Reserve(size_t vertexCount, size_t indexCount, unsigned lists = ReserveNormals);
 
     const Bounds& GetBounds() const { return bounds_; }
     void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
@@ -119,6 +128,11 @@ private:
     uint32_t indexBuffer_ = 0;
     size_t vertexCapacity_ = 0;  // bytes
     size_t indexCapacity_ = 0;   // bytes
+    // Each attribute has a region of slotVertices_ vertices in the vertex buffer, one after the
+    // other, so that their offsets change only when the buffer grows.
+    size_t slotVertices_ = 0;
+    size_t reservedVertices_ = 0;
+    size_t reservedIndices_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

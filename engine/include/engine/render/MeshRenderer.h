@@ -33,6 +33,19 @@ public:
     /// The material to draw with.
     Material& DrawMaterial() const { return SharedMaterial(); }
 
+    /// A colour drawn in place of the material's "_Color" by this renderer alone. Unlike changing
+    /// GetMaterial()'s colour it copies nothing (an effect can fade every frame without allocating)
+    /// and the renderer still shares instanced draws with the other users of its material: each
+    /// instance carries its own colour. A copy of the object starts without it.
+    void SetColorOverride(Color color) {
+        colorOverride_ = color;
+        hasColorOverride_ = true;
+    }
+    void ClearColorOverride() { hasColorOverride_ = false; }
+    bool HasColorOverride() const { return hasColorOverride_; }
+    /// The colour this renderer draws with: the override, or its material's "_Color".
+    Color DrawColor() const { return hasColorOverride_ ? colorOverride_ : SharedMaterial().GetColor(); }
+
     ~MeshRenderer() override;
 
     /// The mesh of the object's MeshFilter, or null (no holder, or an empty one).
@@ -55,6 +68,8 @@ protected:
 
 private:
     bool ownsMaterial_ = false;  // `material` is this renderer's own copy
+    bool hasColorOverride_ = false;
+    Color colorOverride_;
     Ref<MeshFilter> filter_;
     glm::mat4 world_{1.0f};
     glm::mat4 worldToObject_{1.0f};

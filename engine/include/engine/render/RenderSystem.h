@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawState.h"
@@ -113,6 +114,8 @@ private:
         bool castShadows;
         bool receiveShadows;
         bool cullable;
+        bool colorOverride;  // `color` replaces the material's "_Color" (MeshRenderer::SetColorOverride)
+        Color color;
     };
     /// What the items of one batch share: a mesh, a material that batches with theirs, the shadows
     /// they receive.
@@ -143,8 +146,16 @@ private:
     /// area in the frame or the shadow map: llvmpipe (like many phone drivers) builds its machine
     /// code for a program and its draw state on the first draw, which would otherwise fall in a
     /// later frame (a fuse lit at the first press).
+    ///
+    /// Then every mesh that a mesh renderer of the scene or of a template holds is drawn once with
+    /// its renderer's material, each pass and variant, with every vertex placed at one point (so
+    /// nothing shows): the driver's vertex fetch depends on the mesh's layout, and a template's first
+    /// copy or a renderer first shown in play would otherwise have it built in that frame. They are
+    /// drawn into the frame and the shadow map themselves, not into a target of their own, since the
+    /// machine code a driver builds also depends on the format of what is drawn into.
     void PreparePrograms();
-    void WarmUp(Material& material, int pass, uint32_t variant);
+    void WarmUp(Material& material, int pass, uint32_t variant, Mesh& mesh, const glm::mat4& objectToWorld);
+    void WarmUpDrawnMeshes();
     void EnsureInstanceBuffers(size_t instances);
     /// Points the bound vertex array's instance attributes at `buffer` from instance `base` on.
     static void BindInstanceAttributes(uint32_t buffer, size_t base);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace engine {
 /// desktop and headless builds; failures are logged once and otherwise ignored.
 class AnalyticsFileSink : public AnalyticsSink {
 public:
+    /// Room for the longest line an event makes.
+    static constexpr size_t LineRoom = 96;
+
     explicit AnalyticsFileSink(const std::filesystem::path& folder);
 
     void Record(const AnalyticsEvent& event) override;
@@ -21,6 +25,10 @@ public:
 
     /// The line for one event, without its line break.
     static std::string ToJsonLine(const AnalyticsEvent& event);
+    /// The same line, with its line break, written into `out`; returns its length. A level's end is
+    /// reported from a frame, so Record composes the line on the stack and writes it with plain
+    /// system calls: nothing is allocated.
+    static size_t FormatLine(const AnalyticsEvent& event, char (&out)[LineRoom]);
 
     static constexpr std::string_view FileName = "analytics.jsonl";
 

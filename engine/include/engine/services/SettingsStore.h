@@ -19,6 +19,11 @@ namespace engine {
 /// never deleted: it is set aside as settings.json.corrupt-<n> and the store starts empty.
 /// Opening a store removes the temporary files that writers killed before their rename left behind;
 /// each writer holds a lock on its own temporary file, so one that is still writing keeps it.
+///
+/// Game code saves from a frame (a gem counted into the total), so a write allocates nothing once the
+/// key exists: the file's text is laid out in a buffer kept between writes (reserved when the store
+/// opens, grown only when the keys outgrow it) and the file names are made once. Only a new key, a
+/// fault or the first write larger than any before allocates.
 class SettingsStore {
 public:
     /// A store that lives in memory only, for code that runs before the app opens the real one.
@@ -42,10 +47,23 @@ private:
     void Load();
     void SetAside(const std::string& fault);
     /// False when the file could not be written; the fault is logged.
-    bool Save() const;
+    bool Save();
+    /// Lays the contents out in text_ as nlohmann::json's dump(2) would.
+    void Format();
+    /// Replaces the file with text_ through a fresh temporary file. Returns an empty text or the fault.
+    std::string ReplaceDurably();
+
+    struct Entry {
+        std::int32_t value;
+        std::string quotedKey;  // the key as a JSON string, escaped once when the key is added
+    };
 
     std::filesystem::path file_;
-    std::map<std::string, std::int32_t, std::less<>> values_;
+    std::map<std::string, Entry, std::less<>> values_;
+    std::string text_;       // the file's text, reused by every write
+    std::string fileName_;   // file_ as text
+    std::string folder_;     // the folder whose entry the rename changes
+    std::string temporary_;  // "<file>.XXXXXX", the pattern of each write's temporary file
     // The last write failed, so the file may lag values_: the next SetInt writes even when it
     // changes nothing in memory.
     bool unsaved_ = false;

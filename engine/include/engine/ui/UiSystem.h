@@ -123,7 +123,9 @@ private:
         size_t sealed = 0;  // batches before this one take no more quads
         void Clear();
         void Upload();
+        void Reserve(size_t quads);
     };
+    static constexpr size_t ReservedQuads = 1024;
     /// A world-space canvas: its elements in elements_ and its batches in world_.
     struct WorldCanvas {
         Canvas* canvas;
