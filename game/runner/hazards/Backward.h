@@ -1,30 +1,12 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/hazards/TimedSlide.h"
 
-/// Slides its object away from the approaching runner (+z) by `moveDistance` over `moveSpeed` seconds,
-/// once the runner comes within `activateDistance`: a wall that opens a gap at the last moment.
-/// With an `activateDistance` of 0 or less it makes the same move in its first frame step. It moves once:
-/// it never re-arms, and the object rests at the end point.
-class Backward : public engine::Component {
+/// A slide (TimedSlide) away from the approaching runner (+z): a wall that opens a gap at the last moment.
+class Backward : public TimedSlide {
 public:
-    float activateDistance = 8.0f;
-    /// The duration of the move in seconds (the scene files call it a speed).
-    float moveSpeed = 0.5f;
-    float moveDistance = 3.0f;
+    Backward() : TimedSlide({0.0f, 0.0f, 1.0f}) {}
 
     static void Describe(engine::TypeBuilder<Backward>& type);
-
-    bool IsMovingStarted() const { return isMovingStarted; }
-
-protected:
-    void Start() override;
-    void Update() override;
-
-private:
-    bool isMovingStarted = false;
-    engine::Ref<engine::SceneObject> player;
 };

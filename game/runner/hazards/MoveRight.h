@@ -2,34 +2,22 @@
 
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/hazards/TimedSlide.h"
 
-/// Slides its object to the right (+x) by `moveDistance` over `moveSpeed` seconds once the runner comes
-/// within `activateDistance`. While it waits, every frame step logs the runner's distance beside
-/// `activateDistance`, so that a level's placement can be tuned from the log (without a runner it has
-/// no distance to tell and stays quiet).
-/// With an `activateDistance` of 0 or less it makes the same move in its first frame step. It moves once:
-/// it never re-arms, and the object rests at the end point.
-class MoveRight : public engine::Component {
+/// A slide (TimedSlide) to the right (+x). While it waits, every frame step logs the runner's
+/// distance beside `activateDistance`, so that a level's placement can be tuned from the log (without
+/// a runner it has no distance to tell and stays quiet).
+class MoveRight : public TimedSlide {
 public:
-    float activateDistance = 8.0f;
-    /// The duration of the move in seconds (the scene files call it a speed).
-    float moveSpeed = 0.5f;
-    float moveDistance = 3.0f;
+    MoveRight() : TimedSlide({1.0f, 0.0f, 0.0f}) {}
 
     static void Describe(engine::TypeBuilder<MoveRight>& type);
 
-    bool IsMovingStarted() const { return isMovingStarted; }
-
 protected:
     void Start() override;
-    void Update() override;
+    bool RunnerIsNear() override;
 
 private:
-    bool isMovingStarted = false;
-    engine::Ref<engine::SceneObject> player;
     std::string line;  // the diagnostic line, reused so that waiting allocates nothing per frame
 };
