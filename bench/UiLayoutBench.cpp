@@ -2,19 +2,16 @@
 // canvases, laying out the rectangles and putting the elements in draw order. The runner level's
 // interface as its scene file builds it, and panels of labelled images in nested rows.
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/ResourceStore.h"
@@ -38,25 +35,19 @@ void RunnerLevelInterfaceLayout(benchmark::State& state) {
     std::filesystem::remove_all(data);
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    Engine engine;
     ResourceStore::SetRoot(FUSE_ASSETS_DIR);
     SavedSettings::Open(data);
     Analytics::Shared().Open(data);
-    auto context = GraphicsContext::CreateHeadless(720, 1280);
-    InputSystem input;
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    engine.AddSystem(input);
-    engine.AddSystem(ui);
-    SceneManager scenes(engine, FUSE_ASSETS_DIR);
-    scenes.LoadNow(RunnerLevel);
+    // The game's systems, headless; the layout is what is measured, so no frame is drawn.
+    EngineContext::Options options;
+    options.draw = false;
+    options.assets = FUSE_ASSETS_DIR;
+    EngineContext context(options);
+    context.Scenes()->LoadNow(RunnerLevel);
     for (int i = 0; i < 10; ++i)
-        engine.Frame(FrameTime);
+        context.Frame(FrameTime);
     for (auto _ : state)
-        ui.Layout();
-    engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-    engine.RemoveSystem(ui);
-    engine.RemoveSystem(input);
+        context.Ui()->Layout();
 }
 BENCHMARK(RunnerLevelInterfaceLayout)->Unit(benchmark::kMicrosecond);
 
@@ -64,11 +55,12 @@ BENCHMARK(RunnerLevelInterfaceLayout)->Unit(benchmark::kMicrosecond);
 /// `moving`, a label changes rows before every layout, so that the draw order is made anew each time.
 void Panels(benchmark::State& state, bool moving) {
     RegisterEngineTypes();
-    Engine engine;
-    auto context = GraphicsContext::CreateHeadless(720, 1280);
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    engine.AddSystem(ui);
+    EngineContext::Options options;
+    options.draw = false;
+    options.input = options.animations = options.physics = false;
+    EngineContext context(options);
+    Engine& engine = context.GetEngine();
+    UiSystem& ui = *context.Ui();
     Scene& scene = engine.ActiveScene();
     SceneObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -101,7 +93,6 @@ void Panels(benchmark::State& state, bool moving) {
         ui.Layout();
     }
     state.counters["elements"] = static_cast<double>(state.range(0) * 21);
-    engine.RemoveSystem(ui);
 }
 
 void PanelsLayout(benchmark::State& state) {
