@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
@@ -22,18 +23,14 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
 namespace {
 
 std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> list = [] {
-        std::vector<Canvas*> reserved;
-        reserved.reserve(128);
-        return reserved;
-    }();
+    static std::vector<Canvas*> list = ReservedList<Canvas>(128);
     return list;
 }
 
 }  // namespace
 
 Canvas::~Canvas() {
-    if (std::erase(EnabledList(), this) > 0)
+    if (LeaveList(EnabledList(), *this))
         UiLists::CanvasesChanged();
 }
 
@@ -42,14 +39,12 @@ const std::vector<Canvas*>& Canvas::EnabledCanvases() {
 }
 
 void Canvas::OnEnable() {
-    if (std::find(EnabledList().begin(), EnabledList().end(), this) == EnabledList().end()) {
-        EnabledList().push_back(this);
+    if (JoinList(EnabledList(), *this))
         UiLists::CanvasesChanged();
-    }
 }
 
 void Canvas::OnDisable() {
-    if (std::erase(EnabledList(), this) > 0)
+    if (LeaveList(EnabledList(), *this))
         UiLists::CanvasesChanged();
 }
 

@@ -4,9 +4,10 @@
 #error "an engine internal: include the public headers of engine/include/engine/ instead"
 #endif
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/EnabledList.h"
 
 namespace engine {
 
@@ -37,14 +38,12 @@ public:
 
     template <class T>
     static void Join(std::vector<T*>& list, T& item) {
-        if (std::find(list.begin(), list.end(), &item) == list.end()) {
-            list.push_back(&item);
+        if (JoinList(list, item))
             ++changes_;
-        }
     }
     template <class T>
     static void Leave(std::vector<T*>& list, T& item) {
-        if (std::erase(list, &item) > 0)
+        if (LeaveList(list, item))
             ++changes_;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <vector>
+
+#include "engine/core/EnabledList.h"
 
 namespace engine {
 
@@ -24,12 +25,11 @@ public:
 
     template <class T>
     static void Join(std::vector<T*>& list, T& item) {
-        if (std::find(list.begin(), list.end(), &item) == list.end())
-            list.push_back(&item);
+        JoinList(list, item);
     }
     template <class T>
     static void Leave(std::vector<T*>& list, T& item) {
-        std::erase(list, &item);
+        LeaveList(list, item);
     }
 };
 
