@@ -31,6 +31,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShaderError.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneHotReload.h"
 #include "engine/scene/SceneManager.h"
@@ -300,6 +301,10 @@ int main(int argc, char** argv) {
     }
     try {
         return Run(options);
+    } catch (const engine::ShaderError& error) {
+        // A shader that does not compile is bad data, found when the scene's programs are prepared.
+        PrintError(std::string("game: ") + error.what());
+        return ExitBadData;
     } catch (const std::exception& error) {
         PrintError(std::string("game: ") + error.what());
         return 1;

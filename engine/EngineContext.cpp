@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -52,7 +53,12 @@ EngineContext::EngineContext(const Options& options)
 }
 
 EngineContext::~EngineContext() {
-    engine_.ReplaceScene(std::make_unique<Scene>("Closed"));
+    // The scene's destroy steps run here; a throw from them must not leave a destructor.
+    try {
+        engine_.ReplaceScene(std::make_unique<Scene>("Closed"));
+    } catch (const std::exception& error) {
+        Log::Error(std::string("closing the scene: ") + error.what());
+    }
     for (auto it = joined_.rbegin(); it != joined_.rend(); ++it)
         engine_.RemoveSystem(**it);
     scenes_.reset();

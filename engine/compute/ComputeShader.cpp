@@ -11,9 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/ShaderError.h"
 #include "engine/render/Texture.h"
 #include "engine/services/ResourceStore.h"
 
@@ -224,8 +224,7 @@ GLuint CompileKernel(const ComputeShaderSource::Kernel& source, std::string_view
     if (compiled != GL_TRUE) {
         std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw GraphicsError(std::string(assetName) + ", kernel " + source.name + ": does not compile:\n" +
-                            log);
+        throw ShaderError(std::string(assetName) + ", kernel " + source.name + ": does not compile:\n" + log);
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, shader);
@@ -236,7 +235,7 @@ GLuint CompileKernel(const ComputeShaderSource::Kernel& source, std::string_view
     if (linked != GL_TRUE) {
         std::string log = InfoLog(program, true);
         glDeleteProgram(program);
-        throw GraphicsError(std::string(assetName) + ", kernel " + source.name + ": does not link:\n" + log);
+        throw ShaderError(std::string(assetName) + ", kernel " + source.name + ": does not link:\n" + log);
     }
     RenderStats::GlObjectCreated();
     return program;
@@ -282,9 +281,9 @@ void Reflect(std::vector<UniformInfo>& uniforms, size_t& textureBase, std::vecto
         for (size_t b = a + 1; b < textures.size(); ++b) {
             if (textures[a].role == UniformRole::Image && textures[b].role == UniformRole::Image &&
                 textures[a].unit == textures[b].unit) {
-                throw GraphicsError(where + ": images " + textures[a].name + " and " + textures[b].name +
-                                    " share binding " + std::to_string(textures[a].unit) +
-                                    "; give each its own layout(binding = N)");
+                throw ShaderError(where + ": images " + textures[a].name + " and " + textures[b].name +
+                                  " share binding " + std::to_string(textures[a].unit) +
+                                  "; give each its own layout(binding = N)");
             }
         }
     }
@@ -320,9 +319,9 @@ void Reflect(std::vector<UniformInfo>& uniforms, size_t& textureBase, std::vecto
         }
         for (const BlockInfo& other : blocks) {
             if (other.binding == block.binding) {
-                throw GraphicsError(where + ": buffers " + other.name + " and " + block.name +
-                                    " share binding " + std::to_string(block.binding) +
-                                    "; give each its own layout(binding = N)");
+                throw ShaderError(where + ": buffers " + other.name + " and " + block.name +
+                                  " share binding " + std::to_string(block.binding) +
+                                  "; give each its own layout(binding = N)");
             }
         }
         blocks.push_back(std::move(block));

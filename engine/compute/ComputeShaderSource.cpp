@@ -3,7 +3,7 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/render/GraphicsError.h"
+#include "engine/render/ShaderError.h"
 
 namespace engine {
 
@@ -43,7 +43,7 @@ bool Consume(std::string_view& text, std::string_view word, bool wholeWord) {
 }
 
 [[noreturn]] void Fail(std::string_view assetName, int line, std::string_view why) {
-    throw GraphicsError(std::string(assetName) + ":" + std::to_string(line) + ": " + std::string(why));
+    throw ShaderError(std::string(assetName) + ":" + std::to_string(line) + ": " + std::string(why));
 }
 
 /// The kernel name of a `#pragma kernel Name` line; nothing for any other line. A malformed

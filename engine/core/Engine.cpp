@@ -120,6 +120,7 @@ void Engine::Frame(float frameTime) {
         PausedFrame();
         return;
     }
+    FrameScope scope(*this);
     inFrame_ = true;
     ++stepping_;
     startsDue_ = pendingStart_.size();
@@ -150,9 +151,11 @@ void Engine::Frame(float frameTime) {
         system->EndFrame();
     inFrame_ = false;
     ++sceneFrames_;
+    scope.Finish();
 }
 
 void Engine::PausedFrame() {
+    FrameScope scope(*this);
     inFrame_ = true;
     ++stepping_;
     pausedFrame_ = true;
@@ -175,6 +178,19 @@ void Engine::PausedFrame() {
     for (EngineSystem* system : systems_)
         system->EndFrame();
     inFrame_ = false;
+    scope.Finish();
+}
+
+Engine::FrameScope::~FrameScope() {
+    if (finished_)
+        return;
+    // A system hook threw (a shader that does not compile, a scene that cannot load): the frame is
+    // abandoned, and the engine stands between frames again, so that the next frame, a scene
+    // replacement and the destructors work.
+    engine_.stepping_ = 0;
+    engine_.walking_ = 0;
+    engine_.inFrame_ = false;
+    engine_.pausedFrame_ = false;
 }
 
 void Engine::RunPhysicsSteps() {

@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/render/GraphicsError.h"
+#include "engine/render/ShaderError.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/services/ResourceStore.h"
 
@@ -23,7 +23,7 @@ std::vector<std::string> Words(std::string_view line) {
 }
 
 [[noreturn]] void Fail(std::string_view file, int line, const std::string& what) {
-    throw GraphicsError(std::string(file) + ":" + std::to_string(line) + ": " + what);
+    throw ShaderError(std::string(file) + ":" + std::to_string(line) + ": " + what);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     const std::string file = "shaders/" + std::string(name) + ".shader";
     std::shared_ptr<Shader> shader = Parse(ResourceStore::ReadText(file), file);
     if (shader->Name() != name) {
-        throw GraphicsError(file + " names its shader '" + shader->Name() + "', not '" + std::string(name) +
-                            "'");
+        throw ShaderError(file + " names its shader '" + shader->Name() + "', not '" + std::string(name) +
+                          "'");
     }
     shaders.emplace(std::string(name), shader);
     return shader;
@@ -188,12 +188,12 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             break;
     }
     if (shader->name_.empty())
-        throw GraphicsError(std::string(fileName) + ": no @shader name");
+        throw ShaderError(std::string(fileName) + ": no @shader name");
     if (shader->passes_.empty())
-        throw GraphicsError(std::string(fileName) + ": no @pass");
+        throw ShaderError(std::string(fileName) + ": no @pass");
     for (const ShaderPass& p : shader->passes_) {
         if (p.vertex.empty() || p.fragment.empty()) {
-            throw GraphicsError(std::string(fileName) + ": pass " + p.name + " needs @vertex and @fragment");
+            throw ShaderError(std::string(fileName) + ": pass " + p.name + " needs @vertex and @fragment");
         }
     }
     return shader;

@@ -5,8 +5,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/GraphicsContext.h"
-#include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/ShaderError.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ GLuint CompileStage(GLenum stage, const std::string& source, const std::string& 
         std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
         glGetShaderInfoLog(shader, length, nullptr, log.data());
         glDeleteShader(shader);
-        throw GraphicsError(label + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                            " does not compile:\n" + log.c_str());
+        throw ShaderError(label + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                          " does not compile:\n" + log.c_str());
     }
     return shader;
 }
@@ -91,7 +91,7 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
         std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
         glGetProgramInfoLog(program_, length, nullptr, log.data());
         glDeleteProgram(program_);
-        throw GraphicsError(label + " does not link:\n" + log.c_str());
+        throw ShaderError(label + " does not link:\n" + log.c_str());
     }
     generation_ = GraphicsContext::Generation();
     RenderStats::CountProgramCompiled();

@@ -132,6 +132,27 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
     }
 }
 
+// A shader that does not compile is bad data like a scene fault: exit 3, naming the shader's file and
+// carrying the compiler's log, not an abort from a destructor.
+TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
+    std::filesystem::path assets = Scratch("bad-shader") / "assets";
+    std::filesystem::copy(FUSE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path shader = assets / "shaders" / "Diffuse.shader";
+    std::stringstream text;
+    text << std::ifstream(shader).rdbuf();
+    std::string source = text.str();
+    const size_t main = source.find("void main()");
+    ASSERT_NE(main, std::string::npos);
+    source.replace(main, 11, "void main(");
+    std::ofstream(shader, std::ios::trunc) << source;
+
+    Result result = RunGame(Headless + "--scene sample --assets " + assets.string() + " --save-dir " +
+                            (assets / "save").string());
+    EXPECT_EQ(result.status, 3) << result.output;
+    EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+}
+
 TEST(Executable, ADamagedSettingsFileIsSetAsideAndTheGameStarts) {
     for (const char* text : {"{\"level\": 8e888}", "{\"level\": ", "[[[[[[[[[[[["}) {
         SCOPED_TRACE(text);

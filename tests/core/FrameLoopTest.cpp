@@ -1,8 +1,11 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -266,6 +269,36 @@ TEST_F(CoreFrameTest, ReplacingTheSceneFromInsideAStepIsRefusedAndLogged) {
     Frames(1);
     EXPECT_TRUE(log.Contains("use RequestSceneLoad inside one"));
     EXPECT_EQ(scene().Find("Replacer"), &object);
+}
+
+// A system hook that throws (a shader that does not compile while a frame draws) ends that frame
+// with its exception; the engine must stand between frames again, in a running and a paused frame.
+TEST_F(CoreFrameTest, AThrowingSystemHookLeavesTheNextFrameAndASceneReplacementWorking) {
+    struct Faulty : EngineSystem {
+        int throwsLeft = 0;
+        void Render() override {
+            if (throwsLeft > 0) {
+                --throwsLeft;
+                throw std::runtime_error("the driver refused");
+            }
+        }
+    } faulty;
+    engine.AddSystem(faulty);
+    AddRecorder<Recorder>(Make("Healthy"), "healthy");
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        RunState::SetPaused(RunState::Reason::Player, paused);
+        RunState::RequestRedraw();
+        faulty.throwsLeft = 1;
+        EXPECT_THROW(Frames(1), std::runtime_error);
+        EXPECT_NO_THROW(Frames(1));
+        RunState::SetPaused(RunState::Reason::Player, false);
+    }
+    Frames(1);
+    engine.RemoveSystem(faulty);
+    // Two running frames before the paused ones, one after: the component's steps went on.
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "healthy:Update"), 3);
+    EXPECT_NO_THROW(engine.ReplaceScene(std::make_unique<Scene>("Next")));
 }
 
 TEST_F(CoreFrameTest, AnAwakeStepThatDestroysALaterRootOfANewSceneIsSafe) {

@@ -45,7 +45,7 @@ public:
     ComputeShader& operator=(ComputeShader&& other) noexcept;
 
     /// Loads "compute/<name>.comp" from the resource store and compiles each kernel. Throws
-    /// ResourceError for a missing or refused name, GraphicsError for a format or compile fault.
+    /// ResourceError for a missing or refused name, ShaderError for a format or compile fault.
     static ComputeShader Load(std::string_view name);
     /// Compiles an asset's text; `name` labels messages.
     static ComputeShader FromSource(std::string_view text, std::string_view name);

@@ -18,7 +18,7 @@ namespace engine {
 ///
 /// Kernels are numbered in the order of their `#pragma kernel` lines. Each kernel's source is the
 /// prelude and its own section; every other line is blanked rather than dropped, so that the
-/// compiler's line numbers are the file's. A format fault throws GraphicsError naming the line.
+/// compiler's line numbers are the file's. A format fault throws ShaderError naming the line.
 class ComputeShaderSource {
 public:
     struct Kernel {

@@ -46,7 +46,9 @@ class Transform;
 /// (so the interface takes taps), the frame steps of components that run while paused, a drawing
 /// when RunState asks for a redraw, deferred destruction, scene loads and EndFrame.
 /// Components made during a frame take part from the next frame on. A step that throws (a missing
-/// required reference) is logged with its object and component, and the frame goes on.
+/// required reference) is logged with its object and component, and the frame goes on. A system hook
+/// that throws ends the frame with its exception; the engine is then between frames again, so the
+/// next frame runs and the scene can be replaced.
 class Engine {
 public:
     static constexpr float PhysicsStep = 0.02f;
@@ -137,6 +139,20 @@ private:
     void RunSteps(Step step);
     template <void (Component::*Hook)()>
     void Walk(const std::vector<Component*>& list, Step step);
+    /// Puts the frame's state back as between frames when a frame ends by a throw.
+    class FrameScope {
+    public:
+        explicit FrameScope(Engine& engine) : engine_(engine) {}
+        ~FrameScope();
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+        void Finish() { finished_ = true; }
+
+    private:
+        Engine& engine_;
+        bool finished_ = false;
+    };
+
     void FlushDestroyed();
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);

@@ -49,9 +49,9 @@ public:
         int components = 1;
     };
 
-    /// The shader of this name, loaded once from the assets; throws GraphicsError or ResourceError.
+    /// The shader of this name, loaded once from the assets; throws ShaderError or ResourceError.
     static std::shared_ptr<Shader> Find(std::string_view name);
-    /// Parses shader text; throws GraphicsError naming the file and line of a bad directive.
+    /// Parses shader text; throws ShaderError naming the file and line of a bad directive.
     static std::shared_ptr<Shader> Parse(std::string_view text, std::string_view fileName);
     ~Shader();
 
@@ -80,7 +80,7 @@ public:
     /// The full GLSL of one stage of one variant, as compiled.
     std::string StageSource(int pass, uint32_t keywordMask, bool fragment) const;
     /// The compiled program of a pass and keyword variant, compiled on first use in the current
-    /// context. Throws GraphicsError with the compiler's log.
+    /// context. Throws ShaderError with the compiler's log.
     ShaderProgram& Program(int pass, uint32_t keywordMask);
     /// Compiles every pass of a keyword variant now, and its instancing variant when the shader
     /// allows instancing, so that no draw has to.
