@@ -43,6 +43,8 @@ const char* Options::Usage() {
            "                          or every Nth with --screenshot-every)\n"
            "  --safe-insets TOP,BOTTOM  pixels that a notch and a gesture bar cover, as on a phone:\n"
            "                          the interface stays out of them\n"
+           "  --describe-types FILE   write the reference of every component type and field as Markdown\n"
+           "                          (\"-\": standard output) and exit\n"
            "  --help                  this text\n"
            "Exit status: 0 success, 1 another failure (no graphics context, say), 2 bad options, 3 bad "
            "data.\n";
@@ -109,6 +111,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.autoplay = true;
         } else if (arg == "--contact-sheet") {
             options.contactSheet = value();
+        } else if (arg == "--describe-types") {
+            options.describeTypes = value();
         } else if (arg == "--safe-insets") {
             const std::string& insets = value();
             size_t comma = insets.find(',');

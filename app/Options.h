@@ -27,6 +27,7 @@ struct Options {
     std::string contactSheet;
     int safeTop = 0;  // pixels at the top and bottom that the interface keeps out of
     int safeBottom = 0;
+    std::string describeTypes;  // write the reference of the component types here ("-": standard output)
     bool help = false;
 
     /// Parses argv; throws std::invalid_argument with a message naming the bad option.

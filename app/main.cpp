@@ -25,6 +25,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeReference.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
@@ -95,6 +96,24 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     if (index % FrameStatistics::ResidentSampleFrames == 0)
         frame.residentKb = FrameStatistics::ResidentKilobytes();
     return frame;
+}
+
+/// Writes the reference of the registered types, for docs/components.md.
+int DescribeTypes(const std::string& path) {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    const std::string text = engine::TypeReferenceMarkdown();
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        PrintError(path + ": the type reference could not be written");
+        return ExitBadOptions;
+    }
+    return 0;
 }
 
 int Run(const Options& options) {
@@ -299,6 +318,8 @@ int main(int argc, char** argv) {
         std::fputs(Options::Usage(), stdout);
         return 0;
     }
+    if (!options.describeTypes.empty())
+        return DescribeTypes(options.describeTypes);
     try {
         return Run(options);
     } catch (const engine::ShaderError& error) {

@@ -136,7 +136,7 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
 // carrying the compiler's log, not an abort from a destructor.
 TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
     std::filesystem::path assets = Scratch("bad-shader") / "assets";
-    std::filesystem::copy(FUSE_SOURCE_ASSETS, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets", assets, std::filesystem::copy_options::recursive);
     const std::filesystem::path shader = assets / "shaders" / "Diffuse.shader";
     std::stringstream text;
     text << std::ifstream(shader).rdbuf();
@@ -151,6 +151,20 @@ TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
     EXPECT_EQ(result.status, 3) << result.output;
     EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+}
+
+// docs/components.md is the registry's own description: a field added, renamed or given another
+// default without making the reference again fails here.
+TEST(Executable, TheComponentReferenceIsCurrent) {
+    std::filesystem::path folder = Scratch("describe-types");
+    Result result = RunGame("--describe-types " + (folder / "components.md").string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::stringstream made, kept;
+    made << std::ifstream(folder / "components.md").rdbuf();
+    kept << std::ifstream(std::filesystem::path(FUSE_SOURCE_DIR) / "docs" / "components.md").rdbuf();
+    EXPECT_NE(made.str().find("## GameManager"), std::string::npos);
+    EXPECT_TRUE(made.str() == kept.str())
+        << "docs/components.md is out of date: make it again with game --describe-types docs/components.md";
 }
 
 TEST(Executable, ADamagedSettingsFileIsSetAsideAndTheGameStarts) {
