@@ -73,12 +73,14 @@ std::string Kind(const FieldInfo& field) {
 
 std::string TypeReferenceMarkdown() {
     std::vector<const TypeInfo*> types = TypeRegistry::All();
-    std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->Name() < b->Name(); });
+    std::sort(types.begin(), types.end(),
+              [](const TypeInfo* a, const TypeInfo* b) { return a->Name() < b->Name(); });
     std::ostringstream out;
     out << "# Component types and their fields\n\n"
            "Made by `game --describe-types docs/components.md` from the type registry; a test makes it\n"
            "again and compares, so it is what the scene loader accepts. A *field* is set by scene and\n"
-           "template files (as `\"components\": [{\"type\": \"Name\", \"field\": value}]`); *state* is kept by\n"
+           "template files (as `\"components\": [{\"type\": \"Name\", \"field\": value}]`); *state* is kept "
+           "by\n"
            "the code, dumped by `--dump` and copied with templates, but not read from files; *static state*\n"
            "is shared by the whole process and survives scene loads. Defaults are the values of a newly\n"
            "made component, as JSON.\n";
@@ -102,8 +104,8 @@ std::string TypeReferenceMarkdown() {
             std::string value = "";
             if (field.isStatic || sample)
                 value = "`" + Cell(Value(field.write(sample.get()))) + "`";
-            out << "| " << field.name << " | " << Cell(field.typeName) << " | " << Kind(field) << " | " << value
-                << " |\n";
+            out << "| " << field.name << " | " << Cell(field.typeName) << " | " << Kind(field) << " | "
+                << value << " |\n";
         }
     }
     return out.str();

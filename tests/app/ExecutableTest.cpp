@@ -136,7 +136,8 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
 // carrying the compiler's log, not an abort from a destructor.
 TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
     std::filesystem::path assets = Scratch("bad-shader") / "assets";
-    std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets", assets, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
     const std::filesystem::path shader = assets / "shaders" / "Diffuse.shader";
     std::stringstream text;
     text << std::ifstream(shader).rdbuf();
