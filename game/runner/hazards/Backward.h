@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/TimedSlide.h"
 
 /// A slide (TimedSlide) away from the approaching runner (+z): a wall that opens a gap at the last moment.
@@ -8,5 +7,5 @@ class Backward : public TimedSlide {
 public:
     Backward() : TimedSlide({0.0f, 0.0f, 1.0f}) {}
 
-    static void Describe(engine::TypeBuilder<Backward>& type);
+    static void Describe(engine::TypeBuilder<Backward>& type) { DescribeSlide(type); }
 };

@@ -4,27 +4,22 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/runner/hazards/WakingHazard.h"
 
 /// What Pendulum and RotateOnInterval share: once the runner comes within `activateDistance` (in the
 /// start step with a distance of 0 or less) they turn their object towards one target rotation after
 /// another, each turn over `rotationTime` seconds and followed by a pause of `rotationInterval`,
 /// without end; woken by the runner they log "Rotation started...". Only the targets differ.
-class IntervalTurner : public engine::Component {
+class IntervalTurner : public WakingHazard {
 public:
     enum class direction : int32_t { left = 0, right = 1 };
 
-    float activateDistance = 8.0f;
     direction rotateDirection = direction::left;
     float rotationTime = 0.5f;
     float rotationInterval = 0.2f;
     float rotationValue;
-
-    bool IsActive() const { return isRotate; }
 
 protected:
     /// `value`: the kind's default `rotationValue`, in degrees.
@@ -38,23 +33,17 @@ protected:
             .Field("rotateDirection", &IntervalTurner::rotateDirection)
             .Field("rotationTime", &IntervalTurner::rotationTime)
             .Field("rotationInterval", &IntervalTurner::rotationInterval)
-            .Field("rotationValue", &IntervalTurner::rotationValue)
-            .State("player", &IntervalTurner::player)
-            .State("isRotate", &IntervalTurner::isRotate)
-            .State(targetKey, &IntervalTurner::target);
+            .Field("rotationValue", &IntervalTurner::rotationValue);
+        DescribeWaking(type, "isRotate");
+        type.State(targetKey, &IntervalTurner::target);
     }
 
-    void Start() override;
-    void Update() override;
+    void Woken(bool atStart) override;
 
     /// The turns, one after another without end: the sequence that waking starts.
     virtual engine::Sequence Turns() = 0;
 
     glm::vec3 target{0.0f};  // the Euler angles of the latest or next turn's target
-
-private:
-    engine::Ref<engine::SceneObject> player;
-    bool isRotate = false;
 };
 
 template <>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/TimedSlide.h"
 
 /// A slide (TimedSlide) towards the approaching runner (-z).
@@ -8,5 +7,5 @@ class MoveForward : public TimedSlide {
 public:
     MoveForward() : TimedSlide({0.0f, 0.0f, -1.0f}) {}
 
-    static void Describe(engine::TypeBuilder<MoveForward>& type);
+    static void Describe(engine::TypeBuilder<MoveForward>& type) { DescribeSlide(type); }
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/StraightGlide.h"
 
 /// A glide (StraightGlide) towards the approaching runner (-z), 3 units by default, writing "Move forward..."
@@ -9,5 +8,5 @@ class MoveForward2 : public StraightGlide {
 public:
     MoveForward2() : StraightGlide(2, -1.0f, 3.0f, "Move forward...") {}
 
-    static void Describe(engine::TypeBuilder<MoveForward2>& type);
+    static void Describe(engine::TypeBuilder<MoveForward2>& type) { DescribeGlide(type, "targetZ"); }
 };

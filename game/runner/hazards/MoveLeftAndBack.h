@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/SideShuttle.h"
 
 /// A shuttle (SideShuttle) whose first leg goes to the left.
@@ -8,5 +7,5 @@ class MoveLeftAndBack : public SideShuttle {
 public:
     MoveLeftAndBack() : SideShuttle(-1.0f) {}
 
-    static void Describe(engine::TypeBuilder<MoveLeftAndBack>& type);
+    static void Describe(engine::TypeBuilder<MoveLeftAndBack>& type) { DescribeShuttle(type); }
 };

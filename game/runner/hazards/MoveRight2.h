@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/StraightGlide.h"
 
 /// A glide (StraightGlide) to the right (+x), 2 units by default.
@@ -8,5 +7,5 @@ class MoveRight2 : public StraightGlide {
 public:
     MoveRight2() : StraightGlide(0, 1.0f, 2.0f, nullptr) {}
 
-    static void Describe(engine::TypeBuilder<MoveRight2>& type);
+    static void Describe(engine::TypeBuilder<MoveRight2>& type) { DescribeGlide(type, "targetX"); }
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/SideShuttle.h"
 
 /// A shuttle (SideShuttle) whose first leg goes to the right.
@@ -8,5 +7,5 @@ class MoveRightAndBack : public SideShuttle {
 public:
     MoveRightAndBack() : SideShuttle(1.0f) {}
 
-    static void Describe(engine::TypeBuilder<MoveRightAndBack>& type);
+    static void Describe(engine::TypeBuilder<MoveRightAndBack>& type) { DescribeShuttle(type); }
 };

@@ -2,33 +2,25 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/hazards/WakingHazard.h"
 
 /// Sends a group of objects to their markers together, once, when the runner comes within
 /// `activateDistance` of this component's own object (in the start step with a distance of 0 or
 /// less): object i glides to where marker i is at that moment, over `moveTime` seconds, and stays.
 /// The two lists are the level's; they are expected to be of the same length.
-class MoveTo : public engine::Component {
+class MoveTo : public WakingHazard {
 public:
-    float activateDistance = 8.0f;
     float moveTime = 0.5f;
     std::vector<engine::Ref<engine::SceneObject>> moveObjects;
     std::vector<engine::Ref<engine::SceneObject>> targets;
 
     static void Describe(engine::TypeBuilder<MoveTo>& type);
 
-    bool IsMovingStarted() const { return isMovingStarted; }
+    bool IsMovingStarted() const { return IsActive(); }
 
 protected:
-    void Start() override;
-    void Update() override;
-
-private:
-    void Move();
-
-    engine::Ref<engine::SceneObject> player;
-    bool isMovingStarted = false;
+    void Woken(bool atStart) override;
 };

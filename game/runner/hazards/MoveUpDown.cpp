@@ -5,7 +5,6 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/runner/hazards/HazardProximity.h"
 
 using namespace engine;
 
@@ -14,27 +13,19 @@ void MoveUpDown::Describe(TypeBuilder<MoveUpDown>& type) {
         .Field("moveTime", &MoveUpDown::moveTime)
         .Field("moveDistance", &MoveUpDown::moveDistance)
         .Field("moveInterval", &MoveUpDown::moveInterval)
-        .Field("moveDirection", &MoveUpDown::moveDirection)
-        .State("player", &MoveUpDown::player)
-        .State("isRotate", &MoveUpDown::isRotate);
+        .Field("moveDirection", &MoveUpDown::moveDirection);
+    DescribeWaking(type, "isRotate");
 }
 
 void MoveUpDown::Start() {
-    player = HazardProximity::FindPlayer(Owner());
     if (moveDirection == direction::down)
         moveDistance = -moveDistance;
-    if (activateDistance <= 0.0f) {
-        isRotate = true;
-        StartSequence(RotateObject(false));
-    }
+    WakingHazard::Start();
 }
 
-void MoveUpDown::Update() {
-    if (activateDistance > 0.0f && !isRotate &&
-        HazardProximity::IsNear(player, GetTransform(), activateDistance)) {
-        isRotate = true;
-        StartSequence(RotateObject(true));
-    }
+void MoveUpDown::Woken(bool atStart) {
+    // Woken by the runner it makes one leg; started at once it bobs without end.
+    StartSequence(RotateObject(!atStart));
 }
 
 Sequence MoveUpDown::RotateObject(bool isOnce) {

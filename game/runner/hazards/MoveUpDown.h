@@ -2,21 +2,18 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/hazards/WakingHazard.h"
 
 /// Lifts or lowers its object by `moveDistance` over `moveTime` seconds. Woken by the runner coming
 /// within `activateDistance` it makes that one leg and rests at its end (a barrier that rises or drops
 /// in front of the runner); with a distance of 0 or less it starts in its start step and bobs up and
 /// down without end, pausing `moveInterval` after every leg.
-class MoveUpDown : public engine::Component {
+class MoveUpDown : public WakingHazard {
 public:
     enum class direction : int32_t { up = 0, down = 1 };
 
-    float activateDistance = 8.0f;
     float moveTime = 0.5f;
     /// Length of one leg; its sign flips after every leg.
     float moveDistance = 1.0f;
@@ -25,17 +22,12 @@ public:
 
     static void Describe(engine::TypeBuilder<MoveUpDown>& type);
 
-    bool IsActive() const { return isRotate; }
-
 protected:
     void Start() override;
-    void Update() override;
+    void Woken(bool atStart) override;
 
 private:
     engine::Sequence RotateObject(bool isOnce);
-
-    engine::Ref<engine::SceneObject> player;
-    bool isRotate = false;
 };
 
 template <>

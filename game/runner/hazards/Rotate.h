@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/HazardSpinner.h"
 
 /// A spinner (HazardSpinner) about its own vertical (local y) axis at `speed` degrees per second.
@@ -8,5 +7,5 @@ class Rotate : public HazardSpinner {
 public:
     Rotate() : HazardSpinner(Turn::OwnY) {}
 
-    static void Describe(engine::TypeBuilder<Rotate>& type);
+    static void Describe(engine::TypeBuilder<Rotate>& type) { DescribeSpinner(type); }
 };

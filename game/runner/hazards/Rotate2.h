@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/HazardSpinner.h"
 
 /// A spinner (HazardSpinner) about the world's vertical axis at `speed` degrees per second, positive
@@ -10,5 +9,5 @@ class Rotate2 : public HazardSpinner {
 public:
     Rotate2() : HazardSpinner(Turn::WorldY) {}
 
-    static void Describe(engine::TypeBuilder<Rotate2>& type);
+    static void Describe(engine::TypeBuilder<Rotate2>& type) { DescribeSpinner(type); }
 };

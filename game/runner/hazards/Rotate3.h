@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/HazardSpinner.h"
 
 /// A roller (HazardSpinner): it turns about its own local x axis by one degree in every frame step (+1
@@ -10,5 +9,5 @@ class Rotate3 : public HazardSpinner {
 public:
     Rotate3() : HazardSpinner(Turn::OwnXPerStep) {}
 
-    static void Describe(engine::TypeBuilder<Rotate3>& type);
+    static void Describe(engine::TypeBuilder<Rotate3>& type) { DescribeSpinner(type); }
 };

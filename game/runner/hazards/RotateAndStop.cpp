@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/runner/hazards/HazardProximity.h"
 
 using namespace engine;
 
@@ -15,25 +14,12 @@ void RotateAndStop::Describe(TypeBuilder<RotateAndStop>& type) {
     type.Field("activateDistance", &RotateAndStop::activateDistance)
         .Field("rotateDirection", &RotateAndStop::rotateDirection)
         .Field("time", &RotateAndStop::time)
-        .Field("rotationValue", &RotateAndStop::rotationValue)
-        .State("player", &RotateAndStop::player)
-        .State("isRotate", &RotateAndStop::isRotate);
+        .Field("rotationValue", &RotateAndStop::rotationValue);
+    DescribeWaking(type, "isRotate");
 }
 
-void RotateAndStop::Start() {
-    player = HazardProximity::FindPlayer(Owner());
-    if (activateDistance <= 0.0f) {
-        isRotate = true;
-        StartSequence(Turn());
-    }
-}
-
-void RotateAndStop::Update() {
-    if (activateDistance > 0.0f && !isRotate &&
-        HazardProximity::IsNear(player, GetTransform(), activateDistance)) {
-        isRotate = true;
-        StartSequence(Turn());
-    }
+void RotateAndStop::Woken(bool /*atStart*/) {
+    StartSequence(Turn());
 }
 
 Sequence RotateAndStop::Turn() {

@@ -2,20 +2,17 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/hazards/WakingHazard.h"
 
 /// Turns its object once about the vertical by `rotationValue` degrees over `time` seconds (positive
 /// yaw for `right`) when the runner comes within `activateDistance`, or in its start step with a distance
 /// of 0 or less, and keeps the turned rotation: a gate that swings shut or open.
-class RotateAndStop : public engine::Component {
+class RotateAndStop : public WakingHazard {
 public:
     enum class direction : int32_t { left = 0, right = 1 };
 
-    float activateDistance = 8.0f;
     direction rotateDirection = direction::left;
     /// Seconds.
     float time = 1.0f;
@@ -24,17 +21,11 @@ public:
 
     static void Describe(engine::TypeBuilder<RotateAndStop>& type);
 
-    bool IsActive() const { return isRotate; }
-
 protected:
-    void Start() override;
-    void Update() override;
+    void Woken(bool atStart) override;
 
 private:
     engine::Sequence Turn();
-
-    engine::Ref<engine::SceneObject> player;
-    bool isRotate = false;
 };
 
 template <>

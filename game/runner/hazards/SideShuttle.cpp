@@ -4,24 +4,11 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
-#include "game/runner/hazards/HazardProximity.h"
 
 using namespace engine;
 
-void SideShuttle::Start() {
-    player = HazardProximity::FindPlayer(Owner());
-    if (activateDistance <= 0.0f) {
-        isRotate = true;
-        StartSequence(MoveObject());
-    }
-}
-
-void SideShuttle::Update() {
-    if (activateDistance > 0.0f && !isRotate &&
-        HazardProximity::IsNear(player, GetTransform(), activateDistance)) {
-        isRotate = true;
-        StartSequence(MoveObject());
-    }
+void SideShuttle::Woken(bool /*atStart*/) {
+    StartSequence(MoveObject());
 }
 
 Sequence SideShuttle::MoveObject() {

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/runner/hazards/WakingHazard.h"
 
 /// What MoveLeftAndBack and MoveRightAndBack share: they shuttle their object sideways without end,
 /// first towards one side by `moveDistance`, then back, each leg a move of `moveSpeed` seconds followed
 /// by a pause of `waitTime`. It wakes when the runner comes within `activateDistance`, or in its start
 /// step with a distance of 0 or less. Each leg's end is measured from where the object is when the leg
 /// begins, so with a pause the object alternates between its start and the point `moveDistance` aside.
-class SideShuttle : public engine::Component {
+class SideShuttle : public WakingHazard {
 public:
-    float activateDistance = 8.0f;
     /// Duration of one leg in seconds.
     float moveSpeed = 0.5f;
     float moveDistance = 3.0f;
     float waitTime = 0.1f;
-
-    bool IsActive() const { return isRotate; }
 
 protected:
     /// `firstLeg` is -1 for a first leg to the left, +1 to the right.
@@ -31,20 +26,16 @@ protected:
         type.Field("activateDistance", &SideShuttle::activateDistance)
             .Field("moveSpeed", &SideShuttle::moveSpeed)
             .Field("moveDistance", &SideShuttle::moveDistance)
-            .Field("waitTime", &SideShuttle::waitTime)
-            .State("player", &SideShuttle::player)
-            .State("isRotate", &SideShuttle::isRotate)
-            .State("flag", &SideShuttle::flag);
+            .Field("waitTime", &SideShuttle::waitTime);
+        DescribeWaking(type, "isRotate");
+        type.State("flag", &SideShuttle::flag);
     }
 
-    void Start() override;
-    void Update() override;
+    void Woken(bool atStart) override;
 
 private:
     engine::Sequence MoveObject();
 
-    engine::Ref<engine::SceneObject> player;
-    bool isRotate = false;
     bool flag = false;  // the next leg goes back
     float firstLeg_;
 };

@@ -1,5 +1,0 @@
-#include "game/runner/hazards/Backward.h"
-
-void Backward::Describe(engine::TypeBuilder<Backward>& type) {
-    DescribeSlide(type);
-}

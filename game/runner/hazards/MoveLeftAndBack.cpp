@@ -1,5 +1,0 @@
-#include "game/runner/hazards/MoveLeftAndBack.h"
-
-void MoveLeftAndBack::Describe(engine::TypeBuilder<MoveLeftAndBack>& type) {
-    DescribeShuttle(type);
-}

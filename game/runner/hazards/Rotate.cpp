@@ -1,5 +1,0 @@
-#include "game/runner/hazards/Rotate.h"
-
-void Rotate::Describe(engine::TypeBuilder<Rotate>& type) {
-    DescribeSpinner(type);
-}
