@@ -201,6 +201,11 @@ void SceneBuilder::ReadFields() {
                 Fail(where + ", field " + Quoted(key), error.what());
             }
         }
+        try {
+            type.CheckLoaded(FieldSelf(component));
+        } catch (const FieldError& error) {
+            Fail(where, error.what());
+        }
     }
     pending_.clear();
 }

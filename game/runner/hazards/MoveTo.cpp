@@ -13,7 +13,8 @@ void MoveTo::Describe(TypeBuilder<MoveTo>& type) {
         .Field("moveObjects", &MoveTo::moveObjects)
         .Field("targets", &MoveTo::targets)
         .State("player", &MoveTo::player)
-        .State("isMovingStarted", &MoveTo::isMovingStarted);
+        .State("isMovingStarted", &MoveTo::isMovingStarted)
+        .SameLength("moveObjects", &MoveTo::moveObjects, "targets", &MoveTo::targets);
 }
 
 void MoveTo::Start() {
