@@ -178,7 +178,8 @@ TEST(Executable, InputScriptAndSaveFolderFaults) {
     Result nul =
         RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "nul.input").string());
     EXPECT_EQ(nul.status, 3) << nul.output;
-    EXPECT_NE(nul.output.find("nul.input:1: unknown event \"jump\\0ing\""), std::string::npos) << nul.output;
+    EXPECT_NE(nul.output.find("nul.input:1: byte 0x00 in column 10 is not text"), std::string::npos)
+        << nul.output;
 
     std::ofstream(folder / "a-file") << "";
     Result saveDir = RunGame(Headless + "--save-dir " + (folder / "a-file" / "save").string());
