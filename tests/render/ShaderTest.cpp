@@ -15,6 +15,7 @@
 #include "engine/render/GraphicsError.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
 
 namespace engine {
@@ -183,6 +184,17 @@ TEST(MaterialFiles, BadValuesAreRefusedNamingTheFileAndTheKey) {
     EXPECT_EQ(Material::Load("materials/Good")->RenderQueue(), 2450);
     ResourceStore::SetRoot(before);
     fs::remove_all(root);
+}
+
+TEST(TextureFiles, AFileBeyondWhatTheDecoderTakesIsRefusedNotNarrowed) {
+    EXPECT_EQ(Texture2D::DecodableLength("t.png", 2147483647u), 2147483647);
+    try {
+        Texture2D::DecodableLength("textures/Huge.png", 2147483648u);
+        ADD_FAILURE() << "a 2 GiB file was taken";
+    } catch (const GraphicsError& error) {
+        EXPECT_NE(std::string(error.what()).find("'textures/Huge.png': 2147483648 bytes"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(MaterialCopy, ACopyKeepsItsOwnPropertiesAndKeywords) {
