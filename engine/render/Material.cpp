@@ -92,6 +92,12 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     auto& loaded = LoadedMaterials();
     if (auto it = loaded.find(name); it != loaded.end())
         return it->second;
+    std::shared_ptr<Material> material = Read(name);
+    loaded.emplace(std::string(name), material);
+    return material;
+}
+
+std::shared_ptr<Material> Material::Read(std::string_view name) {
     const std::string file = std::string(name) + ".json";
     // The reader every data file goes through: its depth limit, its checks of numbers and its
     // "file:line:column: malformed JSON: ..." messages.
@@ -172,7 +178,6 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     } catch (const nlohmann::json::exception& error) {
         throw fail(error.what());
     }
-    loaded.emplace(std::string(name), material);
     return material;
 }
 
