@@ -1,7 +1,12 @@
 #include "app/Options.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace {
 
@@ -15,7 +20,38 @@ T Number(const std::string& option, const std::string& text) {
     return value;
 }
 
+void MakeWritableFolder(const char* option, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error) || access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw std::invalid_argument(std::string(option) + ": the folder '" + folder.string() +
+                                    "' cannot be made or written to" +
+                                    (error ? " (" + error.message() + ")" : std::string()));
+    }
+}
+
+/// The folder a file option writes into (none for a bare file name); a path that names a folder is
+/// not a file.
+void PrepareFileFolder(const char* option, const std::string& file) {
+    if (file.empty())
+        return;
+    const std::filesystem::path path(file);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error) || !path.has_filename())
+        throw std::invalid_argument(std::string(option) + ": '" + file + "' is a folder, not a file");
+    if (path.has_parent_path())
+        MakeWritableFolder(option, path.parent_path());
+}
+
 }  // namespace
+
+void Options::PrepareOutputFolders() const {
+    if (screenshotEvery > 0)
+        MakeWritableFolder("--screenshot-every", screenshotDir);
+    PrepareFileFolder("--screenshot", screenshot);
+    PrepareFileFolder("--dump", dumpFile);
+    PrepareFileFolder("--contact-sheet", contactSheet);
+}
 
 const char* Options::Usage() {
     return "Usage: game [options]\n"
@@ -126,5 +162,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option '" + arg + "'");
         }
     }
+    // Summed in 64 bits: two insets near the int limit must not wrap into a small or negative sum.
+    if (static_cast<int64_t>(options.safeTop) + options.safeBottom >= options.height)
+        throw std::invalid_argument("--safe-insets TOP+BOTTOM must leave some of the image's height");
     return options;
 }

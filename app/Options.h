@@ -33,4 +33,8 @@ struct Options {
     /// Parses argv; throws std::invalid_argument with a message naming the bad option.
     static Options Parse(const std::vector<std::string>& args);
     static const char* Usage();
+    /// Makes the folders that --screenshot, --screenshot-every, --dump and --contact-sheet write into,
+    /// before the run starts; throws std::invalid_argument naming the option whose folder cannot be
+    /// made or written to (a bad option, said at once rather than after the run).
+    void PrepareOutputFolders() const;
 };

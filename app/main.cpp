@@ -180,7 +180,6 @@ int Run(const Options& options) {
 
     renderer.SetGizmos(options.gizmos);
     if (options.screenshotEvery > 0) {
-        std::filesystem::create_directories(options.screenshotDir);
         renderer.SetScreenshotEvery(options.screenshotEvery, options.screenshotDir);
     }
     if (!options.screenshot.empty() && !headless)
@@ -282,9 +281,6 @@ int Run(const Options& options) {
     }
     if (sheet) {
         sheet->AddLast(engine::Time::FrameCount(), graphics);
-        std::filesystem::path path(options.contactSheet);
-        if (path.has_parent_path())
-            std::filesystem::create_directories(path.parent_path());
         sheet->Write(options.contactSheet);
     }
     if (options.stats) {
@@ -320,6 +316,12 @@ int main(int argc, char** argv) {
     }
     if (!options.describeTypes.empty())
         return DescribeTypes(options.describeTypes);
+    try {
+        options.PrepareOutputFolders();
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "game: %s\n", error.what());
+        return ExitBadOptions;
+    }
     try {
         return Run(options);
     } catch (const engine::ShaderError& error) {

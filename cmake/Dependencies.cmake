@@ -24,7 +24,15 @@ target_link_libraries(fuse_stb INTERFACE ${STB_LIBRARY})
 find_file(FUSE_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
 
 if(FUSE_BUILD_TESTS)
-  find_package(GTest REQUIRED)
+  if(FUSE_SANITIZE AND EXISTS /usr/src/googletest/CMakeLists.txt)
+    # With _GLIBCXX_SANITIZE_VECTOR every piece that fills or reads a std::vector must be built with
+    # it: GoogleTest registers tests in vectors that our code grows, so the sanitizer builds compile
+    # it from the sources that the googletest package installs, with the same flags.
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
   include(GoogleTest)
 endif()
 if(FUSE_BUILD_BENCHMARKS)

@@ -1,6 +1,7 @@
 #include "fuzz/FuzzAssets.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
 
 FuzzAssets& FuzzAssets::Shared() {
@@ -18,6 +19,8 @@ FuzzAssets::FuzzAssets() {
     root_ = pattern;
     std::filesystem::copy(FUSE_ASSETS_DIR, root_, std::filesystem::copy_options::recursive);
     graphics_ = engine::GraphicsContext::CreateHeadless(64, 64).release();
+    // Materials, shaders, textures and effects are read through the resource store: from the copy.
+    engine::ResourceStore::SetRoot(root_);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 }

@@ -45,6 +45,38 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+/// Where a line stops being text: a control byte other than white space, or bytes that are not UTF-8.
+/// Returns the column (from 0) of the first such byte, or npos for a line of text.
+std::size_t FirstNonText(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && !IsSpace(line[i])) || byte == 0x7f)
+                return i;
+            ++i;
+            continue;
+        }
+        // The length of a UTF-8 sequence from its lead byte; overlong forms and surrogates are refused.
+        std::size_t length = byte >= 0xc2 && byte <= 0xdf   ? 2
+                             : byte >= 0xe0 && byte <= 0xef ? 3
+                             : byte >= 0xf0 && byte <= 0xf4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > line.size())
+            return i;
+        const auto second = static_cast<unsigned char>(line[i + 1]);
+        if ((byte == 0xe0 && second < 0xa0) || (byte == 0xed && second > 0x9f) ||
+            (byte == 0xf0 && second < 0x90) || (byte == 0xf4 && second > 0x8f))
+            return i;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(line[i + k]) & 0xc0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 /// Reads the fields of one line in order; every complaint names the file and the line.
 class LineReader {
 public:
@@ -199,12 +231,21 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForMe
         if (lineEnd == std::string_view::npos)
             lineEnd = text.size();
         ++lineNumber;
-        SplitFields(text.substr(lineStart, lineEnd - lineStart), fields);
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        SplitFields(line, fields);
         lineStart = lineEnd + 1;
+        LineReader reader(nameForMessages, lineNumber, fields);
+        // Binary data is refused wherever it is, in comments too: it is not a script gone wrong but
+        // the wrong file.
+        if (std::size_t column = FirstNonText(line); column != std::string_view::npos) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(line[column]);
+            reader.Fail(std::string("byte 0x") + Hex[byte >> 4] + Hex[byte & 15] + " in column " +
+                        std::to_string(column + 1) + " is not text (an input script is a text file)");
+        }
         if (fields.empty())
             continue;
 
-        LineReader reader(nameForMessages, lineNumber, fields);
         if (fields.front() != "at") {
             reader.Fail("expected \"at <seconds> <event>\", found " + Quoted(fields.front()));
         }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonText.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
@@ -80,16 +81,32 @@ int Material::CompileLoaded(ProgramVisitor each, void* context) {
     return RenderStats::ProgramsCompiled() - before;
 }
 
+namespace {
+void RequireObject(const std::string& key, const nlohmann::json& value) {
+    if (!value.is_object())
+        throw FieldError("\"" + key + "\" is an object of named values");
+}
+}  // namespace
+
 std::shared_ptr<Material> Material::Load(std::string_view name) {
     auto& loaded = LoadedMaterials();
     if (auto it = loaded.find(name); it != loaded.end())
         return it->second;
+    std::shared_ptr<Material> material = Read(name);
+    loaded.emplace(std::string(name), material);
+    return material;
+}
+
+std::shared_ptr<Material> Material::Read(std::string_view name) {
     const std::string file = std::string(name) + ".json";
+    // The reader every data file goes through: its depth limit, its checks of numbers and its
+    // "file:line:column: malformed JSON: ..." messages.
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(ResourceStore::ReadText(file));
-    } catch (const nlohmann::json::exception& error) {
-        throw GraphicsError(file + ": " + error.what());
+        json = JsonText::Parse(ResourceStore::ReadText(file));
+    } catch (const JsonText::Fault& fault) {
+        throw GraphicsError(file + ":" + std::to_string(fault.Line()) + ":" + std::to_string(fault.Column()) +
+                            ": malformed JSON: " + fault.Reason());
     }
     auto fail = [&](const std::string& what) -> GraphicsError { return GraphicsError(file + ": " + what); };
     if (!json.is_object() || !json.contains("shader") || !json["shader"].is_string()) {
@@ -114,20 +131,24 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
                 FieldTraits<Color>::Read(color, value, reader);
                 material->SetColor(color);
             } else if (key == "colors") {
+                RequireObject(key, value);
                 for (const auto& [property, entry] : value.items()) {
                     Color color;
                     FieldTraits<Color>::Read(color, entry, reader);
                     material->SetColor(property, color);
                 }
             } else if (key == "floats") {
+                RequireObject(key, value);
                 for (const auto& [property, entry] : value.items()) {
                     material->SetFloat(property, detail::ReadFloat(entry));
                 }
             } else if (key == "vectors") {
+                RequireObject(key, value);
                 for (const auto& [property, entry] : value.items()) {
                     material->SetVector(property, detail::ReadVector<4>(entry));
                 }
             } else if (key == "textures") {
+                RequireObject(key, value);
                 for (const auto& [property, entry] : value.items()) {
                     if (!entry.is_string())
                         throw FieldError("texture \"" + property + "\" needs an asset name");
@@ -136,10 +157,18 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
             } else if (key == "keywords") {
                 if (!value.is_array())
                     throw FieldError("\"keywords\" is an array of names");
-                for (const auto& keyword : value)
+                for (const auto& keyword : value) {
+                    if (!keyword.is_string())
+                        throw FieldError("\"keywords\" is an array of names");
                     material->EnableKeyword(keyword.get<std::string>());
+                }
             } else if (key == "queue") {
-                material->SetRenderQueue(value.get<int>());
+                try {
+                    material->SetRenderQueue(
+                        static_cast<int>(detail::ReadInteger(value, 0, Shader::MaxQueue)));
+                } catch (const FieldError& error) {
+                    throw FieldError(std::string("\"queue\": ") + error.what());
+                }
             } else {
                 throw FieldError("unknown key \"" + key + "\"");
             }
@@ -149,7 +178,6 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     } catch (const nlohmann::json::exception& error) {
         throw fail(error.what());
     }
-    loaded.emplace(std::string(name), material);
     return material;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/render/Shader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -101,6 +103,27 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
                 Fail(fileName, lineNumber, "@" + directive + " needs a value");
             return words[index];
         };
+        // Numbers are read whole and checked: a queue beyond an int or a default beyond a float is
+        // bad data with its line, not an exception from the standard library.
+        auto wholeNumber = [&](size_t index, int least, int most) {
+            const std::string& word = argument(index);
+            int value = 0;
+            auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+            if (error != std::errc() || stop != word.data() + word.size() || value < least || value > most) {
+                Fail(fileName, lineNumber,
+                     "@" + directive + " expects a whole number from " + std::to_string(least) + " to " +
+                         std::to_string(most) + ", not '" + word + "'");
+            }
+            return value;
+        };
+        auto number = [&](size_t index) {
+            const std::string& word = argument(index);
+            float value = 0.0f;
+            auto [stop, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+            if (error != std::errc() || stop != word.data() + word.size() || !std::isfinite(value))
+                Fail(fileName, lineNumber, "@" + directive + " expects a finite number, not '" + word + "'");
+            return value;
+        };
         auto needPass = [&]() -> ShaderPass& {
             if (pass == nullptr)
                 Fail(fileName, lineNumber, "@" + directive + " before any @pass");
@@ -110,7 +133,7 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
         if (directive == "shader") {
             shader->name_ = argument(1);
         } else if (directive == "queue") {
-            shader->queue_ = std::stoi(argument(1));
+            shader->queue_ = wholeNumber(1, 0, Shader::MaxQueue);
         } else if (directive == "instancing") {
             shader->instancing_ = true;
         } else if (directive == "keywords") {
@@ -125,7 +148,7 @@ std::shared_ptr<Shader> Shader::Parse(std::string_view text, std::string_view fi
             if (value.components < 1 || value.components > 4)
                 Fail(fileName, lineNumber, "@default takes 1 to 4 numbers");
             for (int i = 0; i < value.components; ++i)
-                value.value[i] = std::stof(words[static_cast<size_t>(i) + 2]);
+                value.value[i] = number(static_cast<size_t>(i) + 2);
             shader->defaults_.push_back(value);
         } else if (directive == "common") {
             code = &shader->common_;

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <limits>
 #include <map>
 #include <string>
 
@@ -72,6 +73,14 @@ uint32_t Texture2D::GlName() {
     return glName_;
 }
 
+int Texture2D::DecodableLength(std::string_view name, size_t bytes) {
+    if (bytes > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        throw GraphicsError("cannot read the image '" + std::string(name) + "': " + std::to_string(bytes) +
+                            " bytes is more than an image file may hold (2 GiB)");
+    }
+    return static_cast<int>(bytes);
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     static std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> loaded;
     if (auto it = loaded.find(name); it != loaded.end()) {
@@ -83,8 +92,8 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     int height = 0;
     int channels = 0;
     stbi_set_flip_vertically_on_load(1);  // GL's rows start at the bottom
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), DecodableLength(name, bytes.size()), &width,
+                                            &height, &channels, 4);
     if (pixels == nullptr)
         throw GraphicsError("cannot read the image '" + std::string(name) + "': " + stbi_failure_reason());
     auto texture = std::make_shared<Texture2D>(

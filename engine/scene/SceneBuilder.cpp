@@ -69,11 +69,26 @@ SceneObject& SceneBuilder::Build(const nlohmann::json& json, Transform* parent) 
         } catch (const SceneError& error) {
             Fail(unnamed(), error.what());
         }
+        size_t copied = 0;
+        for (std::vector<const Transform*> open{&original->GetTransform()}; !open.empty(); ++copied) {
+            const Transform& next = *open.back();
+            open.pop_back();
+            for (size_t i = 0; i < next.ChildCount() && copied + open.size() <= MaxObjects; ++i)
+                open.push_back(&next.Child(i));
+        }
+        if (target_.Objects().size() + copied > MaxObjects) {
+            Fail(unnamed(), "placing the template '" + templateName->get<std::string>() +
+                                "' would pass the " + std::to_string(MaxObjects) +
+                                " objects a scene may hold");
+        }
         ObjectCopier copier;
         object = &copier.Copy(*original, target_, parent);
         if (name != nullptr)
             object->SetName(name->get<std::string>());
     } else {
+        if (target_.Objects().size() >= MaxObjects)
+            Fail(unnamed(),
+                 "the scene would pass the " + std::to_string(MaxObjects) + " objects it may hold");
         object = &target_.CreateObject(name->get<std::string>(), parent);
     }
     auto where = [object] { return "object " + Quoted(object->Path()); };
@@ -200,6 +215,11 @@ void SceneBuilder::ReadFields() {
             } catch (const SceneError& error) {
                 Fail(where + ", field " + Quoted(key), error.what());
             }
+        }
+        try {
+            type.CheckLoaded(FieldSelf(component));
+        } catch (const FieldError& error) {
+            Fail(where, error.what());
         }
     }
     pending_.clear();

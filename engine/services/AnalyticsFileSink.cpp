@@ -39,7 +39,7 @@ void AnalyticsFileSink::Record(const AnalyticsEvent& event) {
     // process dies between them.
     char line[LineRoom];
     const size_t length = FormatLine(event, line);
-    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool written = fd >= 0 && ::write(fd, line, length) == static_cast<ssize_t>(length);
     if (fd >= 0 && ::close(fd) != 0)
         written = false;

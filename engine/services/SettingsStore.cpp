@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -214,18 +216,49 @@ void SettingsStore::Format() {
     text_ += "\n}\n";
 }
 
+int SettingsStore::CreateLockedTemporary() {
+    // The lock is held until the process ends or closes the file: a store that opens later removes
+    // only the temporary files that no live writer holds (RemoveStaleTemporaries). The file is made
+    // without a name, locked, and only then given its name, so that no sweep ever finds a live
+    // writer's file between its creation and its lock.
+    int fd = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        char procPath[32];
+        std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+        static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        // Names need not be unpredictable, only unused: linkat never replaces or follows what is there.
+        uint64_t seed = static_cast<uint64_t>(::getpid()) * 0x9e3779b97f4a7c15ull ^
+                        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            for (size_t i = temporary_.size() - 6; i < temporary_.size(); ++i) {
+                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+                temporary_[i] = Letters[(seed >> 33) % (sizeof Letters - 1)];
+            }
+            if (::linkat(AT_FDCWD, procPath, AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+    }
+    // No unnamed files here (a file system without them, no /proc): created by name, then locked.
+    temporary_.replace(temporary_.size() - 6, 6, "XXXXXX");
+    fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
 std::string SettingsStore::ReplaceDurably() {
     // A fresh, exclusively created name per write: two writers (a second game instance, a tool)
     // cannot truncate each other's file before its rename, and nothing standing at a name chosen in
     // advance, such as a symbolic link, is ever followed. mkostemp fills in the pattern's last six
     // characters; they are put back for the next write.
     temporary_.replace(temporary_.size() - 6, 6, "XXXXXX");
-    int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    int fd = CreateLockedTemporary();
     if (fd < 0)
         return "cannot create " + temporary_ + ": " + ErrnoText();
-    // Held until the process ends or closes the file: a store that opens later removes only the
-    // temporary files that no live writer holds (RemoveStaleTemporaries).
-    ::flock(fd, LOCK_EX);
     // mkostemp creates the file readable by its owner only; settings files have always been 0644.
     if (::fchmod(fd, 0644) != 0) {
         std::string fault = "cannot set the mode of " + temporary_ + ": " + ErrnoText();

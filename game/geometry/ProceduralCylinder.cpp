@@ -18,7 +18,9 @@ void ProceduralCylinder::Describe(TypeBuilder<ProceduralCylinder>& type) {
         .State("radius", &ProceduralCylinder::radius)
         .State("length", &ProceduralCylinder::length)
         .State("numVertexColumns", &ProceduralCylinder::numVertexColumns)
-        .State("numVertexRows", &ProceduralCylinder::numVertexRows);
+        .State("numVertexRows", &ProceduralCylinder::numVertexRows)
+        .AtMost("radialSegments", &ProceduralCylinder::radialSegments, MaxSegments)
+        .AtMost("heightSegments", &ProceduralCylinder::heightSegments, MaxSegments);
 }
 
 void ProceduralCylinder::Update() {

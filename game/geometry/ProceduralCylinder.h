@@ -40,6 +40,8 @@ public:
     static constexpr float DEFAULT_RADIUS = 0.5f;
     static constexpr float DEFAULT_HEIGHT = 1.0f;
 
+    /// More segments than this in either direction is bad data at load (the mesh would not fit in memory).
+    static constexpr int32_t MaxSegments = 4096;
     int32_t radialSegments = DEFAULT_RADIAL_SEGMENTS;
     int32_t heightSegments = DEFAULT_HEIGHT_SEGMENTS;
 

@@ -42,7 +42,12 @@ void DustManager::Describe(engine::TypeBuilder<DustManager>& type) {
         .Field("spawnRegion", &DustManager::spawnRegion)
         .Field("spawnMap", &DustManager::spawnMap)
         .Field("updateProgress", &DustManager::updateProgress)
-        .State("consumed", &DustManager::consumed_);
+        .State("consumed", &DustManager::consumed_)
+        .AtLeast("numParticles", &DustManager::numParticles, 1)
+        .Required("dustCompute", &DustManager::dustCompute)
+        .Required("instancedMaterial", &DustManager::instancedMaterial)
+        .Required("mesh", &DustManager::mesh)
+        .Required("spawnMap", &DustManager::spawnMap);
 }
 
 void DustManager::Start() {

@@ -64,10 +64,32 @@ TEST(Executable, HelpListsEveryOption) {
 }
 
 TEST(Executable, BadOptionsExitWithStatus2) {
-    for (const char* arguments : {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus",
-                                  "--safe-insets 100", "--safe-insets 10,-5"}) {
+    for (const char* arguments :
+         {"--frames", "--frames many", "--size 720", "--dt 0", "--bogus", "--safe-insets 100",
+          "--safe-insets 10,-5", "--safe-insets 2147483647,2147483647",
+          "--size 720x100 --safe-insets 60,40"}) {
         EXPECT_EQ(RunGame(arguments).status, 2) << arguments;
     }
+}
+
+TEST(Executable, AnOutputFolderThatCannotBeMadeIsABadOptionSaidBeforeTheRun) {
+    std::filesystem::path folder = Scratch("output-folders");
+    std::ofstream(folder / "a-file") << "";
+    const std::string blocked = (folder / "a-file" / "below").string();
+    const std::string save = "--save-dir " + folder.string() + " ";
+    for (const std::string& options :
+         {"--screenshot " + blocked + "/shot.png", "--screenshot-every 5 " + blocked,
+          "--dump " + blocked + "/d.json", "--contact-sheet " + blocked + "/sheet.png",
+          "--dump " + folder.string()}) {
+        Result result = RunGame(Headless + save + options);
+        EXPECT_EQ(result.status, 2) << options << "\n" << result.output;
+        EXPECT_NE(result.output.find("game: --"), std::string::npos) << result.output;
+        // Said before the run: no level was loaded.
+        EXPECT_EQ(result.output.find("Travel distance"), std::string::npos) << result.output;
+    }
+    Result made = RunGame(Headless + save + "--frames 2 --dump " + (folder / "new" / "d.json").string());
+    EXPECT_EQ(made.status, 0) << made.output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "new" / "d.json"));
 }
 
 TEST(Executable, BadDataExitsWithStatus3AndNamesTheFault) {
@@ -192,7 +214,8 @@ TEST(Executable, InputScriptAndSaveFolderFaults) {
     Result nul =
         RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "nul.input").string());
     EXPECT_EQ(nul.status, 3) << nul.output;
-    EXPECT_NE(nul.output.find("nul.input:1: unknown event \"jump\\0ing\""), std::string::npos) << nul.output;
+    EXPECT_NE(nul.output.find("nul.input:1: byte 0x00 in column 10 is not text"), std::string::npos)
+        << nul.output;
 
     std::ofstream(folder / "a-file") << "";
     Result saveDir = RunGame(Headless + "--save-dir " + (folder / "a-file" / "save").string());

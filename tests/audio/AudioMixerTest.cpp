@@ -38,7 +38,16 @@ struct MixCase {
     std::vector<float> expected;
 };
 
+// The case's name, not its bytes: test names stay the same from run to run.
+void PrintTo(const MixCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AudioMixing : public ::testing::TestWithParam<MixCase> {};
+
+TEST(AudioMixingCases, PrintAsTheirNameSoThatTestNamesAreStable) {
+    EXPECT_EQ(::testing::PrintToString(MixCase{"Silence", [](AudioMixer&) {}, {0}}), "Silence");
+}
 
 TEST_P(AudioMixing, GivesTheExpectedSamples) {
     const MixCase& c = GetParam();

@@ -2,8 +2,10 @@
 // logged once, the dummy driver plays harmlessly, and a held loop lasts only while it is held.
 #include "engine/audio/Audio.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,28 @@ TEST_F(AudioFrontEnd, TheDummyDriverOpensOnTheFirstSoundAndPlaysHarmlessly) {
     Audio::Close();
     EXPECT_FALSE(Audio::DeviceOpen());
     EXPECT_TRUE(Audio::Muted()) << "closing keeps the mute state";
+}
+
+// The main thread changes the mixer (plays, holds, mutes, sets the volume) while the dummy driver's
+// callback thread mixes from it. Under ThreadSanitizer (the tsan preset) a change made without the
+// device's lock is a reported race; in other builds this is a plain use of the device.
+TEST_F(AudioFrontEnd, TheMainThreadChangesTheMixWhileTheCallbackThreadMixesIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::AllowDevice(true);
+    Audio::Play(blip);
+    ASSERT_TRUE(Audio::DeviceOpen());
+    // The dummy driver pulls a buffer about every 23 ms: a quarter of a second is some ten callbacks.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (int frame = 0; std::chrono::steady_clock::now() < end; ++frame) {
+        Audio::Play(blip, 0.5f);
+        Audio::HoldLoop(frame % 2 == 0 ? hum : blip);
+        Audio::SetMuted(frame % 7 == 0);
+        Audio::SetVolume(static_cast<float>(frame % 10) / 10.0f);
+        Audio::EndFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Audio::Close();
+    EXPECT_FALSE(Audio::DeviceOpen());
 }
 
 TEST_F(AudioFrontEnd, AHeldLoopStopsAtTheEndOfTheFirstFrameNobodyHeldIt) {

@@ -83,7 +83,16 @@ struct EffectCase {
     bool loops;
 };
 
+// The clip's name, not the case's bytes: test names stay the same from run to run.
+void PrintTo(const EffectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class GameEffects : public ::testing::TestWithParam<EffectCase> {};
+
+TEST(GameEffectCases, PrintAsTheirNameSoThatTestNamesAreStable) {
+    EXPECT_EQ(::testing::PrintToString(EffectCase{GameSound::Effect::Hit, "hit", 0, 1, false}), "hit");
+}
 
 TEST_P(GameEffects, AreShortAudibleInRangeAndEndQuietly) {
     const EffectCase& c = GetParam();

@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyNameCase{"leftshift", KeyCode::LeftShift, static_cast<int>(KeyCode::LeftShift)},
                       KeyNameCase{"back", KeyCode::Back, static_cast<int>(KeyCode::Back)}));
 
+TEST(InputScript, TextInCommentsMayBeUtf8) {
+    EXPECT_EQ(InputScript::Parse("# caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8e\xae\tok\r\nat 1 quit\n", "t.input")
+                  .Events()
+                  .size(),
+              1u);
+}
+
 TEST(InputScript, KeepsFileOrderAndSkipsCommentsAndBlankLines) {
     InputScript script = InputScript::Parse(
         "# a drag\n"
@@ -157,8 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"at 1 press 1e39 0", "test.input:1: bad number \"1e39\" (beyond the range of a float)"},
         MalformedCase{"at 1 touch 1 moved 0 -3.5e38",
                       "test.input:1: bad number \"-3.5e38\" (beyond the range of a float)"},
-        MalformedCase{std::string("at 1 jump\0ing", 13), "test.input:1: unknown event \"jump\\0ing\""},
-        MalformedCase{"at 1 keydown \x1b[2J", "test.input:1: unknown key \"\\x1b[2J\""},
+        MalformedCase{std::string("at 1 jump\0ing", 13),
+                      "test.input:1: byte 0x00 in column 10 is not text (an input script is a text file)"},
+        MalformedCase{"at 1 keydown \x1b[2J",
+                      "test.input:1: byte 0x1b in column 14 is not text (an input script is a text file)"},
+        MalformedCase{"at 1 quit\n# \xff\xfe binary in a comment",
+                      "test.input:2: byte 0xff in column 3 is not text (an input script is a text file)"},
+        MalformedCase{"# caf\xc3",
+                      "test.input:1: byte 0xc3 in column 6 is not text (an input script is a text file)"},
+        MalformedCase{"# overlong \xc0\xaf",
+                      "test.input:1: byte 0xc0 in column 12 is not text (an input script is a text file)"},
         MalformedCase{"at 2.0 quit\nat 1.5 quit", "test.input:2: time goes backwards: 1.5 after 2.0"},
         MalformedCase{"# header\n\nat 1 quit\r\n  at 1 move 1 # x only",
                       "test.input:4: missing y for \"move\""}));

@@ -15,6 +15,7 @@
 #include "engine/render/GraphicsError.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
 
 namespace engine {
@@ -125,6 +126,11 @@ TEST(ShaderParse, BadFilesAreRefusedWithTheirLine) {
         {"@shader A\nvoid main() {}\n", "GLSL outside"},
         {"@shader A\n@pass P\n@vertex\nvoid main() {}\n", "needs @vertex and @fragment"},
         {"@pass P\n@vertex\nvoid main(){}\n@fragment\nvoid main(){}\n", "no @shader"},
+        {"@shader A\n@queue soon\n", "A.shader:2: @queue expects a whole number from 0 to 5000, not 'soon'"},
+        {"@shader A\n@queue 3000000000\n", "A.shader:2: @queue expects a whole number from 0 to 5000"},
+        {"@shader A\n@queue -1\n", "A.shader:2: @queue expects a whole number from 0 to 5000"},
+        {"@shader A\n@default _X 1 1e39\n", "A.shader:2: @default expects a finite number, not '1e39'"},
+        {"@shader A\n@default _X one\n", "A.shader:2: @default expects a finite number, not 'one'"},
     };
     for (const auto& c : cases) {
         try {
@@ -133,6 +139,61 @@ TEST(ShaderParse, BadFilesAreRefusedWithTheirLine) {
         } catch (const GraphicsError& error) {
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
         }
+    }
+}
+
+// Material files are read by the one JSON reader of every data file and narrowed through the same
+// checked readers as component fields; each fault names the file.
+TEST(MaterialFiles, BadValuesAreRefusedNamingTheFileAndTheKey) {
+    const fs::path root = fs::path(::testing::TempDir()) / ("materials-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "materials");
+    fs::create_directories(root / "shaders");
+    fs::copy_file(fs::path(FUSE_SOURCE_DIR) / "assets" / "shaders" / "Diffuse.shader",
+                  root / "shaders" / "Diffuse.shader");
+    const fs::path before = ResourceStore::Root();
+    ResourceStore::SetRoot(root);
+    const struct {
+        const char* name;
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"HugeQueue", R"({"shader": "Diffuse", "queue": 1e300})",
+         "materials/HugeQueue.json: \"queue\": expected a whole number from 0 to 5000"},
+        {"WideQueue", R"({"shader": "Diffuse", "queue": 3000000000})",
+         "materials/WideQueue.json: \"queue\": expected a whole number from 0 to 5000"},
+        {"Malformed", "{\"shader\": \"Diffuse\",\n \"queue\": }", "materials/Malformed.json:2:"},
+        {"Deep", std::string(300, '[') + std::string(300, ']'), "materials/Deep.json:1:"},
+        {"KeywordNumber", R"({"shader": "Diffuse", "keywords": [7]})",
+         "materials/KeywordNumber.json: \"keywords\" is an array of names"},
+        {"FloatsList", R"({"shader": "Diffuse", "floats": [1]})",
+         "materials/FloatsList.json: \"floats\" is an object of named values"},
+        {"FloatBeyond", R"({"shader": "Diffuse", "floats": {"_X": 1e39}})",
+         "materials/FloatBeyond.json: expected a number within the range of a float"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / "materials" / (std::string(c.name) + ".json")) << c.text;
+        try {
+            Material::Load(std::string("materials/") + c.name);
+            ADD_FAILURE() << "accepted: " << c.name;
+        } catch (const GraphicsError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+        }
+    }
+    std::ofstream(root / "materials" / "Good.json") << R"({"shader": "Diffuse", "queue": 2450})";
+    EXPECT_EQ(Material::Load("materials/Good")->RenderQueue(), 2450);
+    ResourceStore::SetRoot(before);
+    fs::remove_all(root);
+}
+
+TEST(TextureFiles, AFileBeyondWhatTheDecoderTakesIsRefusedNotNarrowed) {
+    EXPECT_EQ(Texture2D::DecodableLength("t.png", 2147483647u), 2147483647);
+    try {
+        Texture2D::DecodableLength("textures/Huge.png", 2147483648u);
+        ADD_FAILURE() << "a 2 GiB file was taken";
+    } catch (const GraphicsError& error) {
+        EXPECT_NE(std::string(error.what()).find("'textures/Huge.png': 2147483648 bytes"), std::string::npos)
+            << error.what();
     }
 }
 

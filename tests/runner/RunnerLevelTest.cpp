@@ -210,6 +210,28 @@ TEST_F(RunnerLevel, AHeldRunAllocatesNothingWhileTheTailGrowsAndIsTrimmed) {
     EXPECT_EQ(Runner().MaxTailLength(), 20u + 6u * pickups);
 }
 
+// The tail holds at most `pointCount` points, and reaches exactly that many while the finger is held:
+// a cap off by one either way fails here, frame by frame, as the fuse burns the count down.
+TEST_F(RunnerLevel, TheTailNeverHoldsMoreThanPointCountAndFillsUpToIt) {
+    LoadLevel();
+    Frames(1);
+    EmptyTrack();
+    Play("at 0.2 press 360 900\nat 0.3 release\nat 0.5 press 360 900\n");
+    int framesAtTheCap = 0;
+    int lowestCapSeen = Runner().PointCount();
+    while (engine::Time::GameClock() < 4.0) {
+        engine.Frame(FrameTime);
+        const int cap = Runner().PointCount();
+        ASSERT_LE(Runner().TailLength(), static_cast<size_t>(cap))
+            << "at " << engine::Time::GameClock() << " s";
+        framesAtTheCap += Runner().TailLength() == static_cast<size_t>(cap) ? 1 : 0;
+        lowestCapSeen = std::min(lowestCapSeen, cap);
+    }
+    EXPECT_GT(framesAtTheCap, 60) << "the held tail fills up to the cap";
+    EXPECT_LT(lowestCapSeen, 15) << "the fuse burnt the cap down meanwhile";
+    EXPECT_FALSE(Runner().isPlayerDead);
+}
+
 TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     LoadLevel();
     Frames(1);

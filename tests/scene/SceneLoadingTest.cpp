@@ -295,6 +295,33 @@ struct BadProject {
     const char* message;
 };
 
+TEST_F(SceneLoading, TemplatesThatPlaceEachOtherInLayersAreBoundedNamingTheTemplate) {
+    // Each layer places the one below it 20 times: the fourth would hold 168,421 objects.
+    Write("templates/L0.json", R"({"name": "L0"})");
+    for (int layer = 1; layer <= 4; ++layer) {
+        std::string children;
+        for (int i = 0; i < 20; ++i)
+            children +=
+                std::string(i > 0 ? ", " : "") + R"({"template": "L)" + std::to_string(layer - 1) + "\"}";
+        Write("templates/L" + std::to_string(layer) + ".json",
+              R"({"name": "L)" + std::to_string(layer) + R"(", "children": [)" + children + "]}");
+    }
+    Write("scenes/bad.json", R"({"objects": [{"template": "L4"}]})");
+    try {
+        scenes->Build(1);
+        FAIL() << "the layered templates loaded";
+    } catch (const SceneError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("L4.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("placing the template 'L3' would pass the 100000 objects a scene may hold"),
+                  std::string::npos)
+            << message;
+    }
+    // Three layers (8,421 objects) are within the bound.
+    Write("scenes/bad.json", R"({"objects": [{"template": "L3"}]})");
+    EXPECT_EQ(scenes->Build(1)->Objects().size(), 8421u);
+}
+
 TEST_F(SceneLoading, BadProjectSettingsAreRefusedNamingTheFile) {
     const BadProject cases[] = {
         {"parent folders", R"({"scenes": ["../../x"]})", "scene name \"../../x\" must be a plain file name"},

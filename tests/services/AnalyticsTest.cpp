@@ -122,3 +122,22 @@ TEST_F(AnalyticsTest, WriteFailureIsLoggedOnceAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, ALinkInTheSaveFolderIsNotWrittenThrough) {
+    // The save folder's analytics file made a link to a file elsewhere: that file stays as it was.
+    const std::filesystem::path outside = temp.Path() / "outside.txt";
+    std::ofstream(outside) << "keep\n";
+    std::filesystem::create_directories(temp.Path() / "save");
+    std::filesystem::create_symlink(outside, temp.Path() / "save" / "analytics.jsonl");
+    Analytics::Shared().Open(temp.Path() / "save");
+    engine::LogCapture log;
+    Analytics::Shared().GameStarted(1);
+    std::ifstream in(outside);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep\n");
+    EXPECT_TRUE(log.Contains("Error: analytics ")) << "the refusal is logged";
+}
+
+}  // namespace

@@ -85,8 +85,16 @@ Sequence Player::MoveFuse() {
     // The clock runs from the start step, not from the first press, and ticks on after the run ends.
     while (true) {
         co_await Wait(FuseStepSeconds);
-        if (manager->isGameStarted)
+        if (manager->isGameStarted) {
             pointCount = pointCount - 1;
+            // Trimmed at once: the tail holds at most pointCount points at every moment, not only
+            // from the next point or release on (the end of the run stays the frame step's).
+            if (pointCount > 0 && !manager->isGameOver && !isPlayerDead &&
+                points.size() > static_cast<size_t>(pointCount)) {
+                DropOldest(points.size() - static_cast<size_t>(pointCount));
+                DrawTail();
+            }
+        }
     }
 }
 

@@ -9,7 +9,8 @@ using namespace engine;
 void ContinuousMove::Describe(TypeBuilder<ContinuousMove>& type) {
     type.Field("time", &ContinuousMove::time)
         .Field("movePoints", &ContinuousMove::movePoints)
-        .Field("moveObject", &ContinuousMove::moveObject);
+        .Field("moveObject", &ContinuousMove::moveObject)
+        .MinLength("movePoints", &ContinuousMove::movePoints, 2);
 }
 
 void ContinuousMove::Start() {

@@ -14,7 +14,7 @@
 class ContinuousMove : public engine::Component {
 public:
     float time = 0.5f;
-    /// Entries 0 and 1 are the ends of the shuttle; further entries are not used.
+    /// Entries 0 and 1 are the ends of the shuttle (fewer is bad data at load); further entries are not used.
     std::vector<engine::Ref<engine::SceneObject>> movePoints;
     engine::Ref<engine::SceneObject> moveObject;
 

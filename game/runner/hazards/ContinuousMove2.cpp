@@ -15,7 +15,12 @@ void ContinuousMove2::Describe(TypeBuilder<ContinuousMove2>& type) {
         .Field("moveObjects", &ContinuousMove2::moveObjects)
         .State("moveTargets", &ContinuousMove2::moveTargets)
         .State("timer", &ContinuousMove2::timer)
-        .State("isStarted", &ContinuousMove2::isStarted);
+        .State("isStarted", &ContinuousMove2::isStarted)
+        .SameLength("moveObjects", &ContinuousMove2::moveObjects, "movePoints", &ContinuousMove2::movePoints)
+        .SameLength("moveObjects", &ContinuousMove2::moveObjects, "movePoints2",
+                    &ContinuousMove2::movePoints2)
+        .SameLength("moveObjects", &ContinuousMove2::moveObjects, "time", &ContinuousMove2::time)
+        .SameLength("moveObjects", &ContinuousMove2::moveObjects, "delay", &ContinuousMove2::delay);
     // `state` is a list of flags, which has no field form; it follows from the dumped targets.
 }
 

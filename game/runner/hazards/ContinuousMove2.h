@@ -12,10 +12,10 @@
 
 /// Shuttles each of several objects between its own two markers, with its own leg time and start delay,
 /// from the start step on, without waiting for the runner. Entry j of the five lists belongs to moved
-/// object j (the level gives them the same length). Object j first waits 0.1 s plus `delay`[j], glides
-/// to marker A (`movePoints`[j]) in `time`[j] seconds, then goes on B, A, B, ... with legs of `time`[j]
-/// and no pause beyond the frame in which a leg's time runs out. Each leg heads for where its marker is
-/// when the leg begins.
+/// object j (lists of different lengths are bad data at load). Object j first waits 0.1 s plus `delay`[j],
+/// glides to marker A (`movePoints`[j]) in `time`[j] seconds, then goes on B, A, B, ... with legs of
+/// `time`[j] and no pause beyond the frame in which a leg's time runs out. Each leg heads for where its
+/// marker is when the leg begins.
 class ContinuousMove2 : public engine::Component {
 public:
     std::vector<float> time;

@@ -10,7 +10,8 @@ void MoveTo::Describe(TypeBuilder<MoveTo>& type) {
     type.Field("activateDistance", &MoveTo::activateDistance)
         .Field("moveTime", &MoveTo::moveTime)
         .Field("moveObjects", &MoveTo::moveObjects)
-        .Field("targets", &MoveTo::targets);
+        .Field("targets", &MoveTo::targets)
+        .SameLength("moveObjects", &MoveTo::moveObjects, "targets", &MoveTo::targets);
     DescribeWaking(type, "isMovingStarted");
 }
 

@@ -10,7 +10,7 @@
 /// Sends a group of objects to their markers together, once, when the runner comes within
 /// `activateDistance` of this component's own object (in the start step with a distance of 0 or
 /// less): object i glides to where marker i is at that moment, over `moveTime` seconds, and stays.
-/// The two lists are the level's; they are expected to be of the same length.
+/// The two lists go together, entry for entry: lists of different lengths are bad data at load.
 class MoveTo : public WakingHazard {
 public:
     float moveTime = 0.5f;

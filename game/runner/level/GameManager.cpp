@@ -100,7 +100,12 @@ void GameManager::Describe(TypeBuilder<GameManager>& type) {
         .State("isProgressTargetReached", &GameManager::isProgressTargetReached)
         .Field("bloodVFX", &GameManager::bloodVFX)
         .Field("bloodExplosion", &GameManager::bloodExplosion)
-        .Field("particleFX", &GameManager::particleFX);
+        .Field("particleFX", &GameManager::particleFX)
+        .MinLength("colors", &GameManager::colors, 1)
+        .Check([](const GameManager& self) {
+            if (self.isLoadLevel && self.levels.empty())
+                throw FieldError("'isLoadLevel' is set and 'levels' is empty: there is no level to show");
+        });
 }
 
 void GameManager::Start() {

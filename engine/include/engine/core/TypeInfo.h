@@ -35,6 +35,13 @@ public:
     uint8_t Steps() const { return steps_; }
     /// The size of one component of the type (0 when not registered): scene loads reserve blocks of it.
     size_t Size() const { return size_; }
+    /// Runs the type's load checks on a component whose inspector values a scene or template has just
+    /// set: fields that must fit together (lists of one length, a count of at least 1). Throws
+    /// FieldError naming the fields that do not.
+    void CheckLoaded(const void* self) const {
+        for (const auto& check : checks_)
+            check(self);
+    }
 
 private:
     template <class C>
@@ -45,6 +52,7 @@ private:
     std::type_index type_;
     std::vector<FieldInfo> fields_;
     std::function<std::unique_ptr<Component>()> create_;
+    std::vector<std::function<void(const void* self)>> checks_;
     bool registered_ = false;
     uint8_t steps_ = AllComponentSteps;
     size_t size_ = 0;

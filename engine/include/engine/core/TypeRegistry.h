@@ -56,6 +56,68 @@ public:
         return *this;
     }
 
+    /// A load check: run once a scene or template entry has set every inspector value (before the
+    /// awake step), it throws FieldError naming the fields when they do not fit together. Bad data is
+    /// refused at load instead of being read past its end inside a step.
+    TypeBuilder& Check(std::function<void(const C&)> check) {
+        info_.checks_.push_back(
+            [check = std::move(check)](const void* self) { check(*static_cast<const C*>(self)); });
+        return *this;
+    }
+    /// Two lists that go together, entry for entry: they must be of the same length.
+    template <class A, class B, class OwnerA, class OwnerB>
+    TypeBuilder& SameLength(const char* nameA, A OwnerA::*a, const char* nameB, B OwnerB::*b) {
+        return Check([nameA, a, nameB, b](const C& self) {
+            const size_t lengthA = (self.*a).size();
+            const size_t lengthB = (self.*b).size();
+            if (lengthA != lengthB) {
+                throw FieldError("'" + std::string(nameA) + "' has " + std::to_string(lengthA) +
+                                 " entries and '" + nameB + "' has " + std::to_string(lengthB) +
+                                 ": the two lists go together, entry for entry");
+            }
+        });
+    }
+    /// A list that needs at least `least` entries.
+    template <class T, class Owner>
+    TypeBuilder& MinLength(const char* name, T Owner::*member, size_t least) {
+        return Check([name, member, least](const C& self) {
+            const size_t length = (self.*member).size();
+            if (length < least) {
+                throw FieldError("'" + std::string(name) + "' has " + std::to_string(length) +
+                                 " entries; it needs at least " + std::to_string(least));
+            }
+        });
+    }
+    /// A number taken as a size (segments, points) that must not exceed `most`: beyond it the memory a
+    /// step would ask for, or its index arithmetic, runs away.
+    template <class T, class Owner>
+    TypeBuilder& AtMost(const char* name, T Owner::*member, T most) {
+        return Check([name, member, most](const C& self) {
+            if (!(self.*member <= most)) {
+                throw FieldError("'" + std::string(name) + "' is " + std::to_string(self.*member) +
+                                 "; it may be at most " + std::to_string(most));
+            }
+        });
+    }
+    /// A reference the component cannot do without (an asset, an object): null is bad data.
+    template <class T, class Owner>
+    TypeBuilder& Required(const char* name, T Owner::*member) {
+        return Check([name, member](const C& self) {
+            if (!(self.*member))
+                throw FieldError("'" + std::string(name) + "' is required and may not be null");
+        });
+    }
+    /// A number taken as a count or divisor that must be at least `least`.
+    template <class T, class Owner>
+    TypeBuilder& AtLeast(const char* name, T Owner::*member, T least) {
+        return Check([name, member, least](const C& self) {
+            if (!(self.*member >= least)) {
+                throw FieldError("'" + std::string(name) + "' is " + std::to_string(self.*member) +
+                                 "; it must be at least " + std::to_string(least));
+            }
+        });
+    }
+
 private:
     template <class T, class Owner>
     static FieldInfo MakeField(const char* name, T Owner::*member) {

@@ -36,6 +36,9 @@ public:
     /// "materials/Bar" (the asset's path without ".json"), loaded once and shared. Throws
     /// ResourceError or GraphicsError naming the asset.
     static std::shared_ptr<Material> Load(std::string_view name);
+    /// Reads the material file afresh, without looking at or adding to what Load shares (the fuzzer
+    /// reads one file many times).
+    static std::shared_ptr<Material> Read(std::string_view name);
     /// A new material that uses the shader of this name.
     static std::shared_ptr<Material> Create(std::string_view shaderName);
     /// The material objects get when none is given: "Diffuse", white.

@@ -56,6 +56,8 @@ public:
     ~Shader();
 
     const std::string& Name() const { return name_; }
+    /// The highest render queue a shader or material file may give.
+    static constexpr int MaxQueue = 5000;
     int Queue() const { return queue_; }
     int PassCount() const { return static_cast<int>(passes_.size()); }
     const ShaderPass& Pass(int index) const { return passes_[static_cast<size_t>(index)]; }

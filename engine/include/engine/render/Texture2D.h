@@ -22,6 +22,9 @@ public:
     /// "textures/Spawn.png" through the resource store; loaded once and shared. Throws ResourceError
     /// or GraphicsError for an image it cannot read.
     static std::shared_ptr<Texture2D> Load(std::string_view name);
+    /// The length of an image file as the decoder takes it (an int): a file beyond that (2 GiB) is
+    /// refused with GraphicsError naming it instead of being narrowed to a wrong, negative length.
+    static int DecodableLength(std::string_view name, size_t bytes);
     /// A 1x1 white texture, for images and materials without one.
     static std::shared_ptr<Texture2D> White();
 

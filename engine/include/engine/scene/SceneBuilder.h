@@ -30,8 +30,13 @@ class Transform;
 /// or a placed template: { "template": "BonusBar", and optionally "name", "tag", "layer", "active",
 /// "position", "rotation", "scale", "children" }. Only "name" is required of a plain object.
 /// Children nest as deep as JsonText::MaxDepth lets a file go (about 120 levels).
+/// A scene, and the templates loaded for it, hold at most MaxObjects objects: templates that place
+/// each other in layers multiply, and the placement that would pass the bound is refused, naming the
+/// file and the template.
 class SceneBuilder final : public FieldReader {
 public:
+    static constexpr size_t MaxObjects = 100000;
+
     /// `templateRoot` set: references resolve inside that template (paths start with its root's name).
     SceneBuilder(const ProjectSettings& settings, TemplateStore& templates, std::filesystem::path file,
                  Scene& target);

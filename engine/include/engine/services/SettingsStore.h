@@ -18,7 +18,12 @@ namespace engine {
 /// Setting a key to the value it already holds writes nothing. A file that cannot be read is
 /// never deleted: it is set aside as settings.json.corrupt-<n> and the store starts empty.
 /// Opening a store removes the temporary files that writers killed before their rename left behind;
-/// each writer holds a lock on its own temporary file, so one that is still writing keeps it.
+/// each writer holds a lock on its own temporary file, taken before the file has a name, so one that
+/// is still writing keeps it.
+///
+/// One save folder serves one running game at a time: two games on one folder each rewrite the whole
+/// file from their own memory, so the last to save wins and the other's changed keys are lost (the
+/// file itself stays whole).
 ///
 /// Game code saves from a frame (a gem counted into the total), so a write allocates nothing once the
 /// key exists: the file's text is laid out in a buffer kept between writes (reserved when the store
@@ -52,6 +57,8 @@ private:
     void Format();
     /// Replaces the file with text_ through a fresh temporary file. Returns an empty text or the fault.
     std::string ReplaceDurably();
+    /// A temporary file for the next write, named temporary_, locked before it can be seen; -1 on failure.
+    int CreateLockedTemporary();
 
     struct Entry {
         std::int32_t value;
