@@ -182,13 +182,21 @@ void GameManager::Update() {
 }
 
 void GameManager::ShowFPS() {
+    // This step runs only in frames that are played, and the unscaled clock stands still while the game
+    // is paused: the readout counts the played frames and their time since the last readout. The first
+    // frame after a pause, measured by the windowed loop from the last paused frame, may last a sliver
+    // of a millisecond; counted as one frame among the others it does not make the readout jump.
+    ++framesSinceReadout_;
+    secondsSinceReadout_ += static_cast<double>(Time::UnscaledDeltaTime());
     float now = static_cast<float>(Time::UnscaledTime());
     if (now <= _timer)
         return;
-    float frameTime = Time::UnscaledDeltaTime();
-    // A frame of no length (a frame time of 0) shows 0 rather than dividing by zero.
-    int framesPerSecond = frameTime > 0.0f ? static_cast<int>(1.0f / frameTime) : 0;
+    // Frames of no length (a frame time of 0) show 0 rather than dividing by zero.
+    const long framesPerSecond =
+        secondsSinceReadout_ > 0.0 ? std::lround(framesSinceReadout_ / secondsSinceReadout_) : 0;
     _fpsText->SetText("FPS: " + std::to_string(framesPerSecond));
+    framesSinceReadout_ = 0;
+    secondsSinceReadout_ = 0.0;
     _timer = now + _hudRefreshRate;
 }
 
@@ -321,6 +329,12 @@ Sequence GameManager::GiftGems() {
         GameSound::Play(GameSound::Effect::CountTick);
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);
+}
+
+bool GameManager::ResultShown() const {
+    const SceneObject* success = panelLevelSuccess.Get();
+    const SceneObject* fail = panelLevelFail.Get();
+    return (success != nullptr && success->ActiveSelf()) || (fail != nullptr && fail->ActiveSelf());
 }
 
 void GameManager::RestartGame() {

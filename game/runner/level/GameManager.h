@@ -24,7 +24,9 @@ class Rope;
 /// bonus bars beyond the end of the track, waits for the first press (which hides the tap-to-start
 /// prompt and shows the rope's fuse), then fills the progress bar with the character's progress along
 /// the track and plays the end-of-track blasts once it passes 99.6 percent. Also keeps the
-/// frames-per-second readout. One per level scene, on an object named and tagged "GameManager".
+/// frames-per-second readout (every `_hudRefreshRate` seconds: the frames played since the last one
+/// over their unscaled time, so that a pause counts neither). One per level scene, on an object named and
+/// tagged "GameManager".
 ///
 /// The run ends when the fuse burns through (ShootRagdoll: the ragdoll flies along the bonus bars and
 /// the verdict comes 3 s later, won if the progress bar is full) or on a deadly touch (KillPlayer: the
@@ -87,6 +89,11 @@ public:
     /// Advances and saves the level, then reloads.
     void NextLevel();
 
+    /// A result panel (success or failure) is up: the level waits for its button.
+    bool ResultShown() const;
+    /// The character has reached the end of the track (the progress bar is full).
+    bool IsProgressTargetReached() const { return isProgressTargetReached; }
+
 protected:
     void Start() override;
     void Update() override;
@@ -112,4 +119,6 @@ private:
     float time = 0.0f;
     bool isProgressTargetReached = false;
     std::vector<engine::Ref<engine::Transform>> giftIcons_;  // the scattered icons of GiftGems
+    int framesSinceReadout_ = 0;        // played frames since the last frame-rate readout
+    double secondsSinceReadout_ = 0.0;  // their unscaled time
 };
