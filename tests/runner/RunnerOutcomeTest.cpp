@@ -32,6 +32,12 @@ protected:
     std::string GemLabel() {
         return Required(Object("Canvas/Gem Counter/Gem Count").GetComponent<Text>(), "text").text;
     }
+    std::string SumLabel() {
+        return Required(Object("Canvas/Panel Level Success/Subtitle").GetComponent<Text>(), "text").text;
+    }
+    std::string CauseLabel() {
+        return Required(Object("Canvas/Panel Level Fail/Subtitle").GetComponent<Text>(), "text").text;
+    }
     glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
     int Count(const std::string& name) {
         int count = 0;
@@ -342,6 +348,7 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
     int mostIcons = 0;
     int steps = 0;
     std::string label = GemLabel();
+    std::vector<std::string> sums;  // what the panel's sum read, each time it changed while shown
     for (int frame = 0; frame < 60 * 9; ++frame) {
         Frames(1);
         mostIcons = std::max(mostIcons, Count("GemIcon"));
@@ -349,9 +356,16 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
             ++steps;
             label = GemLabel();
         }
+        if (Object("Canvas/Panel Level Success").ActiveSelf() && (sums.empty() || sums.back() != SumLabel()))
+            sums.push_back(SumLabel());
     }
     EXPECT_TRUE(Object("Canvas/Panel Level Success").ActiveSelf());
     const int won = c.gems * c.multiplier;
+    const std::string sum = std::to_string(c.gems) + " \u00d7 " + std::to_string(c.multiplier) + " = ";
+    ASSERT_FALSE(sums.empty());
+    EXPECT_EQ(sums.front(), sum + "0") << "the sum shows with the panel and counts up from 0";
+    EXPECT_EQ(sums.back(), sum + std::to_string(won));
+    EXPECT_EQ(sums.size(), static_cast<size_t>(c.steps) + 1) << "one reading per count-up step";
     EXPECT_EQ(mostIcons, c.icons);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(GemLabel(), std::to_string(10 + won)) << "every gem won is counted, the remainder too";
@@ -443,5 +457,50 @@ INSTANTIATE_TEST_SUITE_P(Colours, RunnerBonusBar,
                              return "CounterAt" +
                                     (before < 0 ? "Minus" + std::to_string(-before) : std::to_string(before));
                          });
+
+struct CauseCase {
+    const char* name;
+    int level;           // the saved level that shows the deadly object
+    const char* object;  // the deadly object put on the character, or none: the fuse burns out
+    const char* cause;
+};
+
+void PrintTo(const CauseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunnerFailCause : public RunnerOutcome, public ::testing::WithParamInterface<CauseCase> {};
+
+TEST_P(RunnerFailCause, TheFailurePanelNamesWhatEndedTheRun) {
+    const CauseCase c = GetParam();
+    SavedSettings::SetInt("level", c.level);
+    LoadLevel();
+    Frames(2);  // the shown level's objects start in the second frame
+    EmptyTrack();
+    Press();
+    Frames(30);
+    if (c.object != nullptr) {
+        SceneObject& deadly = Object(c.object);
+        // Its group was taken off the track with the rest; only this one comes back.
+        for (Transform* up = deadly.GetTransform().Parent(); up != nullptr; up = up->Parent())
+            up->Owner().SetActive(true);
+        MoveOntoPlayer(deadly);
+    } else {
+        Release();  // short of the end: the fuse burns out
+    }
+    ASSERT_TRUE(StepUntil([&] { return Object("Canvas/Panel Level Fail").ActiveSelf(); }, 12.0));
+    EXPECT_EQ(CauseLabel(), c.cause);
+    EXPECT_EQ(Runner().TubeMesh() == nullptr, c.object != nullptr) << "killed, or blown up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RunnerFailCause,
+    ::testing::Values(
+        CauseCase{"FuseBurntOut", 0, nullptr, "The fuse burnt out before the end"},
+        CauseCase{"Spikes", 0, "Levels/Level 1/Deadly/Spikes 3", "Hit by a spike"},
+        CauseCase{"SlidingWall", 0, "Levels/Level 1/Hazards/Sliding Wall 1", "Hit by a sliding wall"},
+        CauseCase{"RollingDrum", 2, "Levels/Level 3/Hazards/Roller/Drum", "Hit by the rolling drum"},
+        CauseCase{"Pendulum", 3, "Levels/Level 4/Hazards/Pendulum/Bob", "Hit by a pendulum"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/Camera.h"
@@ -51,8 +53,26 @@ constexpr float ScatterDepth = 1.0f;
 constexpr float CountUpSeconds = 1.4f;
 constexpr float OneFrame = 0.001f;
 
+constexpr float ContactReach = 0.05f;
+
 float Z(const Ref<SceneObject>& object) {
     return object->GetTransform().Position().z;
+}
+
+/// `format` with each {0}, {1} and {2} replaced by the value of that place.
+std::string Fill(const std::string& format, const int32_t (&values)[3]) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '2') {
+            out += std::to_string(values[format[i + 1] - '0']);
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -100,12 +120,23 @@ void GameManager::Describe(TypeBuilder<GameManager>& type) {
         .State("isProgressTargetReached", &GameManager::isProgressTargetReached)
         .Field("bloodVFX", &GameManager::bloodVFX)
         .Field("bloodExplosion", &GameManager::bloodExplosion)
-        .Field("particleFX", &GameManager::particleFX);
+        .Field("particleFX", &GameManager::particleFX)
+        .Field("txtRewardSum", &GameManager::txtRewardSum)
+        .Field("rewardSumFormat", &GameManager::rewardSumFormat)
+        .Field("txtFailCause", &GameManager::txtFailCause)
+        .Field("fuseOutCause", &GameManager::fuseOutCause)
+        .Field("hitCauseNames", &GameManager::hitCauseNames)
+        .Field("hitCauses", &GameManager::hitCauses)
+        .Field("hitCauseOther", &GameManager::hitCauseOther);
 }
 
 void GameManager::Start() {
     DataManager::isMouseDown = false;
     Time::SetTargetFrameRate(60);
+    if (hitCauseNames.size() != hitCauses.size())
+        Log::Write("Error: GameManager on '" + Owner().Path() + "': hitCauseNames has " +
+                   std::to_string(hitCauseNames.size()) + " entries and hitCauses " +
+                   std::to_string(hitCauses.size()) + "; only the pairs are used");
     if (isLoadLevel)
         LoadLevel();
     levelEnd = SceneObject::Find("LevelEnd");
@@ -256,16 +287,22 @@ void GameManager::ShootRagdoll() {
 Sequence GameManager::CheckLevelSuccessOrFail() {
     co_await Wait(VerdictDelay);
     if (Required(progressBar->GetComponent<Image>(), "progress bar image").fillAmount == 1.0f) {
+        ShowRewardSum(gemsCollectedInLelvel, DataManager::bonusMultiplyValue, 0);
         panelLevelSuccess->SetActive(true);
         Analytics::Shared().GameFinished(true, 0);
         StartSequence(GiftGems());
     } else {
+        if (Text* cause = txtFailCause.Get())
+            cause->SetText(fuseOutCause);
         panelLevelFail->SetActive(true);
         Analytics::Shared().GameFinished(false, 0);
     }
 }
 
-void GameManager::KillPlayer(glm::vec3 /*pos1*/) {
+void GameManager::KillPlayer(glm::vec3 pos1) {
+    // `pos1` places nothing; it names what killed the character on the failure panel.
+    if (Text* cause = txtFailCause.Get())
+        cause->SetText(HitCause(pos1));
     isGameOver = true;
     ragDoll->SetActive(true);
     const glm::vec3 body = ragdollBody->GetTransform().Position();
@@ -277,6 +314,29 @@ void GameManager::KillPlayer(glm::vec3 /*pos1*/) {
     StartSequence(LoadLevelFail());
 }
 
+const std::string& GameManager::HitCause(glm::vec3 contact) const {
+    // The contact point is the closest point of the deadly collider to the character: on its surface.
+    std::vector<Collider*> touching;  // made once, at the death
+    Physics::OverlapSphere(contact, ContactReach, touching, Physics::AllLayers,
+                           QueryTriggerInteraction::Collide);
+    const size_t pairs = std::min(hitCauseNames.size(), hitCauses.size());
+    for (const Collider* collider : touching) {
+        const SceneObject& object = collider->Owner();
+        if (object.Tag() != "Obstacle")
+            continue;
+        for (size_t i = 0; i < pairs; ++i) {
+            if (!hitCauseNames[i].empty() && object.Name().rfind(hitCauseNames[i], 0) == 0)
+                return hitCauses[i];
+        }
+    }
+    return hitCauseOther;
+}
+
+void GameManager::ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted) {
+    if (Text* sum = txtRewardSum.Get())
+        sum->SetText(Fill(rewardSumFormat, {gems, multiplier, counted}));
+}
+
 Sequence GameManager::LoadLevelFail() {
     co_await Wait(FailPanelDelay);
     panelLevelFail->SetActive(true);
@@ -284,6 +344,8 @@ Sequence GameManager::LoadLevelFail() {
 
 Sequence GameManager::GiftGems() {
     co_await Wait(IconFlight);
+    const int32_t collected = gemsCollectedInLelvel;
+    const int32_t multiplier = DataManager::bonusMultiplyValue;
     gemsCollectedInLelvel = gemsCollectedInLelvel * DataManager::bonusMultiplyValue;
     const float width = static_cast<float>(Screen::Width() / 2) * 0.5f;
     std::vector<Ref<Transform>>& gems = giftIcons_;
@@ -320,12 +382,15 @@ Sequence GameManager::GiftGems() {
         loopCount = MaxIcons;
         incrementer = won / MaxIcons;
     }
+    int32_t counted = 0;
     for (int i = 0; i < loopCount; ++i) {
         co_await Wait(CountUpSeconds / static_cast<float>(won));
         // The last step adds what the even steps leave over, so that all G gems are counted.
         const int step = i == loopCount - 1 ? won - incrementer * (loopCount - 1) : incrementer;
         DataManager::gemsInHand = DataManager::gemsInHand + step;
         txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
+        counted += step;
+        ShowRewardSum(collected, multiplier, counted);
         GameSound::Play(GameSound::Effect::CountTick);
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);

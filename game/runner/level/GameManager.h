@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -73,6 +74,20 @@ public:
     engine::Ref<engine::SceneObject> bloodExplosion;
     engine::Ref<engine::SceneObject> particleFX;
 
+    /// What the result panels say; the texts are the scene's. The success panel's `txtRewardSum` shows
+    /// `rewardSumFormat` with {0} the gems collected, {1} the multiplier of the last bar reached and {2}
+    /// the gems counted so far, which climbs with the count-up to their product. The failure panel's
+    /// `txtFailCause` shows `fuseOutCause` when the fuse burnt through short of the end, and on a deadly
+    /// touch the entry of `hitCauses` whose entry in `hitCauseNames` begins the name of the deadly object
+    /// touched ("Spikes" for "Spikes 3"), or `hitCauseOther`. Both labels are optional.
+    engine::Ref<engine::Text> txtRewardSum;
+    std::string rewardSumFormat = "{0} x {1} = {2}";
+    engine::Ref<engine::Text> txtFailCause;
+    std::string fuseOutCause;
+    std::vector<std::string> hitCauseNames;
+    std::vector<std::string> hitCauses;
+    std::string hitCauseOther;
+
     static void Describe(engine::TypeBuilder<GameManager>& type);
 
     /// A gem was collected at `position` (world): an icon flies from there on the screen to the gem
@@ -108,6 +123,9 @@ private:
     engine::Sequence LoadLevelFail();
     engine::Sequence GiftGems();
     engine::Transform& MakeGemIcon();
+    /// The failure panel's text for a deadly touch at `contact`, by the object tagged "Obstacle" there.
+    const std::string& HitCause(glm::vec3 contact) const;
+    void ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted);
 
     engine::Ref<engine::SceneObject> levelEnd;
     float travalDistance = 0.0f;
