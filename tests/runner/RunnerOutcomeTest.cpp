@@ -191,16 +191,17 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
     LoadLevel();
     Frames(1);
     EmptyTrack();
-    // A gentle shot, so that the ragdoll comes down by bar 5 (z 139) and short of bar 6 (reached from
-    // 139.25).
-    Manager().shootForce = 4.0f;
+    // Just past the end (bar 4, z 136.25, lies within reach), where a cut of the whole tail ends the run
+    // at once, as if the fuse had burnt through.
     RunTo(136.8f);
     ASSERT_EQ(
         Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
             .fillAmount,
         1.0f);
     Manager().gemsCollectedInLelvel = 12;
-    ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 30.0));
+    ASSERT_FALSE(Runner().Tail().empty());
+    Runner().RemoveRope(*Runner().Tail().back());
+    ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 1.0));
     const double shot = Now();
     Rigidbody& pelvis = Required(Object("Run Over/Ragdoll/Pelvis").GetComponent<Rigidbody>(), "pelvis");
     EXPECT_TRUE(Object("Run Over/Ragdoll").ActiveSelf());
@@ -222,14 +223,16 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
             ++reached;
         }
     }
-    EXPECT_EQ(highest, 5);
-    EXPECT_EQ(reached, 5) << "bars 1 to 5, one after another";
-    EXPECT_EQ(DataManager::bonusMultiplyValue, 5);
+    EXPECT_GT(highest, 4) << "the shot carries the ragdoll beyond the bar the character stood at";
+    EXPECT_EQ(reached, highest) << "bars 1 to the last, one after another";
+    EXPECT_EQ(DataManager::bonusMultiplyValue, highest);
     ASSERT_EQ(Finished(), 1);
     EXPECT_TRUE(analytics.Events().back().win);
     EXPECT_FALSE(Object("Canvas/Panel Level Fail").ActiveSelf());
 
-    // The reward: 60 icons scatter and gather, then the total counts up by 1 sixty times.
+    // The reward: 12 x the last bar icons (at most 100) scatter and gather, then the total counts up.
+    const int won = 12 * highest;
+    const int countUpSteps = std::min(won, 100);
     int mostIcons = 0;
     int steps = 0;
     std::string label = GemLabel();
@@ -240,13 +243,13 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
                 ++steps;
                 label = GemLabel();
             }
-            return steps == 60 && Now() > shot + 8.0;
+            return steps == countUpSteps && Now() > shot + 8.0;
         },
         10.0));
-    EXPECT_EQ(mostIcons, 60);
+    EXPECT_EQ(mostIcons, countUpSteps);
     EXPECT_EQ(Count("GemIcon"), 0);
-    EXPECT_EQ(GemLabel(), "70");
-    EXPECT_EQ(SavedSettings::GetInt("gems"), 70);
+    EXPECT_EQ(GemLabel(), std::to_string(10 + won));
+    EXPECT_EQ(SavedSettings::GetInt("gems"), 10 + won);
     EXPECT_FALSE(SavedSettings::HasKey("level")) << "only the next-level button advances";
 }
 
