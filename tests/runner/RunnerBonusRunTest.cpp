@@ -13,6 +13,7 @@
 #include "engine/services/SavedSettings.h"
 #include "engine/ui/Image.h"
 #include "game/autoplay/RunnerBot.h"
+#include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/GameManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
@@ -152,5 +153,51 @@ TEST_F(RunnerBonusRun, AHeldFingerRunsToTheLastBarAndStopsThereAndTheRagdollRest
     EXPECT_EQ(LitBars(), atVerdict);
     EXPECT_EQ(DataManager::bonusMultiplyValue, 50);
 }
+
+struct PaceCase {
+    int framesPerSecond;
+    bool holdLost;  // the steering has let go while the finger stays down
+};
+
+void PrintTo(const PaceCase& c, std::ostream* out) {
+    *out << c.framesPerSecond << " fps" << (c.holdLost ? ", hold lost" : "");
+}
+
+class RunnerBonusRunPace : public RunnerBonusRun, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(RunnerBonusRunPace, PastTheEndTheCharacterGoesOnAtItsSpeedNeitherStoppedNorTwiceAsFast) {
+    const PaceCase c = GetParam();
+    LoadLevel();
+    Frames(2);  // the shown level's objects start in the second frame
+    EmptyTrack();
+    input.Queue(InputEvent::Press({360.0f, 900.0f}));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (Runner().PointCount() < 30)
+                Runner().AddPointCount();
+            return PlayerPosition().z > 130.0f;
+        },
+        40.0));
+    ASSERT_TRUE(Manager().IsProgressTargetReached());
+    MovementCtrl& steering = Required(Object("Player").GetComponent<MovementCtrl>(), "steering");
+    if (c.holdLost)
+        steering.isMouseDown = false;
+    const float dt = 1.0f / static_cast<float>(c.framesPerSecond);
+    const float z0 = PlayerPosition().z;
+    for (int i = 0; i < c.framesPerSecond; ++i) {
+        engine.Frame(dt);
+        ASSERT_FALSE(Manager().isGameOver);
+    }
+    EXPECT_NEAR(PlayerPosition().z - z0, steering.speed * 1.0f, steering.speed * 2.0f * dt + 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RunnerBonusRunPace,
+                         ::testing::Values(PaceCase{10, false}, PaceCase{10, true}, PaceCase{20, true},
+                                           PaceCase{30, false}, PaceCase{30, true}, PaceCase{60, true},
+                                           PaceCase{120, false}, PaceCase{120, true}),
+                         [](const auto& test) {
+                             return std::to_string(test.param.framesPerSecond) + "Fps" +
+                                    (test.param.holdLost ? "HoldLost" : "Held");
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/runner/level/BonusRun.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Time.h"
@@ -23,7 +25,9 @@ void BonusRun::Describe(TypeBuilder<BonusRun>& type) {
         .Field("cameraGlide", &BonusRun::cameraGlide)
         .State("begun", &BonusRun::begun)
         .State("autoRun", &BonusRun::autoRun)
-        .State("stopped", &BonusRun::stopped);
+        .State("stopped", &BonusRun::stopped)
+        .State("lastZ", &BonusRun::lastZ)
+        .State("lastDeltaTime", &BonusRun::lastDeltaTime);
 }
 
 bool BonusRun::Running() const {
@@ -49,23 +53,31 @@ void BonusRun::Update() {
 }
 
 void BonusRun::LateUpdate() {
-    if (!Running())
+    if (!Running()) {
+        lastZ = GetTransform().Position().z;
         return;
+    }
     Transform& transform = GetTransform();
     const float stopZ = stopAt->GetTransform().Position().z;
-    const MovementCtrl& steer = *steering;
-    if (!steer.isMouseDown && !stopped) {
+    const float deltaTime = Time::DeltaTime();
+    const float speed = steering->speed;
+    // A held finger moves the character in the steering's late step, before or after this one: either
+    // way the character has come at least a frame's travel at the shorter of the last two frame times
+    // since this step last looked. Less, and nothing moved it (a lifted finger, a lost hold).
+    const float moved = transform.Position().z - lastZ;
+    const bool carried = moved >= 0.5f * speed * std::min(deltaTime, lastDeltaTime);
+    if (!carried && !stopped && deltaTime > 0.0f) {
         if (!autoRun && animator)
             animator->SetTrigger("run");
         autoRun = true;
-        transform.SetPosition(transform.Position() + transform.Forward() * (steer.speed * Time::DeltaTime()));
+        transform.SetPosition(transform.Position() + transform.Forward() * (speed * deltaTime));
     } else {
         autoRun = false;
     }
     glm::vec3 position = transform.Position();
     if (position.z >= stopZ) {
-        // A held finger moves the character in its own late step, which may come after this one: it
-        // overshoots by at most one frame's travel before it is put back.
+        // The steering's late step may come after this one: the character overshoots by at most one
+        // frame's travel before it is put back.
         position.z = stopZ;
         transform.SetPosition(position);
         if (!stopped && animator)
@@ -73,4 +85,6 @@ void BonusRun::LateUpdate() {
         stopped = true;
         DataManager::isMouseDown = false;
     }
+    lastZ = transform.Position().z;
+    lastDeltaTime = deltaTime;
 }

@@ -17,7 +17,8 @@ class MovementCtrl;
 /// full) the fuse burns on by its own rule until the bomb goes off; meanwhile the character runs on
 /// along the bonus bars at its steering's `speed`, whether the finger is held or not, and stops at
 /// `stopAt` (short of the wall that closes the runway). A held finger still steers it and moves it
-/// (the steering does), and this component moves it only in the frames the steering does not. The
+/// (the steering does), and this component moves it only in the frames in which nothing did: a lifted
+/// finger, or a hold the steering lost while the finger stayed down. The
 /// tail is laid behind it as while the screen is held (DataManager's held flag stays up), so that the
 /// fuse keeps burning along it towards the character. The run camera's markers glide to where the
 /// camera frames the bars ahead: `runSpot` to `runSpotPosition` and `lookPoint` to
@@ -53,4 +54,6 @@ private:
     bool begun = false;    // the markers were sent on their way
     bool autoRun = false;  // this component moved the character in the last late step
     bool stopped = false;  // the character stands at `stopAt`
+    float lastZ = 0.0f;    // the character's z when the last late step ended
+    float lastDeltaTime = 0.0f;
 };
