@@ -16,6 +16,7 @@
 #include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/GameManager.h"
+#include "game/shell/LevelShell.h"
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
@@ -152,6 +153,34 @@ TEST_F(RunnerBonusRun, AHeldFingerRunsToTheLastBarAndStopsThereAndTheRagdollRest
     Frames(180);
     EXPECT_EQ(LitBars(), atVerdict);
     EXPECT_EQ(DataManager::bonusMultiplyValue, 50);
+}
+
+TEST_F(RunnerBonusRun, APauseDuringTheRunPastTheEndHoldsTheCharacterAndTheFuseUntilResumed) {
+    LoadLevel();
+    Frames(2);  // the shown level's objects start in the second frame
+    EmptyTrack();
+    input.Queue(InputEvent::Press({360.0f, 900.0f}));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (Runner().PointCount() < 20)
+                Runner().AddPointCount();
+            return PlayerPosition().z > 125.0f;
+        },
+        40.0));
+    input.Queue(InputEvent::Release());
+    Frames(30);
+    LevelShell& shell = Required(Object("Canvas").GetComponent<LevelShell>(), "shell");
+    shell.Pause();
+    const float z = PlayerPosition().z;
+    const int fuse = Runner().PointCount();
+    for (int i = 0; i < 300; ++i)
+        engine.Frame(FrameTime);
+    EXPECT_EQ(PlayerPosition().z, z);
+    EXPECT_EQ(Runner().PointCount(), fuse);
+    shell.Resume();
+    Frames(60);
+    EXPECT_NEAR(PlayerPosition().z - z, 6.0f, 0.2f) << "a second at speed 6 after the resume";
+    EXPECT_FALSE(Manager().isGameOver);
 }
 
 struct PaceCase {

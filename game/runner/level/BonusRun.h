@@ -18,14 +18,14 @@ class MovementCtrl;
 /// along the bonus bars at its steering's `speed`, whether the finger is held or not, and stops at
 /// `stopAt` (short of the wall that closes the runway). A held finger still steers it and moves it
 /// (the steering does), and this component moves it only in the frames in which nothing did: a lifted
-/// finger, or a hold the steering lost while the finger stayed down. The
-/// tail is laid behind it as while the screen is held (DataManager's held flag stays up), so that the
-/// fuse keeps burning along it towards the character. The run camera's markers glide to where the
-/// camera frames the bars ahead: `runSpot` to `runSpotPosition` and `lookPoint` to
-/// `lookPointPosition` (local positions) over `cameraGlide` seconds.
+/// finger, or a hold the steering lost while the finger stayed down. The tail is laid behind it as
+/// while the screen is held (DataManager's held flag stays up), so that the fuse keeps burning along
+/// it towards the character. The run camera's markers glide to where the camera frames the bars
+/// ahead: `runSpot` to `runSpotPosition` and `lookPoint` to `lookPointPosition` (local positions)
+/// over `cameraGlide` seconds.
 ///
-/// Sits on the character, after its steering. Nothing of the fuse's rule, of the bars' reach test or of
-/// the verdict changes: the run only decides where the character stands when the bomb goes off.
+/// Sits on the character, after its steering. Nothing of the fuse's rule, of the bars' reach test or
+/// of the verdict changes: the run only decides where the character stands when the bomb goes off.
 class BonusRun : public engine::Component {
 public:
     engine::Ref<GameManager> manager;
