@@ -57,6 +57,7 @@
 #include "game/runner/level/AnalyticsManager.h"
 #include "game/runner/level/Bonus.h"
 #include "game/runner/level/BonusBar.h"
+#include "game/runner/level/BonusRun.h"
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/Diamond.h"
 #include "game/runner/level/GameManager.h"
@@ -83,6 +84,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<AnalyticsManager>("AnalyticsManager");
     TypeRegistry::Register<Bonus>("Bonus");
     TypeRegistry::Register<LevelEnd>("LevelEnd");
+    TypeRegistry::Register<BonusRun>("BonusRun");
     TypeRegistry::Register<MovementCtrl>("MovementCtrl");
     TypeRegistry::Register<Backward>("Backward");
     TypeRegistry::Register<MoveForward>("MoveForward");

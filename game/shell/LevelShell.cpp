@@ -23,6 +23,14 @@ void LevelShell::Update() {
         return;
     }
     RunState::SetWaiting(level && !level->isGameStarted && !level->isGameOver);
+    // A result panel waits for its own button: no pause may stack on it.
+    if (ResultShown() && pauseButton)
+        pauseButton->SetActive(false);
+}
+
+bool LevelShell::ResultShown() const {
+    const GameManager* manager = level.Get();
+    return manager != nullptr && manager->ResultShown();
 }
 
 void LevelShell::BackToTitle() {
@@ -30,6 +38,9 @@ void LevelShell::BackToTitle() {
 }
 
 void LevelShell::Pause() {
+    // A tap on the pause button in the frame its panel came up, before this step hid the button.
+    if (ResultShown())
+        return;
     RunState::SetPaused(RunState::Reason::Player, true);
     if (pausedPanel)
         pausedPanel->SetActive(true);

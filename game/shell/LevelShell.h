@@ -13,7 +13,8 @@ class GameManager;
 /// still leaves a paused level.
 ///
 /// With `level` set (the runner), the level waits for the player until its first press, and the
-/// windowed loop then runs it at a low rate.
+/// windowed loop then runs it at a low rate; once one of its result panels is up, the pause button
+/// hides and Pause does nothing, so that only one panel shows at a time (Escape still leaves).
 class LevelShell : public engine::Component {
 public:
     /// Shown while paused by the pause button.
@@ -35,4 +36,7 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool ResultShown() const;
 };

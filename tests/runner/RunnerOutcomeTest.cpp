@@ -32,6 +32,12 @@ protected:
     std::string GemLabel() {
         return Required(Object("Canvas/Gem Counter/Gem Count").GetComponent<Text>(), "text").text;
     }
+    std::string SumLabel() {
+        return Required(Object("Canvas/Panel Level Success/Subtitle").GetComponent<Text>(), "text").text;
+    }
+    std::string CauseLabel() {
+        return Required(Object("Canvas/Panel Level Fail/Subtitle").GetComponent<Text>(), "text").text;
+    }
     glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
     int Count(const std::string& name) {
         int count = 0;
@@ -185,16 +191,17 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
     LoadLevel();
     Frames(1);
     EmptyTrack();
-    // A gentle shot, so that the ragdoll comes down by bar 5 (z 139) and short of bar 6 (reached from
-    // 139.25).
-    Manager().shootForce = 4.0f;
+    // Just past the end (bar 4, z 136.25, lies within reach), where a cut of the whole tail ends the run
+    // at once, as if the fuse had burnt through.
     RunTo(136.8f);
     ASSERT_EQ(
         Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
             .fillAmount,
         1.0f);
     Manager().gemsCollectedInLelvel = 12;
-    ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 30.0));
+    ASSERT_FALSE(Runner().Tail().empty());
+    Runner().RemoveRope(*Runner().Tail().back());
+    ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 1.0));
     const double shot = Now();
     Rigidbody& pelvis = Required(Object("Run Over/Ragdoll/Pelvis").GetComponent<Rigidbody>(), "pelvis");
     EXPECT_TRUE(Object("Run Over/Ragdoll").ActiveSelf());
@@ -216,14 +223,16 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
             ++reached;
         }
     }
-    EXPECT_EQ(highest, 5);
-    EXPECT_EQ(reached, 5) << "bars 1 to 5, one after another";
-    EXPECT_EQ(DataManager::bonusMultiplyValue, 5);
+    EXPECT_GT(highest, 4) << "the shot carries the ragdoll beyond the bar the character stood at";
+    EXPECT_EQ(reached, highest) << "bars 1 to the last, one after another";
+    EXPECT_EQ(DataManager::bonusMultiplyValue, highest);
     ASSERT_EQ(Finished(), 1);
     EXPECT_TRUE(analytics.Events().back().win);
     EXPECT_FALSE(Object("Canvas/Panel Level Fail").ActiveSelf());
 
-    // The reward: 60 icons scatter and gather, then the total counts up by 1 sixty times.
+    // The reward: 12 x the last bar icons (at most 100) scatter and gather, then the total counts up.
+    const int won = 12 * highest;
+    const int countUpSteps = std::min(won, 100);
     int mostIcons = 0;
     int steps = 0;
     std::string label = GemLabel();
@@ -234,13 +243,13 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
                 ++steps;
                 label = GemLabel();
             }
-            return steps == 60 && Now() > shot + 8.0;
+            return steps == countUpSteps && Now() > shot + 8.0;
         },
         10.0));
-    EXPECT_EQ(mostIcons, 60);
+    EXPECT_EQ(mostIcons, countUpSteps);
     EXPECT_EQ(Count("GemIcon"), 0);
-    EXPECT_EQ(GemLabel(), "70");
-    EXPECT_EQ(SavedSettings::GetInt("gems"), 70);
+    EXPECT_EQ(GemLabel(), std::to_string(10 + won));
+    EXPECT_EQ(SavedSettings::GetInt("gems"), 10 + won);
     EXPECT_FALSE(SavedSettings::HasKey("level")) << "only the next-level button advances";
 }
 
@@ -342,6 +351,7 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
     int mostIcons = 0;
     int steps = 0;
     std::string label = GemLabel();
+    std::vector<std::string> sums;  // what the panel's sum read, each time it changed while shown
     for (int frame = 0; frame < 60 * 9; ++frame) {
         Frames(1);
         mostIcons = std::max(mostIcons, Count("GemIcon"));
@@ -349,9 +359,16 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
             ++steps;
             label = GemLabel();
         }
+        if (Object("Canvas/Panel Level Success").ActiveSelf() && (sums.empty() || sums.back() != SumLabel()))
+            sums.push_back(SumLabel());
     }
     EXPECT_TRUE(Object("Canvas/Panel Level Success").ActiveSelf());
     const int won = c.gems * c.multiplier;
+    const std::string sum = std::to_string(c.gems) + " \u00d7 " + std::to_string(c.multiplier) + " = ";
+    ASSERT_FALSE(sums.empty());
+    EXPECT_EQ(sums.front(), sum + "0") << "the sum shows with the panel and counts up from 0";
+    EXPECT_EQ(sums.back(), sum + std::to_string(won));
+    EXPECT_EQ(sums.size(), static_cast<size_t>(c.steps) + 1) << "one reading per count-up step";
     EXPECT_EQ(mostIcons, c.icons);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(GemLabel(), std::to_string(10 + won)) << "every gem won is counted, the remainder too";
@@ -443,5 +460,50 @@ INSTANTIATE_TEST_SUITE_P(Colours, RunnerBonusBar,
                              return "CounterAt" +
                                     (before < 0 ? "Minus" + std::to_string(-before) : std::to_string(before));
                          });
+
+struct CauseCase {
+    const char* name;
+    int level;           // the saved level that shows the deadly object
+    const char* object;  // the deadly object put on the character, or none: the fuse burns out
+    const char* cause;
+};
+
+void PrintTo(const CauseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RunnerFailCause : public RunnerOutcome, public ::testing::WithParamInterface<CauseCase> {};
+
+TEST_P(RunnerFailCause, TheFailurePanelNamesWhatEndedTheRun) {
+    const CauseCase c = GetParam();
+    SavedSettings::SetInt("level", c.level);
+    LoadLevel();
+    Frames(2);  // the shown level's objects start in the second frame
+    EmptyTrack();
+    Press();
+    Frames(30);
+    if (c.object != nullptr) {
+        SceneObject& deadly = Object(c.object);
+        // Its group was taken off the track with the rest; only this one comes back.
+        for (Transform* up = deadly.GetTransform().Parent(); up != nullptr; up = up->Parent())
+            up->Owner().SetActive(true);
+        MoveOntoPlayer(deadly);
+    } else {
+        Release();  // short of the end: the fuse burns out
+    }
+    ASSERT_TRUE(StepUntil([&] { return Object("Canvas/Panel Level Fail").ActiveSelf(); }, 12.0));
+    EXPECT_EQ(CauseLabel(), c.cause);
+    EXPECT_EQ(Runner().TubeMesh() == nullptr, c.object != nullptr) << "killed, or blown up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, RunnerFailCause,
+    ::testing::Values(
+        CauseCase{"FuseBurntOut", 0, nullptr, "The fuse burnt out before the end"},
+        CauseCase{"Spikes", 0, "Levels/Level 1/Deadly/Spikes 3", "Hit by a spike"},
+        CauseCase{"SlidingWall", 0, "Levels/Level 1/Hazards/Sliding Wall 1", "Hit by a sliding wall"},
+        CauseCase{"RollingDrum", 2, "Levels/Level 3/Hazards/Roller/Drum", "Hit by the rolling drum"},
+        CauseCase{"Pendulum", 3, "Levels/Level 4/Hazards/Pendulum/Bob", "Hit by a pendulum"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The title and the levels' way back and pause, in the scenes from the repository's assets, tapped and
 // keyed through the input system as a player would.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/runner/level/DataManager.h"
 #include "tests/runner/RunnerLevelFixture.h"
 
@@ -168,5 +170,67 @@ TEST_F(ShellScene, EscapeLeavesAPausedLevelAndTheTitleStartsUnpaused) {
     EXPECT_EQ(scenes.ActiveBuildIndex(), Title);
     EXPECT_FALSE(RunState::Paused());
 }
+
+struct TitleSize {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const TitleSize& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TitleLayout : public ShellScene, public ::testing::WithParamInterface<TitleSize> {
+protected:
+    void TearDown() override {
+        Screen::SetSize(width_, height_);
+        ShellScene::TearDown();
+    }
+    int width_ = Screen::Width();
+    int height_ = Screen::Height();
+};
+
+TEST_P(TitleLayout, NothingOnTheTitleOverlapsAndAllOfItIsOnScreen) {
+    Screen::SetSize(GetParam().width, GetParam().height);
+    Load(Title);
+    Required(context.Ui(), "interface").Layout();
+    struct Box {
+        std::string name;
+        glm::vec2 lo;
+        glm::vec2 hi;
+    };
+    std::vector<Box> boxes;
+    const Transform& canvas = Object("Canvas").GetTransform();
+    for (size_t i = 0; i < canvas.ChildCount(); ++i) {
+        const SceneObject& element = canvas.Child(i).Owner();
+        const auto* rect = element.GetComponent<RectTransform>();
+        if (rect == nullptr || !element.ActiveInHierarchy())
+            continue;
+        const auto corners = rect->WorldCorners();
+        boxes.push_back({element.Name(), glm::vec2(corners[0]), glm::vec2(corners[2])});
+    }
+    ASSERT_GE(boxes.size(), 7u) << "the name, tagline, progress, two buttons, hint and sound button";
+    const glm::vec2 screen(static_cast<float>(GetParam().width), static_cast<float>(GetParam().height));
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        EXPECT_GE(boxes[a].lo.x, 0.0f) << boxes[a].name;
+        EXPECT_GE(boxes[a].lo.y, 0.0f) << boxes[a].name;
+        EXPECT_LE(boxes[a].hi.x, screen.x) << boxes[a].name;
+        EXPECT_LE(boxes[a].hi.y, screen.y) << boxes[a].name;
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const bool apart = boxes[a].hi.x <= boxes[b].lo.x || boxes[b].hi.x <= boxes[a].lo.x ||
+                               boxes[a].hi.y <= boxes[b].lo.y || boxes[b].hi.y <= boxes[a].lo.y;
+            EXPECT_TRUE(apart) << boxes[a].name << " overlaps " << boxes[b].name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TitleLayout,
+                         ::testing::Values(TitleSize{"Landscape16By9", 1280, 720},
+                                           TitleSize{"Portrait9By16", 720, 1280},
+                                           TitleSize{"Phone9By19And5", 720, 1560},
+                                           TitleSize{"Tablet4By3", 1024, 768},
+                                           TitleSize{"Portrait3By4", 768, 1024}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

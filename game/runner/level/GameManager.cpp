@@ -13,7 +13,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/ForceMode.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/Camera.h"
@@ -51,8 +53,26 @@ constexpr float ScatterDepth = 1.0f;
 constexpr float CountUpSeconds = 1.4f;
 constexpr float OneFrame = 0.001f;
 
+constexpr float ContactReach = 0.05f;
+
 float Z(const Ref<SceneObject>& object) {
     return object->GetTransform().Position().z;
+}
+
+/// `format` with each {0}, {1} and {2} replaced by the value of that place.
+std::string Fill(const std::string& format, const int32_t (&values)[3]) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
+            format[i + 1] <= '2') {
+            out += std::to_string(values[format[i + 1] - '0']);
+            i += 2;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -101,7 +121,15 @@ void GameManager::Describe(TypeBuilder<GameManager>& type) {
         .Field("bloodVFX", &GameManager::bloodVFX)
         .Field("bloodExplosion", &GameManager::bloodExplosion)
         .Field("particleFX", &GameManager::particleFX)
+        .Field("txtRewardSum", &GameManager::txtRewardSum)
+        .Field("rewardSumFormat", &GameManager::rewardSumFormat)
+        .Field("txtFailCause", &GameManager::txtFailCause)
+        .Field("fuseOutCause", &GameManager::fuseOutCause)
+        .Field("hitCauseNames", &GameManager::hitCauseNames)
+        .Field("hitCauses", &GameManager::hitCauses)
+        .Field("hitCauseOther", &GameManager::hitCauseOther)
         .MinLength("colors", &GameManager::colors, 1)
+        .SameLength("hitCauseNames", &GameManager::hitCauseNames, "hitCauses", &GameManager::hitCauses)
         .Check([](const GameManager& self) {
             if (self.isLoadLevel && self.levels.empty())
                 throw FieldError("'isLoadLevel' is set and 'levels' is empty: there is no level to show");
@@ -187,13 +215,21 @@ void GameManager::Update() {
 }
 
 void GameManager::ShowFPS() {
+    // This step runs only in frames that are played, and the unscaled clock stands still while the game
+    // is paused: the readout counts the played frames and their time since the last readout. The first
+    // frame after a pause, measured by the windowed loop from the last paused frame, may last a sliver
+    // of a millisecond; counted as one frame among the others it does not make the readout jump.
+    ++framesSinceReadout_;
+    secondsSinceReadout_ += static_cast<double>(Time::UnscaledDeltaTime());
     float now = static_cast<float>(Time::UnscaledTime());
     if (now <= _timer)
         return;
-    float frameTime = Time::UnscaledDeltaTime();
-    // A frame of no length (a frame time of 0) shows 0 rather than dividing by zero.
-    int framesPerSecond = frameTime > 0.0f ? static_cast<int>(1.0f / frameTime) : 0;
+    // Frames of no length (a frame time of 0) show 0 rather than dividing by zero.
+    const long framesPerSecond =
+        secondsSinceReadout_ > 0.0 ? std::lround(framesSinceReadout_ / secondsSinceReadout_) : 0;
     _fpsText->SetText("FPS: " + std::to_string(framesPerSecond));
+    framesSinceReadout_ = 0;
+    secondsSinceReadout_ = 0.0;
     _timer = now + _hudRefreshRate;
 }
 
@@ -253,16 +289,22 @@ void GameManager::ShootRagdoll() {
 Sequence GameManager::CheckLevelSuccessOrFail() {
     co_await Wait(VerdictDelay);
     if (Required(progressBar->GetComponent<Image>(), "progress bar image").fillAmount == 1.0f) {
+        ShowRewardSum(gemsCollectedInLelvel, DataManager::bonusMultiplyValue, 0);
         panelLevelSuccess->SetActive(true);
         Analytics::Shared().GameFinished(true, 0);
         StartSequence(GiftGems());
     } else {
+        if (Text* cause = txtFailCause.Get())
+            cause->SetText(fuseOutCause);
         panelLevelFail->SetActive(true);
         Analytics::Shared().GameFinished(false, 0);
     }
 }
 
-void GameManager::KillPlayer(glm::vec3 /*pos1*/) {
+void GameManager::KillPlayer(glm::vec3 pos1) {
+    // `pos1` places nothing; it names what killed the character on the failure panel.
+    if (Text* cause = txtFailCause.Get())
+        cause->SetText(HitCause(pos1));
     isGameOver = true;
     ragDoll->SetActive(true);
     const glm::vec3 body = ragdollBody->GetTransform().Position();
@@ -274,6 +316,29 @@ void GameManager::KillPlayer(glm::vec3 /*pos1*/) {
     StartSequence(LoadLevelFail());
 }
 
+const std::string& GameManager::HitCause(glm::vec3 contact) const {
+    // The contact point is the closest point of the deadly collider to the character: on its surface.
+    std::vector<Collider*> touching;  // made once, at the death
+    Physics::OverlapSphere(contact, ContactReach, touching, Physics::AllLayers,
+                           QueryTriggerInteraction::Collide);
+    const size_t pairs = hitCauseNames.size();  // as many as hitCauses: checked at load
+    for (const Collider* collider : touching) {
+        const SceneObject& object = collider->Owner();
+        if (object.Tag() != "Obstacle")
+            continue;
+        for (size_t i = 0; i < pairs; ++i) {
+            if (!hitCauseNames[i].empty() && object.Name().rfind(hitCauseNames[i], 0) == 0)
+                return hitCauses[i];
+        }
+    }
+    return hitCauseOther;
+}
+
+void GameManager::ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted) {
+    if (Text* sum = txtRewardSum.Get())
+        sum->SetText(Fill(rewardSumFormat, {gems, multiplier, counted}));
+}
+
 Sequence GameManager::LoadLevelFail() {
     co_await Wait(FailPanelDelay);
     panelLevelFail->SetActive(true);
@@ -281,6 +346,8 @@ Sequence GameManager::LoadLevelFail() {
 
 Sequence GameManager::GiftGems() {
     co_await Wait(IconFlight);
+    const int32_t collected = gemsCollectedInLelvel;
+    const int32_t multiplier = DataManager::bonusMultiplyValue;
     gemsCollectedInLelvel = gemsCollectedInLelvel * DataManager::bonusMultiplyValue;
     const float width = static_cast<float>(Screen::Width() / 2) * 0.5f;
     std::vector<Ref<Transform>>& gems = giftIcons_;
@@ -317,15 +384,24 @@ Sequence GameManager::GiftGems() {
         loopCount = MaxIcons;
         incrementer = won / MaxIcons;
     }
+    int32_t counted = 0;
     for (int i = 0; i < loopCount; ++i) {
         co_await Wait(CountUpSeconds / static_cast<float>(won));
         // The last step adds what the even steps leave over, so that all G gems are counted.
         const int step = i == loopCount - 1 ? won - incrementer * (loopCount - 1) : incrementer;
         DataManager::gemsInHand = DataManager::gemsInHand + step;
         txtGemsCollected->SetText(std::to_string(DataManager::gemsInHand));
+        counted += step;
+        ShowRewardSum(collected, multiplier, counted);
         GameSound::Play(GameSound::Effect::CountTick);
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);
+}
+
+bool GameManager::ResultShown() const {
+    const SceneObject* success = panelLevelSuccess.Get();
+    const SceneObject* fail = panelLevelFail.Get();
+    return (success != nullptr && success->ActiveSelf()) || (fail != nullptr && fail->ActiveSelf());
 }
 
 void GameManager::RestartGame() {

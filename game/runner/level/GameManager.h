@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,7 +25,9 @@ class Rope;
 /// bonus bars beyond the end of the track, waits for the first press (which hides the tap-to-start
 /// prompt and shows the rope's fuse), then fills the progress bar with the character's progress along
 /// the track and plays the end-of-track blasts once it passes 99.6 percent. Also keeps the
-/// frames-per-second readout. One per level scene, on an object named and tagged "GameManager".
+/// frames-per-second readout (every `_hudRefreshRate` seconds: the frames played since the last one
+/// over their unscaled time, so that a pause counts neither). One per level scene, on an object named and
+/// tagged "GameManager".
 ///
 /// The run ends when the fuse burns through (ShootRagdoll: the ragdoll flies along the bonus bars and
 /// the verdict comes 3 s later, won if the progress bar is full) or on a deadly touch (KillPlayer: the
@@ -71,6 +74,20 @@ public:
     engine::Ref<engine::SceneObject> bloodExplosion;
     engine::Ref<engine::SceneObject> particleFX;
 
+    /// What the result panels say; the texts are the scene's. The success panel's `txtRewardSum` shows
+    /// `rewardSumFormat` with {0} the gems collected, {1} the multiplier of the last bar reached and {2}
+    /// the gems counted so far, which climbs with the count-up to their product. The failure panel's
+    /// `txtFailCause` shows `fuseOutCause` when the fuse burnt through short of the end, and on a deadly
+    /// touch the entry of `hitCauses` whose entry in `hitCauseNames` begins the name of the deadly object
+    /// touched ("Spikes" for "Spikes 3"), or `hitCauseOther`. Both labels are optional.
+    engine::Ref<engine::Text> txtRewardSum;
+    std::string rewardSumFormat = "{0} x {1} = {2}";
+    engine::Ref<engine::Text> txtFailCause;
+    std::string fuseOutCause;
+    std::vector<std::string> hitCauseNames;
+    std::vector<std::string> hitCauses;
+    std::string hitCauseOther;
+
     static void Describe(engine::TypeBuilder<GameManager>& type);
 
     /// A gem was collected at `position` (world): an icon flies from there on the screen to the gem
@@ -87,6 +104,11 @@ public:
     /// Advances and saves the level, then reloads.
     void NextLevel();
 
+    /// A result panel (success or failure) is up: the level waits for its button.
+    bool ResultShown() const;
+    /// The character has reached the end of the track (the progress bar is full).
+    bool IsProgressTargetReached() const { return isProgressTargetReached; }
+
 protected:
     void Start() override;
     void Update() override;
@@ -101,6 +123,9 @@ private:
     engine::Sequence LoadLevelFail();
     engine::Sequence GiftGems();
     engine::Transform& MakeGemIcon();
+    /// The failure panel's text for a deadly touch at `contact`, by the object tagged "Obstacle" there.
+    const std::string& HitCause(glm::vec3 contact) const;
+    void ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted);
 
     engine::Ref<engine::SceneObject> levelEnd;
     float travalDistance = 0.0f;
@@ -112,4 +137,6 @@ private:
     float time = 0.0f;
     bool isProgressTargetReached = false;
     std::vector<engine::Ref<engine::Transform>> giftIcons_;  // the scattered icons of GiftGems
+    int framesSinceReadout_ = 0;        // played frames since the last frame-rate readout
+    double secondsSinceReadout_ = 0.0;  // their unscaled time
 };
