@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -188,20 +189,26 @@ TEST_F(PostProcessingTest, ScreenColTintsTowardsRedAndBlendsTowardsGrey) {
     };
     ScreenCol effect;
     effect.shader = engine::Shader::Find("ScreenCol");
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{0.5f, 0.5f}}) {
+    // The tint first, then the greyscale: a full greyscale is grey whatever red lies under it (the
+    // fatal hit's 0.5 under the death fade).
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{0.5f, 0.5f}, Case{0.5f, 1}}) {
         effect.red = c.red;
         effect.greyScale = c.greyScale;
         const Image after = Apply(effect, image);
         for (int y = 0; y < Side; y += 5) {
             for (int x = 0; x < Side; x += 5) {
                 const glm::vec3 in = glm::vec3(At(image, x, y)) / 255.0f;
-                const float grey = glm::dot(in, glm::vec3(0.299f, 0.587f, 0.114f));
-                const glm::vec3 expected =
-                    glm::mix(glm::mix(in, glm::vec3(grey), c.greyScale), glm::vec3(1, 0, 0), c.red) * 255.0f;
+                const glm::vec3 tinted = glm::mix(in, glm::vec3(1, 0, 0), c.red);
+                const float grey = glm::dot(tinted, glm::vec3(0.299f, 0.587f, 0.114f));
+                const glm::vec3 expected = glm::mix(tinted, glm::vec3(grey), c.greyScale) * 255.0f;
                 const glm::ivec4 out = At(after, x, y);
                 for (int channel = 0; channel < 3; ++channel)
                     EXPECT_NEAR(out[channel], expected[channel], 1.0f)
                         << "red " << c.red << ", grey " << c.greyScale << " at " << x << ", " << y;
+                if (c.greyScale == 1.0f) {
+                    EXPECT_NEAR(out.r, out.g, 1);
+                    EXPECT_NEAR(out.g, out.b, 1);
+                }
             }
         }
     }
@@ -257,6 +264,19 @@ TEST_F(PostProcessingChainTest, EffectsRunInOrderSkippingEmptyEntriesAndGiveBack
     chain.effects.clear();
     Frames(1);
     EXPECT_LT(glm::distance(Centre(), Clear), 0.01f);
+}
+
+TEST_F(PostProcessingChainTest, TheDeathFadeEndsGreyOverTheFatalFlash) {
+    // A second after the last life the character leaves red 0.5 (the fatal hit's flash, no longer
+    // lowered) and greyscale 1: the screen is grey, not dark red.
+    PostProcessingManager& chain = AddCamera();
+    chain.effects = {Tint(0.5f, 1.0f)};
+    Frames(2);
+    const glm::vec3 centre = Centre();
+    const float high = std::max({centre.r, centre.g, centre.b});
+    const float low = std::min({centre.r, centre.g, centre.b});
+    EXPECT_LT(high - low, 0.02f) << "saturated: " << centre.r << ", " << centre.g << ", " << centre.b;
+    EXPECT_LT(glm::distance(Centre(), Grey(Red(Clear, 0.5f), 1)), 0.02f);
 }
 
 }  // namespace
