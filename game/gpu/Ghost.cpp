@@ -18,6 +18,7 @@
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/gpu/GhostSwarmPool.h"
+#include "game/gpu/ParticleCount.h"
 
 using engine::Mathf::Lerp;
 
@@ -50,7 +51,7 @@ void Ghost::Describe(engine::TypeBuilder<Ghost>& type) {
         .Field("attackCol", &Ghost::attackCol)
         .Field("shieldDuration", &Ghost::shieldDuration)
         .Field("ghostCompute", &Ghost::ghostCompute)
-        .Field("numParticles", &Ghost::numParticles)
+        .Field("numParticles", &Ghost::numParticles, &CheckParticleCount<Particle>)
         .Field("material", &Ghost::material)
         .Field("mesh", &Ghost::mesh)
         .Field("size", &Ghost::size)
