@@ -16,6 +16,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/TemporaryTexturePool.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DataAssets.h"
@@ -277,6 +278,39 @@ TEST_F(PostProcessingChainTest, TheDeathFadeEndsGreyOverTheFatalFlash) {
     const float low = std::min({centre.r, centre.g, centre.b});
     EXPECT_LT(high - low, 0.02f) << "saturated: " << centre.r << ", " << centre.g << ", " << centre.b;
     EXPECT_LT(glm::distance(Centre(), Grey(Red(Clear, 0.5f), 1)), 0.02f);
+}
+
+TEST_F(PostProcessingChainTest, TheLastEffectDrawsTheScreenAndAnIdleTintIsSkipped) {
+    // The camera clears and draws nothing, so every draw call of the frame is a full-screen pass.
+    struct Case {
+        const char* name;
+        float red;
+        int passes;
+    };
+    auto fxaa = std::make_shared<FXAAEffect>();
+    fxaa->shader = engine::Shader::Find("FXAA");
+    const Case cases[] = {
+        // The luminance and FXAA passes, the second straight onto the screen: no copy out.
+        {"idle tint", 0.0f, 2},
+        // The FXAA pass into a texture, the tint onto the screen.
+        {"flashing tint", 0.5f, 3},
+    };
+    PostProcessingManager& chain = AddCamera();
+    for (const Case& c : cases) {
+        std::shared_ptr<ScreenCol> tint = Tint(c.red, 0.0f);
+        chain.effects = {fxaa, tint};
+        Frames(3);
+        const int pooled = engine::TemporaryTexturePool::Instance().Size();
+        Frames(1);
+        EXPECT_EQ(engine::RenderStats::DrawCalls(), c.passes) << c.name;
+        EXPECT_EQ(engine::TemporaryTexturePool::Instance().Size(), pooled) << c.name;
+        EXPECT_LT(glm::distance(Centre(), Red(Clear, c.red)), 0.02f) << c.name;
+    }
+    // Nothing changes the image: one plain copy of the camera's image.
+    chain.effects = {Tint(0.0f, 0.0f)};
+    Frames(2);
+    EXPECT_EQ(engine::RenderStats::DrawCalls(), 1);
+    EXPECT_LT(glm::distance(Centre(), Clear), 0.01f);
 }
 
 }  // namespace
