@@ -21,4 +21,10 @@ public:
 
 protected:
     void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& target) override;
+
+private:
+    static constexpr size_t MaxWarmTextures = 8;
+    void KeepTexturesWarm(const engine::RenderTexture& source);
+
+    bool ranEveryEffect_ = false;
 };
