@@ -1,9 +1,10 @@
-// Grains placed by "positionBuffer" (entry i: xyz position, w size) for instance i, each drawn as the
-// four corners of a unit quad (primitive:quad, corners at +-0.5) turned to face whoever looks: a round
-// grain, lit as a ball, that receives the shadow found just above its centre. The shadow caster turns the
-// same quad to the light and only writes depth (no discard, no varyings): the cheapest caster there
-// is. The vertex stage reads the entries from the storage buffer, or, with POSITIONS_ATTRIBUTE (for
-// GPUs whose vertex shaders may read no storage buffer), as a per-instance vertex attribute.
+// Grains placed by "positionBuffer" (entry i: xyz position, w size) for instance i, each drawn on a
+// mesh that frames a disc of diameter 1 (primitive:triangle, 3 vertices, or primitive:quad) turned to
+// face whoever looks: a round grain, lit as a ball, that receives the shadow found just above its
+// centre. The shadow caster turns the same mesh to the light and only writes depth (no discard, no
+// varyings): the cheapest caster there is. The vertex stage reads the entries from the storage
+// buffer, or, with POSITIONS_ATTRIBUTE (for GPUs whose vertex shaders may read no storage buffer), as
+// a per-instance vertex attribute.
 @shader Grain
 @queue 2000
 @keywords POSITIONS_ATTRIBUTE

@@ -1,9 +1,9 @@
-// A ghost's swarm: particles placed by "positionBuffer" (entry i: xyz position, w size), each the four
-// corners of a unit quad (primitive:quad) turned to the camera and drawn as a soft, glowing round
-// wisp, translucent, blended over what lies behind. "_Swarm" (xyz centre, w radius) gives the swarm's
-// extent: particles seen near or beyond its rim take a deeper shade of the tint and more opacity, so
-// that the swarm has a clear outline against the floor and the dust. The shadow caster turns the same
-// quad to the light and only writes depth.
+// A ghost's swarm: particles placed by "positionBuffer" (entry i: xyz position, w size), each a mesh
+// that frames a disc of diameter 1 (primitive:triangle or primitive:quad) turned to the camera and
+// drawn as a soft, glowing round wisp, translucent, blended over what lies behind. "_Swarm" (xyz
+// centre, w radius) gives the swarm's extent: particles seen near or beyond its rim take a deeper
+// shade of the tint and more opacity, so that the swarm has a clear outline against the floor and
+// the dust. The shadow caster turns the same mesh to the light and only writes depth.
 @shader Wisp
 @queue 3000
 @keywords POSITIONS_ATTRIBUTE
@@ -71,7 +71,9 @@ void main() {
 layout(location = 0) in vec3 a_Position;
 void main() {
     vec4 entry = InstanceEntry();
-    vec3 world = entry.xyz + (ViewRight() * a_Position.x + ViewUp() * a_Position.y) * entry.w;
+    // Smaller than the drawn wisp: its corners, which no discard rounds here, stay inside the swarm's
+    // soft shadow.
+    vec3 world = entry.xyz + (ViewRight() * a_Position.x + ViewUp() * a_Position.y) * (entry.w * 0.6);
     gl_Position = _MatrixVP * vec4(world, 1.0);
 }
 @fragment
