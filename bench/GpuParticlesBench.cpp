@@ -17,6 +17,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/compute/ComputeShader.h"
 #include "engine/core/AllocationCounter.h"
+#include "engine/core/ComponentHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
@@ -41,6 +42,7 @@
 #include "game/gpu/Ghost.h"
 #include "game/gpu/GhostSpawner.h"
 #include "game/gpu/GhostSwarmPool.h"
+#include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 
 using ComputeShaderUtility::ComputeHelper;
@@ -97,24 +99,25 @@ void DustSizedCopy(benchmark::State& state) {
     RunField(state, "test/DustCopy", 0);
 }
 
+/// The arena camera's chain as its image hook runs it (FXAA in its two passes, then the screen
+/// colour), into a 720x1280 target that stands for the screen; argument 1 with the tint flashing
+/// (red 0.25), 0 with the tint at rest, which the chain skips.
 void PostProcessingChain(benchmark::State& state) {
     auto context = Context(720, 1280);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     {
-        FXAAEffect fxaa;
-        fxaa.shader = engine::Shader::Find("FXAA");
-        ScreenCol colour;
-        colour.shader = engine::Shader::Find("ScreenCol");
-        colour.red = 0.25f;
+        auto fxaa = std::make_shared<FXAAEffect>();
+        fxaa->shader = engine::Shader::Find("FXAA");
+        auto colour = std::make_shared<ScreenCol>();
+        colour->shader = engine::Shader::Find("ScreenCol");
+        colour->red = state.range(0) != 0 ? 0.25f : 0.0f;
+        PostProcessingManager chain;
+        chain.effects = {fxaa, colour};
         engine::RenderTexture source(720, 1280);
         engine::RenderTexture target(720, 1280);
         for (auto _ : state) {
-            engine::RenderTexture& antiAliased = fxaa.Render(source);
-            engine::RenderTexture& tinted = colour.Render(antiAliased);
-            engine::Graphics::Blit(tinted, &target);
-            fxaa.Release();
-            colour.Release();
+            engine::ComponentHooks::RenderImage(chain, source, target);
             glFinish();
         }
     }
@@ -221,6 +224,6 @@ void ArenaGhostsComeAndGo(benchmark::State& state) {
 
 BENCHMARK(DustUpdate)->Arg(16384)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DustSizedCopy)->Arg(16384)->Arg(262144)->Arg(1048576)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PostProcessingChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PostProcessingChain)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FullScreenCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ArenaGhostsComeAndGo)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -82,10 +82,14 @@ float Random01(uint seed) {
     return float(Hash(seed) >> 8) / 16777216.0;
 }
 
+// A run of more groups than one row takes comes folded into rows along y. (A macro: the group size
+// is known only after a kernel's layout line.)
+#define ItemIndex() int(gl_GlobalInvocationID.x + gl_GlobalInvocationID.y * gl_NumWorkGroups.x * gl_WorkGroupSize.x)
+
 #pragma kernel InitDust
 layout(local_size_x = 64) in;
 void main() {
-    int i = int(gl_GlobalInvocationID.x);
+    int i = ItemIndex();
     if (i >= numParticles) return;
     Particle p = particleData[i];
     // Rejection sampling: a candidate stays with the probability the map gives its spot, so the dust
@@ -122,7 +126,7 @@ void main() {
 #pragma kernel UpdateDust
 layout(local_size_x = 64) in;
 void main() {
-    int i = int(gl_GlobalInvocationID.x);
+    int i = ItemIndex();
     if (i >= numParticles) return;
     Particle p = particleData[i];
     PRECISE vec3 position = vec3(p.px, p.py, p.pz);

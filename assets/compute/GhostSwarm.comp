@@ -67,10 +67,14 @@ vec2 SinCos(float x) {
     return vec2(-c, s);
 }
 
+// A run of more groups than one row takes comes folded into rows along y. (A macro: the group size
+// is known only after a kernel's layout line.)
+#define ItemIndex() int(gl_GlobalInvocationID.x + gl_GlobalInvocationID.y * gl_NumWorkGroups.x * gl_WorkGroupSize.x)
+
 #pragma kernel Swarm
 layout(local_size_x = 64) in;
 void main() {
-    int i = int(gl_GlobalInvocationID.x);
+    int i = ItemIndex();
     if (i >= numParticles) return;
     Particle p = particleData[i];
     PRECISE float phase = time * p.speed * speedMultiplier + float(i) * PhaseSpread;

@@ -170,6 +170,8 @@ struct ComputeShader::Kernel {
     size_t textureBase = 0;
     std::vector<BlockInfo> blocks;
     GLbitfield barriers = 0;
+    // A dispatch refused for its size says so once, not in every frame that repeats it.
+    mutable bool refusedSize = false;
 };
 
 struct ComputeShader::Program {
@@ -414,6 +416,12 @@ int ComputeShader::FindKernel(std::string_view name) const {
     return -1;
 }
 
+int ComputeShader::MaxThreadGroups(int axis) const {
+    if (program_ == nullptr || axis < 0 || axis > 2)
+        return 0;
+    return program_->maxGroups[static_cast<size_t>(axis)];
+}
+
 void ComputeShader::GetKernelThreadGroupSizes(int kernel, std::uint32_t& x, std::uint32_t& y,
                                               std::uint32_t& z) const {
     const Kernel& info = CheckKernel(kernel, "GetKernelThreadGroupSizes");
@@ -614,9 +622,12 @@ void ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
     const std::array<int, 3> groups{groupsX, groupsY, groupsZ};
     for (size_t axis = 0; axis < 3; ++axis) {
         if (groups[axis] < 0 || groups[axis] > program_->maxGroups[axis]) {
-            Log::Error("compute shader \"" + Name() + "\", kernel " + info.name + ": cannot dispatch " +
-                       std::to_string(groupsX) + " x " + std::to_string(groupsY) + " x " +
-                       std::to_string(groupsZ) + " thread groups");
+            if (!info.refusedSize) {
+                info.refusedSize = true;
+                Log::Error("compute shader \"" + Name() + "\", kernel " + info.name + ": cannot dispatch " +
+                           std::to_string(groupsX) + " x " + std::to_string(groupsY) + " x " +
+                           std::to_string(groupsZ) + " thread groups");
+            }
             return;
         }
     }

@@ -40,8 +40,8 @@ void AssetFieldTraits<Mesh>::Read(std::shared_ptr<Mesh>& value, const nlohmann::
         constexpr std::string_view prefix = "primitive:";
         if (!name.starts_with(prefix)) {
             throw FieldError(
-                "a mesh is named \"primitive:<cube|sphere|capsule|cylinder|plane|quad>\", not '" + name +
-                "'");
+                "a mesh is named \"primitive:<cube|sphere|capsule|cylinder|plane|quad|triangle>\", not '" +
+                name + "'");
         }
         return Primitives::Get(Primitives::Parse(std::string_view(name).substr(prefix.size())));
     });

@@ -172,6 +172,21 @@ std::shared_ptr<Mesh> Quad() {
     return b.Finish(Primitives::Name(PrimitiveType::Quad));
 }
 
+/// One triangle facing -z whose inscribed circle has a diameter of 1 (its corners 1 from its centre):
+/// the cheapest mesh a particle drawn as a round disc can have, 3 vertices and 1 triangle.
+std::shared_ptr<Mesh> Triangle() {
+    Builder b;
+    const glm::vec3 n(0, 0, -1);
+    uint32_t corners[3];
+    for (int i = 0; i < 3; ++i) {
+        const float angle = Pi * 0.5f + static_cast<float>(i) * Pi * 2.0f / 3.0f;
+        const glm::vec2 p(std::cos(angle), std::sin(angle));
+        corners[i] = b.Vertex({p.x, p.y, 0.0f}, n, p * 0.5f + 0.5f);
+    }
+    b.Triangle(corners[0], corners[1], corners[2]);
+    return b.Finish(Primitives::Name(PrimitiveType::Triangle));
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {
@@ -188,12 +203,14 @@ std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {
             return Plane();
         case PrimitiveType::Quad:
             return Quad();
+        case PrimitiveType::Triangle:
+            return Triangle();
     }
     throw std::invalid_argument("unknown primitive");
 }
 
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
-    static std::array<std::shared_ptr<Mesh>, 6> meshes;
+    static std::array<std::shared_ptr<Mesh>, 7> meshes;
     auto& slot = meshes[static_cast<size_t>(type)];
     if (!slot)
         slot = Create(type);
@@ -213,18 +230,20 @@ PrimitiveType Primitives::Parse(std::string_view name) {
         return PrimitiveType::Plane;
     if (name == "quad")
         return PrimitiveType::Quad;
+    if (name == "triangle")
+        return PrimitiveType::Triangle;
     throw std::invalid_argument("no primitive named '" + std::string(name) +
-                                "' (cube, sphere, capsule, cylinder, plane, quad)");
+                                "' (cube, sphere, capsule, cylinder, plane, quad, triangle)");
 }
 
 std::string Primitives::Name(PrimitiveType type) {
-    static const char* names[] = {"cube", "sphere", "capsule", "cylinder", "plane", "quad"};
+    static const char* names[] = {"cube", "sphere", "capsule", "cylinder", "plane", "quad", "triangle"};
     return std::string("primitive:") + names[static_cast<size_t>(type)];
 }
 
 SceneObject& Primitives::CreateObject(PrimitiveType type, std::string name) {
     if (name.empty()) {
-        static const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+        static const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Triangle"};
         name = names[static_cast<size_t>(type)];
     }
     SceneObject& object = SceneObject::Create(std::move(name));

@@ -871,10 +871,20 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
 }
 
 void RenderSystem::RunImageHooks(RenderTexture* image) {
+    const glm::ivec2 size = context_.DrawableSize();
+    if (frameTarget_ == nullptr)
+        frameTarget_ = RenderTexture::ForFramebuffer(context_.Framebuffer(), size.x, size.y);
+    else
+        frameTarget_->SetFramebuffer(context_.Framebuffer(), size.x, size.y);
     RenderTexture* source = image;
-    for (Component* hook : hooks_) {
+    bool onScreen = false;
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        Component* hook = hooks_[i];
+        // The last hook draws straight on the screen: no texture to fill and then copy there.
+        const bool last = i + 1 == hooks_.size();
         RenderTexture* target =
-            RenderTexture::GetTemporary(source->Width(), source->Height(), 0, source->Format());
+            last ? frameTarget_.get()
+                 : RenderTexture::GetTemporary(source->Width(), source->Height(), 0, source->Format());
         const uint64_t before = target->WriteCount();
         try {
             ComponentHooks::RenderImage(*hook, *source, *target);
@@ -882,13 +892,18 @@ void RenderSystem::RunImageHooks(RenderTexture* image) {
             Engine::ReportFault(*hook, "OnRenderImage", error.what());
         }
         if (target->WriteCount() != before) {
-            RenderTexture::ReleaseTemporary(source);
-            source = target;
-        } else {
+            if (last) {
+                onScreen = true;
+            } else {
+                RenderTexture::ReleaseTemporary(source);
+                source = target;
+            }
+        } else if (!last) {
             RenderTexture::ReleaseTemporary(target);
         }
     }
-    Graphics::Blit(*source, nullptr);
+    if (!onScreen)
+        Graphics::Blit(*source, nullptr);
     RenderTexture::ReleaseTemporary(source);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -79,7 +80,23 @@ void RenderTexture::Create() {
     glBindTexture(target, 0);
 }
 
+std::unique_ptr<RenderTexture> RenderTexture::ForFramebuffer(uint32_t framebuffer, int width, int height) {
+    auto standIn = std::make_unique<RenderTexture>(std::max(width, 1), std::max(height, 1));
+    standIn->standIn_ = true;
+    standIn->SetName("Frame");
+    standIn->SetFramebuffer(framebuffer, width, height);
+    return standIn;
+}
+
+void RenderTexture::SetFramebuffer(uint32_t framebuffer, int width, int height) {
+    framebuffer_ = framebuffer;
+    width_ = descriptor_.width = width;
+    height_ = descriptor_.height = height;
+}
+
 void RenderTexture::Release() {
+    if (standIn_)
+        return;
     if (!IsCreated()) {
         glName_ = framebuffer_ = depthBuffer_ = 0;
         generation_ = 0;
@@ -100,6 +117,8 @@ void RenderTexture::Release() {
 }
 
 uint32_t RenderTexture::GlName() {
+    if (standIn_)
+        return 0;
     if (!IsCreated()) {
         if (GraphicsContext::Current() == nullptr)
             return 0;
@@ -109,6 +128,8 @@ uint32_t RenderTexture::GlName() {
 }
 
 uint32_t RenderTexture::GlFramebuffer() {
+    if (standIn_)
+        return framebuffer_;
     GlName();
     if (framebuffer_ != 0)
         return framebuffer_;

@@ -18,6 +18,7 @@
 #include "game/arena/VacuumHead.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/IndirectArguments.h"
+#include "game/gpu/ParticleCount.h"
 
 using ComputeShaderUtility::ComputeHelper;
 using engine::GpuBuffer;
@@ -31,7 +32,7 @@ constexpr float BoundsEdge = 1000.0f;
 
 void DustManager::Describe(engine::TypeBuilder<DustManager>& type) {
     type.Field("dustCompute", &DustManager::dustCompute)
-        .Field("numParticles", &DustManager::numParticles)
+        .Field("numParticles", &DustManager::numParticles, &CheckParticleCount<Particle>)
         .Field("softwareRasterizerParticles", &DustManager::softwareRasterizerParticles)
         .Field("instancedMaterial", &DustManager::instancedMaterial)
         .Field("mesh", &DustManager::mesh)

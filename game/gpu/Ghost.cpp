@@ -14,10 +14,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AssetFieldTraits.h"
+#include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/gpu/GhostSwarmPool.h"
+#include "game/gpu/ParticleCount.h"
 
 using engine::Mathf::Lerp;
 
@@ -27,6 +29,11 @@ constexpr float AimHeight = 0.15f;
 constexpr float LungeHeight = 0.5f;
 constexpr float DegreesPerRadian = 57.29578f;
 constexpr float BoundsEdge = 1000.0f;
+/// Most of a swarm lies within this share of its largest orbit (most orbits are small): the particles
+/// seen beyond it from the camera draw the outline.
+constexpr float SwarmRadius = 0.45f;
+/// The face's quad, as a share of that radius.
+constexpr float FaceSize = 1.6f;
 
 /// The smallest of four uniform numbers: most values small.
 float SmallRandom() {
@@ -50,8 +57,10 @@ void Ghost::Describe(engine::TypeBuilder<Ghost>& type) {
         .Field("attackCol", &Ghost::attackCol)
         .Field("shieldDuration", &Ghost::shieldDuration)
         .Field("ghostCompute", &Ghost::ghostCompute)
-        .Field("numParticles", &Ghost::numParticles)
+        .Field("numParticles", &Ghost::numParticles, &CheckParticleCount<Particle>)
+        .Field("softwareRasterizerParticles", &Ghost::softwareRasterizerParticles)
         .Field("material", &Ghost::material)
+        .Field("faceMaterial", &Ghost::faceMaterial)
         .Field("mesh", &Ghost::mesh)
         .Field("size", &Ghost::size)
         .Field("speedMultiplier", &Ghost::speedMultiplier)
@@ -70,7 +79,14 @@ void Ghost::Describe(engine::TypeBuilder<Ghost>& type) {
         .Required("mesh", &Ghost::mesh);
 }
 
+int32_t Ghost::PlatformParticles() const {
+    if (softwareRasterizerParticles > 0 && engine::GpuCapabilities::SoftwareRasterizer())
+        return std::min(numParticles, softwareRasterizerParticles);
+    return numParticles;
+}
+
 void Ghost::Start() {
+    numParticles = PlatformParticles();
     player = engine::SceneObject::FindComponentOfType<PlayerController>();
     vacuumHead = engine::SceneObject::FindComponentOfType<VacuumHead>();
     swarm = swarmPool != nullptr ? swarmPool->Acquire(*this) : nullptr;
@@ -79,7 +95,7 @@ void Ghost::Start() {
     if (swarm != nullptr) {
         particles = swarmPool->Staging();
     } else {
-        ownSwarm.Build(*ghostCompute, *material, *mesh, numParticles);
+        ownSwarm.Build(*ghostCompute, *material, *mesh, numParticles, faceMaterial.get());
         swarm = &ownSwarm;
         ownParticles.resize(static_cast<size_t>(numParticles));
         particles = ownParticles;
@@ -199,8 +215,20 @@ void Ghost::UpdateParticles() {
     swarm->Dispatch(step);
 
     const engine::Bounds bounds{glm::vec3(0.0f), glm::vec3(BoundsEdge * 0.5f)};
+    // The swarm's outline is drawn by the particles near its edge seen from the camera.
+    const float radius = step.orbitRadiusMultiplier * SwarmRadius;
+    materialInstance->SetVector("_Swarm", glm::vec4(step.position, radius));
     engine::Graphics::DrawMeshInstancedIndirect(*mesh, 0, *materialInstance, bounds, swarm->argsBuffer, 0,
                                                 true, true);
+    if (swarm->faceMaterial != nullptr) {
+        const glm::vec2 toPlayer =
+            engine::Mathf::Normalize(XZ(player->GetTransform().Position() - step.position));
+        swarm->faceMaterial->SetVector("_Face", glm::vec4(step.position, radius * FaceSize));
+        swarm->faceMaterial->SetVector("_Look", glm::vec4(toPlayer.x, 0.0f, toPlayer.y, 0.0f));
+        swarm->faceMaterial->SetColor(materialInstance->GetColor());
+        engine::Graphics::DrawMeshInstancedIndirect(swarm->FaceMesh(), 0, *swarm->faceMaterial, bounds,
+                                                    swarm->faceArgsBuffer, 0, false, false);
+    }
 }
 
 void Ghost::OnDestroy() {

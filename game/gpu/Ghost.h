@@ -48,9 +48,17 @@ public:
     engine::Color attackCol;
     float shieldDuration = 0.0f;
     std::shared_ptr<engine::ComputeShader> ghostCompute;
+    /// Sized for a phone's GPU.
     int32_t numParticles = 0;
+    /// On a software rasterizer (CI, a desktop without a GPU driver) a swarm holds at most this many
+    /// particles; 0 keeps `numParticles` everywhere.
+    int32_t softwareRasterizerParticles = 0;
     /// Its colour is the swarm's resting colour.
     std::shared_ptr<engine::Material> material;
+    /// Draws the ghost's face (two eyes that look at the player) on a quad in front of the swarm, in
+    /// one small draw of its own; none without it. Reads "_Face" (centre, size) and "_Look" (the
+    /// direction to the player).
+    std::shared_ptr<engine::Material> faceMaterial;
     std::shared_ptr<engine::Mesh> mesh;
     float size = 0.0f;
     float speedMultiplier = 5.0f;
@@ -66,6 +74,9 @@ public:
     bool Dying() const { return dying; }
     float Shield() const { return shieldT; }
     float TimeSinceSpawn() const { return timeSinceSpawn; }
+
+    /// `numParticles` as this platform draws it (see softwareRasterizerParticles).
+    int32_t PlatformParticles() const;
 
     static void Describe(engine::TypeBuilder<Ghost>& type);
 

@@ -2,14 +2,20 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/Primitives.h"
+
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/Ghost.h"
 #include "game/gpu/IndirectArguments.h"
 
 using ComputeShaderUtility::ComputeHelper;
 
+engine::Mesh& GhostSwarm::FaceMesh() {
+    return *engine::Primitives::Get(engine::PrimitiveType::Quad);
+}
+
 void GhostSwarm::Build(const engine::ComputeShader& sourceCompute, const engine::Material& sourceMaterial,
-                       const engine::Mesh& mesh, int numParticles) {
+                       const engine::Mesh& mesh, int numParticles, const engine::Material* face) {
     compute = std::make_shared<engine::ComputeShader>(sourceCompute);
     material = std::make_shared<engine::Material>(sourceMaterial);
     ComputeHelper::CreateStructuredBuffer<Ghost::Particle>(particleBuffer, numParticles);
@@ -20,6 +26,15 @@ void GhostSwarm::Build(const engine::ComputeShader& sourceCompute, const engine:
     // The tint eases every frame; its slot is made now rather than by the first ghost's first frame.
     material->SetColor(sourceMaterial.GetColor());
     WriteIndirectArguments(argsBuffer, mesh, 0, numParticles);
+    if (face != nullptr) {
+        faceMaterial = std::make_shared<engine::Material>(*face);
+        // Every value the face takes each frame gets its slot now, not in the first ghost's frame.
+        faceMaterial->SetVector("_Face", glm::vec4(0.0f));
+        faceMaterial->SetVector("_Look", glm::vec4(0.0f));
+        faceMaterial->SetColor(sourceMaterial.GetColor());
+        WriteIndirectArguments(faceArgsBuffer, FaceMesh(), 0, 1);
+    }
+    material->SetVector("_Swarm", glm::vec4(0.0f));
     particleCount_ = numParticles;
     SetParameters(Step{});
 }
@@ -29,9 +44,10 @@ void GhostSwarm::WarmUp() {
 }
 
 void GhostSwarm::Release() {
-    ComputeHelper::Release({&particleBuffer, &positionBuffer, &argsBuffer});
+    ComputeHelper::Release({&particleBuffer, &positionBuffer, &argsBuffer, &faceArgsBuffer});
     compute.reset();
     material.reset();
+    faceMaterial.reset();
     particleCount_ = 0;
 }
 

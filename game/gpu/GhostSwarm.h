@@ -34,8 +34,9 @@ public:
     /// "particles" and "positions" of kernel 0 and as "positionBuffer" of the material, and writes the
     /// draw of `numParticles` instances of sub-mesh 0 of `mesh`. Every parameter that Dispatch sets
     /// is set once here too, so that a dispatch afterwards finds them all in place.
+    /// With `face`, also copies it and writes the draw of one face quad (FaceMesh).
     void Build(const engine::ComputeShader& compute, const engine::Material& material,
-               const engine::Mesh& mesh, int numParticles);
+               const engine::Mesh& mesh, int numParticles, const engine::Material* face = nullptr);
     /// Runs the kernel over the swarm with a particle count of 0, which touches no particle: the
     /// driver prepares the kernel now, at load, rather than in the first frame of the first ghost.
     void WarmUp();
@@ -53,6 +54,11 @@ public:
     engine::GpuBuffer particleBuffer;
     engine::GpuBuffer positionBuffer;
     engine::GpuBuffer argsBuffer;
+    /// The face's own material copy and the arguments of its one-instance draw; null without a face.
+    std::shared_ptr<engine::Material> faceMaterial;
+    engine::GpuBuffer faceArgsBuffer;
+    /// The quad the face is drawn on.
+    static engine::Mesh& FaceMesh();
 
 private:
     void SetParameters(const Step& step);

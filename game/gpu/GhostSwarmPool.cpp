@@ -9,7 +9,8 @@ GhostSwarmPool::GhostSwarmPool(const Ghost& prototype, int count)
     : compute_(prototype.ghostCompute),
       material_(prototype.material),
       mesh_(prototype.mesh),
-      numParticles_(prototype.numParticles),
+      face_(prototype.faceMaterial),
+      numParticles_(prototype.PlatformParticles()),
       reserved_(std::max(count, 0)) {
     swarms_.reserve(static_cast<size_t>(reserved_));
     free_.reserve(static_cast<size_t>(reserved_));
@@ -28,13 +29,13 @@ GhostSwarmPool::~GhostSwarmPool() {
 
 GhostSwarm& GhostSwarmPool::Add() {
     auto swarm = std::make_unique<GhostSwarm>();
-    swarm->Build(*compute_, *material_, *mesh_, numParticles_);
+    swarm->Build(*compute_, *material_, *mesh_, numParticles_, face_.get());
     return *swarms_.emplace_back(std::move(swarm));
 }
 
 GhostSwarm* GhostSwarmPool::Acquire(const Ghost& ghost) {
     if (ghost.ghostCompute != compute_ || ghost.material != material_ || ghost.mesh != mesh_ ||
-        ghost.numParticles != numParticles_) {
+        ghost.faceMaterial != face_ || ghost.numParticles != numParticles_) {
         return nullptr;
     }
     if (free_.empty()) {

@@ -46,6 +46,7 @@ private:
     std::shared_ptr<engine::ComputeShader> compute_;
     std::shared_ptr<engine::Material> material_;
     std::shared_ptr<engine::Mesh> mesh_;
+    std::shared_ptr<engine::Material> face_;
     int numParticles_ = 0;
     int reserved_ = 0;
     bool reportedGrowth_ = false;

@@ -6,7 +6,9 @@ RenderTexture& PostProcessingEffect::Render(RenderTexture& source) {
     if (material == nullptr)
         material = std::make_shared<engine::Material>(shader);
     RenderTexture* previous = holdsTarget_ ? target : nullptr;
-    target = RenderTexture::GetTemporary(source.Descriptor());
+    engine::RenderTextureDescriptor descriptor = source.Descriptor();
+    descriptor.depthBufferBits = 0;
+    target = RenderTexture::GetTemporary(descriptor);
     holdsTarget_ = true;
     RenderEffectToTarget(source, *target);
     if (previous != nullptr)
@@ -19,4 +21,10 @@ void PostProcessingEffect::Release() {
         return;
     RenderTexture::ReleaseTemporary(target);
     holdsTarget_ = false;
+}
+
+void PostProcessingEffect::RenderInto(RenderTexture& source, RenderTexture& destination) {
+    if (material == nullptr)
+        material = std::make_shared<engine::Material>(shader);
+    RenderEffectToTarget(source, destination);
 }

@@ -8,9 +8,11 @@
 #include "game/gpu/PostProcessingEffect.h"
 
 /// On a camera: its rendered frame goes through `effects` first to last, each taking the previous
-/// one's output, and the last output is copied to the screen. Empty entries are skipped; with no
-/// effect the frame is copied as it is. Every intermediate texture is back in the pool when the
-/// hook ends, so the chain makes no GPU memory in steady state.
+/// one's output, and the last one draws into the hook's target (the screen, when the chain is the
+/// camera's last hook) rather than into a texture copied there. Empty entries, and effects that as
+/// set would change nothing (ChangesImage), are skipped; with no effect left the frame is copied as
+/// it is. Every intermediate texture is back in the pool when the hook ends, so the chain makes no
+/// GPU memory in steady state.
 class PostProcessingManager : public engine::Component {
 public:
     std::vector<std::shared_ptr<PostProcessingEffect>> effects;
@@ -19,4 +21,10 @@ public:
 
 protected:
     void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& target) override;
+
+private:
+    static constexpr size_t MaxWarmTextures = 8;
+    void KeepTexturesWarm(const engine::RenderTexture& source);
+
+    bool ranEveryEffect_ = false;
 };

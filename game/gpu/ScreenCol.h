@@ -15,6 +15,9 @@ public:
 
     static void Describe(engine::TypeBuilder<ScreenCol>& type);
 
+    /// With no red and no grey the image passes unchanged, and the chain skips the effect.
+    bool ChangesImage() const override { return red > 0.0f || greyScale > 0.0f; }
+
 protected:
     void RenderEffectToTarget(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };

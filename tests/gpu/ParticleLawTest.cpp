@@ -11,13 +11,17 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
 #include "engine/compute/ComputeShader.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
+#include "game/GameRegistry.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/Ghost.h"
+#include "game/gpu/ParticleCount.h"
 #include "tests/compute/GpuTest.h"
 
 namespace {
@@ -25,6 +29,12 @@ namespace {
 using ComputeShaderUtility::ComputeHelper;
 using DustParticle = DustManager::Particle;
 using SwarmParticle = Ghost::Particle;
+
+class NoReferences : public engine::FieldReader {
+public:
+    engine::SceneObject& FindObject(std::string_view) override { throw engine::FieldError("no objects"); }
+    engine::SceneObject& FindTemplate(std::string_view) override { throw engine::FieldError("no templates"); }
+};
 
 class ParticleLawTest : public testing_support::GpuTest {
 protected:
@@ -310,6 +320,83 @@ TEST_F(ParticleLawTest, SwarmParticlesChaseTheirOrbitPointsAsTheLawSays) {
         // Within its orbit's reach of the target, after a third of a second of chasing it.
         EXPECT_LT(glm::distance(gpu[i].position, target),
                   0.8f * (gpu[i].ellipse.x + gpu[i].ellipse.y) + 0.2f);
+    }
+}
+
+TEST_F(ParticleLawTest, FourMillionGrainsAllMoveThroughAFoldedDispatch) {
+    // 4,194,304 grains make 65,536 groups of 64: one more than a row may hold on GLES 3.1, so the run
+    // is folded into rows, and the grains past the first row move as the first one does.
+    constexpr int Count = 4194304;
+    engine::ComputeShader cs = engine::ComputeShader::Load("Dust");
+    ASSERT_GT(Count / 64, 65535);
+    std::vector<DustParticle> start(Count,
+                                    DustParticle{glm::vec3(0.0f, 0.02f, 0.0f), glm::vec3(1.0f, 0, 0), 1});
+    for (int i = 0; i < Count; ++i)
+        start[static_cast<size_t>(i)].position.z = static_cast<float>(i % 1000) * 0.01f;
+    DustBuffers buffers(cs, start);
+    DustLaw law;
+    law.attractForce = 0.0f;
+    law.Apply(cs);
+    ComputeHelper::Dispatch(cs, Count, 1, 1, DustManager::UpdateDustKernel);
+    const std::vector<DustParticle> after = Read<DustParticle>(buffers.particles);
+    const std::vector<glm::vec4> drawn = Read<glm::vec4>(buffers.positions);
+    int moved = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        moved += after[i].position.x > 0.0f && drawn[i].x == after[i].position.x;
+    EXPECT_EQ(moved, Count);
+}
+
+TEST(ComputeHelperFold, ALongOneDimensionalRunIsFoldedIntoEqualRows) {
+    struct Case {
+        glm::ivec3 groups;
+        glm::ivec3 folded;
+    };
+    const Case cases[] =
+        {
+            {{65535, 1, 1}, {65535, 1, 1}},   {{65536, 1, 1}, {32768, 2, 1}},
+            {{262140, 1, 1}, {65535, 4, 1}},  {{262141, 1, 1}, {52429, 5, 1}},
+            {{100000, 2, 1}, {100000, 2, 1}},  // not one-dimensional: left to the driver to refuse
+        };
+    for (const Case& c : cases) {
+        const glm::ivec3 folded = ComputeHelper::FoldGroups(c.groups, 65535);
+        EXPECT_EQ(folded, c.folded) << c.groups.x;
+        if (c.groups.y == 1) {
+            EXPECT_LE(folded.x, 65535);
+            EXPECT_GE(static_cast<int64_t>(folded.x) * folded.y, c.groups.x);
+        }
+    }
+}
+
+TEST(ParticleCount, ACountNoBufferCouldHoldIsBadDataAtLoad) {
+    game::RegisterGameTypes();
+    struct Case {
+        const engine::TypeInfo* type;
+        int64_t count;
+        bool refused;
+    };
+    const engine::TypeInfo* dust = &engine::TypeRegistry::Of<DustManager>();
+    const engine::TypeInfo* ghost = &engine::TypeRegistry::Of<Ghost>();
+    const Case cases[] = {
+        {dust, 16777216, false},
+        {dust, 1, false},
+        {dust, 0, true},
+        {dust, -5, true},
+        {dust, MaxParticleCount<DustParticle>() + 1, true},
+        {ghost, 2048, false},
+        {ghost, 0, true},
+    };
+    for (const Case& c : cases) {
+        const engine::FieldInfo* field = c.type->FindField("numParticles");
+        ASSERT_NE(field, nullptr);
+        DustManager dustManager;
+        Ghost ghostComponent;
+        void* self = c.type == dust ? static_cast<void*>(&dustManager) : static_cast<void*>(&ghostComponent);
+        NoReferences reader;
+        if (c.refused) {
+            EXPECT_THROW(field->read(self, nlohmann::json(c.count), reader), engine::FieldError) << c.count;
+        } else {
+            EXPECT_NO_THROW(field->read(self, nlohmann::json(c.count), reader)) << c.count;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/TemporaryTexturePool.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/DataAssets.h"
@@ -188,20 +190,26 @@ TEST_F(PostProcessingTest, ScreenColTintsTowardsRedAndBlendsTowardsGrey) {
     };
     ScreenCol effect;
     effect.shader = engine::Shader::Find("ScreenCol");
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{0.5f, 0.5f}}) {
+    // The tint first, then the greyscale: a full greyscale is grey whatever red lies under it (the
+    // fatal hit's 0.5 under the death fade).
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{0.5f, 0.5f}, Case{0.5f, 1}}) {
         effect.red = c.red;
         effect.greyScale = c.greyScale;
         const Image after = Apply(effect, image);
         for (int y = 0; y < Side; y += 5) {
             for (int x = 0; x < Side; x += 5) {
                 const glm::vec3 in = glm::vec3(At(image, x, y)) / 255.0f;
-                const float grey = glm::dot(in, glm::vec3(0.299f, 0.587f, 0.114f));
-                const glm::vec3 expected =
-                    glm::mix(glm::mix(in, glm::vec3(grey), c.greyScale), glm::vec3(1, 0, 0), c.red) * 255.0f;
+                const glm::vec3 tinted = glm::mix(in, glm::vec3(1, 0, 0), c.red);
+                const float grey = glm::dot(tinted, glm::vec3(0.299f, 0.587f, 0.114f));
+                const glm::vec3 expected = glm::mix(tinted, glm::vec3(grey), c.greyScale) * 255.0f;
                 const glm::ivec4 out = At(after, x, y);
                 for (int channel = 0; channel < 3; ++channel)
                     EXPECT_NEAR(out[channel], expected[channel], 1.0f)
                         << "red " << c.red << ", grey " << c.greyScale << " at " << x << ", " << y;
+                if (c.greyScale == 1.0f) {
+                    EXPECT_NEAR(out.r, out.g, 1);
+                    EXPECT_NEAR(out.g, out.b, 1);
+                }
             }
         }
     }
@@ -256,6 +264,52 @@ TEST_F(PostProcessingChainTest, EffectsRunInOrderSkippingEmptyEntriesAndGiveBack
 
     chain.effects.clear();
     Frames(1);
+    EXPECT_LT(glm::distance(Centre(), Clear), 0.01f);
+}
+
+TEST_F(PostProcessingChainTest, TheDeathFadeEndsGreyOverTheFatalFlash) {
+    // A second after the last life the character leaves red 0.5 (the fatal hit's flash, no longer
+    // lowered) and greyscale 1: the screen is grey, not dark red.
+    PostProcessingManager& chain = AddCamera();
+    chain.effects = {Tint(0.5f, 1.0f)};
+    Frames(2);
+    const glm::vec3 centre = Centre();
+    const float high = std::max({centre.r, centre.g, centre.b});
+    const float low = std::min({centre.r, centre.g, centre.b});
+    EXPECT_LT(high - low, 0.02f) << "saturated: " << centre.r << ", " << centre.g << ", " << centre.b;
+    EXPECT_LT(glm::distance(Centre(), Grey(Red(Clear, 0.5f), 1)), 0.02f);
+}
+
+TEST_F(PostProcessingChainTest, TheLastEffectDrawsTheScreenAndAnIdleTintIsSkipped) {
+    // The camera clears and draws nothing, so every draw call of the frame is a full-screen pass.
+    struct Case {
+        const char* name;
+        float red;
+        int passes;
+    };
+    auto fxaa = std::make_shared<FXAAEffect>();
+    fxaa->shader = engine::Shader::Find("FXAA");
+    const Case cases[] = {
+        // The luminance and FXAA passes, the second straight onto the screen: no copy out.
+        {"idle tint", 0.0f, 2},
+        // The FXAA pass into a texture, the tint onto the screen.
+        {"flashing tint", 0.5f, 3},
+    };
+    PostProcessingManager& chain = AddCamera();
+    for (const Case& c : cases) {
+        std::shared_ptr<ScreenCol> tint = Tint(c.red, 0.0f);
+        chain.effects = {fxaa, tint};
+        Frames(3);
+        const int pooled = engine::TemporaryTexturePool::Instance().Size();
+        Frames(1);
+        EXPECT_EQ(engine::RenderStats::DrawCalls(), c.passes) << c.name;
+        EXPECT_EQ(engine::TemporaryTexturePool::Instance().Size(), pooled) << c.name;
+        EXPECT_LT(glm::distance(Centre(), Red(Clear, c.red)), 0.02f) << c.name;
+    }
+    // Nothing changes the image: one plain copy of the camera's image.
+    chain.effects = {Tint(0.0f, 0.0f)};
+    Frames(2);
+    EXPECT_EQ(engine::RenderStats::DrawCalls(), 1);
     EXPECT_LT(glm::distance(Centre(), Clear), 0.01f);
 }
 

@@ -82,22 +82,30 @@ TEST_P(PrimitiveTest, EveryTriangleFacesAwayFromTheInsideWithUnitNormalsAndTange
 
 INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveTest,
                          ::testing::Values(PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Capsule,
-                                           PrimitiveType::Cylinder, PrimitiveType::Plane,
-                                           PrimitiveType::Quad));
+                                           PrimitiveType::Cylinder, PrimitiveType::Plane, PrimitiveType::Quad,
+                                           PrimitiveType::Triangle));
 
 TEST(Primitives, HaveTheEditorsSizes) {
     struct Case {
         PrimitiveType type;
         glm::vec3 size;
+        glm::vec3 centre{0.0f};
     };
-    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},    {PrimitiveType::Sphere, {1, 1, 1}},
-                          {PrimitiveType::Capsule, {1, 2, 1}}, {PrimitiveType::Cylinder, {1, 2, 1}},
-                          {PrimitiveType::Plane, {10, 0, 10}}, {PrimitiveType::Quad, {1, 1, 0}}};
+    const Case cases[] = {{PrimitiveType::Cube, {1, 1, 1}},
+                          {PrimitiveType::Sphere, {1, 1, 1}},
+                          {PrimitiveType::Capsule, {1, 2, 1}},
+                          {PrimitiveType::Cylinder, {1, 2, 1}},
+                          {PrimitiveType::Plane, {10, 0, 10}},
+                          {PrimitiveType::Quad, {1, 1, 0}},
+                          // Corners 1 from the centre of its inscribed circle, one straight up.
+                          {PrimitiveType::Triangle, {1.7320508f, 1.5f, 0}, {0, 0.25f, 0}}};
     for (const Case& c : cases) {
         const Bounds bounds = Primitives::Get(c.type)->GetBounds();
         EXPECT_NEAR(glm::length(bounds.Size() - c.size), 0.0f, 1e-3f) << Primitives::Name(c.type);
-        EXPECT_NEAR(glm::length(bounds.center), 0.0f, 1e-4f) << Primitives::Name(c.type);
+        EXPECT_NEAR(glm::length(bounds.center - c.centre), 0.0f, 1e-4f) << Primitives::Name(c.type);
     }
+    EXPECT_EQ(Primitives::Get(PrimitiveType::Triangle)->VertexCount(), 3);
+    EXPECT_EQ(Primitives::Get(PrimitiveType::Quad)->VertexCount(), 4);
     EXPECT_EQ(Primitives::Get(PrimitiveType::Cube)->VertexCount(), 24);
     EXPECT_EQ(Primitives::Get(PrimitiveType::Cube)->IndexCount(), 36);
     EXPECT_EQ(Primitives::Parse("capsule"), PrimitiveType::Capsule);

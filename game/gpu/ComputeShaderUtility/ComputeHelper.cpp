@@ -27,7 +27,21 @@ void ComputeHelper::Dispatch(ComputeShader& cs, int numIterationsX, int numItera
         static_cast<int>(std::ceil(static_cast<float>(numIterationsY) / static_cast<float>(group.y)));
     const int groupsZ =
         static_cast<int>(std::ceil(static_cast<float>(numIterationsZ) / static_cast<float>(group.z)));
-    cs.Dispatch(kernelIndex, groupsX, groupsY, groupsZ);
+    const glm::ivec3 groups = FoldGroups({groupsX, groupsY, groupsZ}, cs.MaxThreadGroups(0));
+    cs.Dispatch(kernelIndex, groups.x, groups.y, groups.z);
+}
+
+int64_t ComputeHelper::MaxItems(const engine::ComputeShader& compute, int kernelIndex) {
+    const glm::ivec3 group = GetThreadGroupSizes(compute, kernelIndex);
+    return static_cast<int64_t>(compute.MaxThreadGroups(0)) * compute.MaxThreadGroups(1) * group.x;
+}
+
+glm::ivec3 ComputeHelper::FoldGroups(glm::ivec3 groups, int maxGroupsX) {
+    if (groups.y != 1 || groups.z != 1 || maxGroupsX < 1 || groups.x <= maxGroupsX)
+        return groups;
+    // Rows of equal length: as few groups past the items as the fold allows.
+    const int rows = (groups.x + maxGroupsX - 1) / maxGroupsX;
+    return {(groups.x + rows - 1) / rows, rows, 1};
 }
 
 glm::ivec3 ComputeHelper::GetThreadGroupSizes(const ComputeShader& compute, int kernelIndex) {

@@ -44,9 +44,17 @@ public:
         engine::RenderTextureFormat::ARGBFloat;
 
     /// Runs kernel `kernelIndex` of `cs` over the given number of work items along each axis: as many
-    /// thread groups as cover them, so kernels must ignore threads past their item count.
+    /// thread groups as cover them, so kernels must ignore threads past their item count. A
+    /// one-dimensional run of more groups than the driver takes along x (65,535 at least) is folded
+    /// into rows along y (FoldGroups): such kernels number their items
+    /// x + y * gl_NumWorkGroups.x * gl_WorkGroupSize.x.
     static void Dispatch(engine::ComputeShader& cs, int numIterationsX, int numIterationsY = 1,
                          int numIterationsZ = 1, int kernelIndex = 0);
+    /// The groups a dispatch of `groups` runs as: unchanged when x fits `maxGroupsX` or the run is not
+    /// one-dimensional; otherwise as few equal rows along y as fit, each of at most `maxGroupsX`.
+    static glm::ivec3 FoldGroups(glm::ivec3 groups, int maxGroupsX);
+    /// The most work items a one-dimensional Dispatch of kernel `kernelIndex` can serve.
+    static int64_t MaxItems(const engine::ComputeShader& compute, int kernelIndex = 0);
     /// The kernel's declared thread-group size.
     static glm::ivec3 GetThreadGroupSizes(const engine::ComputeShader& compute, int kernelIndex = 0);
 

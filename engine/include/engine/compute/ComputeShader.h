@@ -58,6 +58,9 @@ public:
     bool HasKernel(std::string_view name) const { return FindKernel(name) >= 0; }
     /// The kernel's local_size as declared in its source.
     void GetKernelThreadGroupSizes(int kernel, std::uint32_t& x, std::uint32_t& y, std::uint32_t& z) const;
+    /// The most thread groups one dispatch may have along `axis` (0 to 2): the driver's limit, at
+    /// least 65,535 on GLES 3.1.
+    int MaxThreadGroups(int axis) const;
 
     void SetInt(std::string_view name, int value);
     void SetFloat(std::string_view name, float value);

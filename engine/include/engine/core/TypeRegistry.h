@@ -29,6 +29,19 @@ public:
         info_.fields_.push_back(MakeField<T>(name, member));
         return *this;
     }
+    /// An inspector value that `check` vets once it is read: `check` throws FieldError for bad data,
+    /// which the scene loader then names with its file, object, component and field.
+    template <class T, class Owner>
+    TypeBuilder& Field(const char* name, T Owner::*member, void (*check)(const T&)) {
+        FieldInfo field = MakeField<T>(name, member);
+        field.read = [member, check, read = std::move(field.read)](void* self, const nlohmann::json& json,
+                                                                   FieldReader& reader) {
+            read(self, json, reader);
+            check(static_cast<C*>(self)->*member);
+        };
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
     /// A value the code keeps: dumped and copied, but not set by scene files.
     template <class T, class Owner>
     TypeBuilder& State(const char* name, T Owner::*member) {

@@ -10,11 +10,12 @@ namespace engine {
 
 class SceneObject;
 
-enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+enum class PrimitiveType { Cube, Sphere, Capsule, Cylinder, Plane, Quad, Triangle };
 
 /// The built-in meshes, in the sizes the editor's primitives have: a unit cube, a sphere of diameter
 /// 1, a capsule of height 2 and diameter 1, a cylinder of height 2 and diameter 1, a 10 x 10 plane
-/// facing up and a unit quad facing -z (towards a camera looking along +z). All have normals,
+/// facing up, a unit quad facing -z (towards a camera looking along +z) and a triangle facing -z
+/// around a circle of diameter 1 (a round particle's cheapest mesh). All have normals,
 /// texture coordinates and tangents; sharp edges have their own vertices.
 class Primitives {
 public:

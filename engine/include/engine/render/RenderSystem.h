@@ -180,6 +180,8 @@ private:
     glm::vec4 frustum_[6];                         // of the camera being drawn
     std::vector<Shader::InstanceData> instances_;  // of the run being drawn
     std::vector<Component*> hooks_;
+    // What the last image hook draws into: the frame itself (RenderTexture::ForFramebuffer).
+    std::unique_ptr<RenderTexture> frameTarget_;
     std::vector<RenderOverlay*> overlays_;
     Light* light_ = nullptr;
 

@@ -50,6 +50,15 @@ public:
     /// Gives a temporary texture back to the pool; other textures are ignored.
     static void ReleaseTemporary(RenderTexture* texture);
 
+    /// A stand-in for the frame being drawn (the window's or the headless framebuffer `framebuffer`,
+    /// of `width` x `height`): drawing into it draws on the screen. It has no storage of its own and
+    /// cannot be sampled (GlName is 0); the render system hands it to the last image hook, so that
+    /// the hook's last pass writes the screen instead of a texture that is then copied there.
+    static std::unique_ptr<RenderTexture> ForFramebuffer(uint32_t framebuffer, int width, int height);
+    /// Points a stand-in made by ForFramebuffer at this frame's framebuffer and size.
+    void SetFramebuffer(uint32_t framebuffer, int width, int height);
+    bool IsFramebufferStandIn() const { return standIn_; }
+
     /// Counts writes (draws, copies, kernel writes that report it): the image hook uses it to tell
     /// a hook that filled its target from one that left it alone.
     uint64_t WriteCount() const { return writeCount_; }
@@ -60,6 +69,7 @@ private:
     uint32_t framebuffer_ = 0;
     uint32_t depthBuffer_ = 0;
     uint64_t writeCount_ = 0;
+    bool standIn_ = false;
 };
 
 }  // namespace engine
