@@ -11,12 +11,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentHooks.h"
+#include "engine/core/ComponentStep.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GpuBuffer.h"
@@ -500,7 +502,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     const glm::ivec2 size = context_.DrawableSize();
     hooks_.clear();
     for (const auto& component : camera.Owner().Components()) {
-        if (component.get() != &camera && component->Enabled())
+        if (component.get() != &camera && component->Enabled() &&
+            (component->Type().Steps() & StepImage) != 0)
             hooks_.push_back(component.get());
     }
     RenderTexture* image = nullptr;
