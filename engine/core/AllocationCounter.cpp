@@ -17,7 +17,9 @@
 
 #if defined(FUSE_COUNT_THROUGH_SANITIZER)
 
-#include <sanitizer/allocator_interface.h>
+// From the sanitizers' allocator interface (GCC installs no header for it; its runtime has it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 // The sanitizer's allocator serves new and malloc alike and calls this hook once for each.

@@ -14,7 +14,8 @@ namespace engine {
 /// when it is a C allocation called from code outside the executable (the driver's own threads,
 /// the shared libraries); every other one is ours. In sanitizer builds the sanitizer's allocator
 /// stays in place (so that it still checks that new pairs with delete and malloc with free) and its
-/// allocation hook counts: each allocation once, new and C allocations together.
+/// allocation hook counts: each allocation once, new and C allocations together, and since the hook
+/// cannot see its caller, a driver's allocation outside a DriverScope counts as ours there.
 /// Thread-safe: the counts are atomic, the driver scope is per thread.
 namespace AllocationCounter {
 
