@@ -98,25 +98,65 @@ void FrameStatistics::Record(const Frame& frame) {
 }
 
 std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
-    std::vector<double> times = Column<double>(frames_, 0, &Frame::milliseconds);
-    std::vector<double> waits = Column<double>(frames_, 0, &Frame::gpuWaitMilliseconds);
-    std::vector<double> cpu = Column<double>(frames_, 0, &Frame::cpuMilliseconds);
+    std::vector<Frame> playing;
+    std::vector<Frame> loads;
+    for (const Frame& frame : frames_)
+        (frame.load ? loads : playing).push_back(frame);
+    std::vector<double> times = Column<double>(playing, 0, &Frame::milliseconds);
+    std::vector<double> waits = Column<double>(playing, 0, &Frame::gpuWaitMilliseconds);
+    std::vector<double> cpu = Column<double>(playing, 0, &Frame::cpuMilliseconds);
+    std::vector<double> driver = Column<double>(playing, 0, &Frame::driverCpuMilliseconds);
+    std::vector<double> ours;
+    std::vector<double> accounted;
+    for (const Frame& frame : playing) {
+        const double own = std::max(0.0, frame.cpuMilliseconds - frame.driverCpuMilliseconds);
+        ours.push_back(own);
+        if (frame.milliseconds > 0.0)
+            accounted.push_back((own + frame.driverCpuMilliseconds + frame.gpuWaitMilliseconds) /
+                                frame.milliseconds);
+    }
+    // The warm-up counts frames of the run, loads among them.
     size_t steady = std::min(frames_.size(), static_cast<size_t>(WarmUpFrames));
+    std::vector<Frame> steadyPlay;
+    for (size_t i = steady; i < frames_.size(); ++i) {
+        if (!frames_[i].load)
+            steadyPlay.push_back(frames_[i]);
+    }
     nlohmann::json line = {
         {"frames", frames_.size()},
+        {"playFrames", playing.size()},
         {"frameTimeMedianMs", Percentile(times, 0.5)},
         {"frameTimeP99Ms", Percentile(times, 0.99)},
+        {"frameTimeMaxMs", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end())},
         {"cpuTimePerFrameMs", Spread(cpu)},
+        {"ourCpuPerFrameMs", Spread(ours)},
+        {"driverCpuPerFrameMs", Spread(driver)},
         {"gpuWaitPerFrameMs", Spread(waits)},
+        {"fenceWaitPerFrameMs", Spread(Column<double>(playing, 0, &Frame::fenceWaitMilliseconds))},
+        {"wallTimeAccounted",
+         {{"median", Percentile(accounted, 0.5)},
+          {"p05", Percentile(accounted, 0.05)},
+          {"min", accounted.empty() ? 0.0 : *std::min_element(accounted.begin(), accounted.end())},
+          {"framesBelow90Percent",
+           std::count_if(accounted.begin(), accounted.end(), [](double share) { return share < 0.9; })}}},
+        {"framesInFlight", ::Summary(Column<int>(playing, 0, &Frame::framesInFlight))},
         {"warmUpFrames", WarmUpFrames},
-        {"allocationsPerFrame", ::Summary(Column<uint64_t>(frames_, steady, &Frame::allocations))},
-        {"glObjectsCreatedPerFrame", ::Summary(Column<int>(frames_, steady, &Frame::glObjectsCreated))},
+        {"allocationsPerFrame", ::Summary(Column<uint64_t>(steadyPlay, 0, &Frame::allocations))},
+        {"driverAllocationsPerFrame", ::Summary(Column<uint64_t>(steadyPlay, 0, &Frame::driverAllocations))},
+        {"cAllocationsPerFrame", ::Summary(Column<uint64_t>(steadyPlay, 0, &Frame::cAllocations))},
+        {"loadFrames",
+         {{"frames", loads.size()},
+          {"frameTimeMs", ::Summary(Column<double>(loads, 0, &Frame::milliseconds))},
+          {"cpuTimeMs", ::Summary(Column<double>(loads, 0, &Frame::cpuMilliseconds))},
+          {"allocations", ::Summary(Column<uint64_t>(loads, 0, &Frame::allocations))},
+          {"driverAllocations", ::Summary(Column<uint64_t>(loads, 0, &Frame::driverAllocations))}}},
+        {"glObjectsCreatedPerFrame", ::Summary(Column<int>(steadyPlay, 0, &Frame::glObjectsCreated))},
         {"programsCompiledAfterFirstFrame",
          Total(Column<int>(frames_, std::min<size_t>(frames_.size(), 1), &Frame::programsCompiled))},
-        {"physicsStepsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::physicsSteps))},
-        {"physicsTimePerFrameMs", ::Summary(Column<double>(frames_, 0, &Frame::physicsMilliseconds))},
-        {"drawCallsPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::drawCalls))},
-        {"dispatchesPerFrame", ::Summary(Column<int>(frames_, 0, &Frame::dispatches))},
+        {"physicsStepsPerFrame", ::Summary(Column<int>(playing, 0, &Frame::physicsSteps))},
+        {"physicsTimePerFrameMs", ::Summary(Column<double>(playing, 0, &Frame::physicsMilliseconds))},
+        {"drawCallsPerFrame", ::Summary(Column<int>(playing, 0, &Frame::drawCalls))},
+        {"dispatchesPerFrame", ::Summary(Column<int>(playing, 0, &Frame::dispatches))},
         {"liveGlObjects", frames_.empty() ? 0 : frames_.back().liveGlObjects},
         {"liveGlObjectsAtWarmUp", steady < frames_.size() ? frames_[steady].liveGlObjects : 0},
         {"residentMb", Resident(frames_, steady)},

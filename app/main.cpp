@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AllocatorTuning.h"
 #include "app/ContactSheet.h"
 #include "app/FrameStatistics.h"
 #include "app/Options.h"
@@ -70,10 +71,17 @@ void PrintError(std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// The scene of the last measured frame: a frame that begins in another one is its first.
+const engine::Scene* lastMeasuredScene = nullptr;
+
 FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
                                     int index) {
     FrameStatistics::Frame frame;
-    uint64_t allocationsBefore = engine::AllocationCounter::Count();
+    const engine::Scene* scene = &engine.ActiveScene();
+    const bool firstOfScene = scene != lastMeasuredScene;
+    const uint64_t allocationsBefore = engine::AllocationCounter::Count();
+    const uint64_t driverBefore = engine::AllocationCounter::DriverCount();
+    const uint64_t cBefore = engine::AllocationCounter::CAllocationCount();
     auto start = std::chrono::steady_clock::now();
     timespec cpuStart{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
@@ -85,7 +93,14 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
+    frame.driverAllocations = engine::AllocationCounter::DriverCount() - driverBefore;
+    frame.cAllocations = engine::AllocationCounter::CAllocationCount() - cBefore;
+    lastMeasuredScene = &engine.ActiveScene();
+    frame.load = firstOfScene || lastMeasuredScene != scene;
     frame.gpuWaitMilliseconds = engine::RenderStats::GpuWaitMilliseconds();
+    frame.fenceWaitMilliseconds = engine::RenderStats::FenceWaitMilliseconds();
+    frame.driverCpuMilliseconds = engine::RenderStats::DriverCpuMilliseconds();
+    frame.framesInFlight = engine::RenderStats::FramesInFlight();
     frame.physicsSteps = engine.PhysicsStepsLastFrame();
     frame.physicsMilliseconds = physics.PhysicsTimeLastFrame() * 1000.0;
     frame.drawCalls = engine::RenderStats::DrawCalls();
@@ -303,6 +318,7 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AllocatorTuning::Apply();
     Options options;
     try {
         options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));

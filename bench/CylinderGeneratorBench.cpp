@@ -35,7 +35,7 @@ void CreateMesh(benchmark::State& state) {
     state.counters["allocations"] =
         static_cast<double>(engine::AllocationCounter::Count() - allocationsBefore);
 }
-BENCHMARK(CreateMesh)->ArgsProduct({{2, 20, 40, 1000, 10000}, {5, 10}});
+BENCHMARK(CreateMesh)->ArgsProduct({{2, 20, 40, 1000, 10000}, {5, 6, 10}});
 
 // What the rebuild cannot go below: a plain loop writing the same bytes (a position and a normal per
 // vertex, six indices per quad) into arrays of the right size, from a precomputed ring.
@@ -86,6 +86,6 @@ void PlainLoop(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n * corners * state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(PlainLoop)->ArgsProduct({{2, 20, 40, 1000, 10000}, {5, 10}});
+BENCHMARK(PlainLoop)->ArgsProduct({{2, 20, 40, 1000, 10000}, {5, 6, 10}});
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/compute/ComputeShaderSource.h"
 #include "engine/core/Log.h"
+#include "engine/render/DriverCall.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
@@ -217,6 +218,7 @@ struct ComputeShader::Binding {
 namespace {
 
 GLuint CompileKernel(const ComputeShaderSource::Kernel& source, std::string_view assetName) {
+    const DriverCall call;
     const GLuint shader = glCreateShader(GL_COMPUTE_SHADER);
     const GLchar* text = source.source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -671,6 +673,7 @@ void ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
             glActiveTexture(GL_TEXTURE0);  // the default unit, as other pieces leave it
         }
     }
+    const DriverCall call;
     glDispatchCompute(static_cast<GLuint>(groupsX), static_cast<GLuint>(groupsY),
                       static_cast<GLuint>(groupsZ));
     if (info.barriers != 0)

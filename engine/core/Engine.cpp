@@ -383,7 +383,7 @@ void Engine::ReportFault(const Component& component, std::string_view step, std:
 void Engine::Enlist(Component& component) {
     ENGINE_ASSERT(!component.awoken_ && !component.listed_, "a component wakes once");
     component.awoken_ = true;
-    uint8_t steps = component.Type().Steps();
+    const uint8_t steps = component.Type().Steps() & AllComponentSteps;
     if (steps == 0) {
         component.started_ = true;  // nothing to start or step
         Relive(component);

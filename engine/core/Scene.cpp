@@ -82,12 +82,24 @@ SceneObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::ReserveObjects(size_t count, size_t components, size_t children) {
+void Scene::ReserveObjects(size_t count, size_t components, size_t children, Scene* donor) {
     reserved_ = true;
     spareComponents_ = std::max<size_t>(components, 4);
     spareChildren_ = std::max<size_t>(children, 4);
     objects_.reserve(objects_.size() + count);
     spare_.reserve(spare_.size() + count);
+    if (donor != nullptr && donor != this) {
+        std::vector<std::unique_ptr<SceneObject>>& given = donor->spare_;
+        while (spare_.size() < count && !given.empty()) {
+            std::unique_ptr<SceneObject> spare = std::move(given.back());
+            given.pop_back();
+            if (spare->components_.capacity() < spareComponents_ ||
+                spare->GetTransform().ChildCapacity() < spareChildren_)
+                continue;  // too small to serve here: it goes with the donor's memory
+            spare->scene_ = this;
+            spare_.push_back(std::move(spare));
+        }
+    }
     while (spare_.size() < count) {
         auto spare = std::make_unique<SceneObject>(*this, std::string());
         spare->components_.reserve(spareComponents_);

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
@@ -79,6 +80,7 @@ void GpuBuffer::SetData(const void* data, size_t bytes, size_t offset) {
     if (bytes == 0)
         return;
     const GLenum target = TargetOf(kind_);
+    const DriverCall call;
     glBindBuffer(target, name_);
     glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     glBindBuffer(target, 0);
@@ -92,6 +94,7 @@ void GpuBuffer::GetData(void* data, size_t bytes, size_t offset) const {
     if (bytes == 0)
         return;
     const GLenum target = TargetOf(kind_);
+    const DriverCall call;
     glBindBuffer(target, name_);
     glMemoryBarrier(GL_BUFFER_UPDATE_BARRIER_BIT);
     const void* mapped = glMapBufferRange(target, static_cast<GLintptr>(offset),

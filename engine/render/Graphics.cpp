@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/render/DrawState.h"
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"
@@ -36,6 +37,7 @@ void Graphics::DrawFullScreenTriangle() {
         RenderStats::GlObjectCreated();
     }
     glBindVertexArray(emptyVertexArray);
+    const DriverCall call;
     glDrawArrays(GL_TRIANGLES, 0, 3);
     RenderStats::CountDrawCall();
 }

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Screen.h"
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
 
@@ -87,6 +88,7 @@ void GraphicsContext::DestroyOffscreenFramebuffer() {
 void GraphicsContext::ReadPixels(std::vector<std::uint8_t>& rgba) const {
     const size_t row = static_cast<size_t>(size_.x) * 4;
     rgba.resize(row * static_cast<size_t>(size_.y));
+    const DriverCall call;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
@@ -258,6 +259,7 @@ void Mesh::Bind() {
 }
 
 void Mesh::Upload() {
+    const DriverCall call;
     const size_t n = positions_.size();
     auto present = [n](const auto& values) { return values.size() == n && n > 0; };
     const size_t vertexSize = sizeof(glm::vec3) + (present(normals_) ? sizeof(glm::vec3) : 0) +

@@ -11,13 +11,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ComponentHooks.h"
+#include "engine/core/ComponentStep.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DriverCall.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GpuCapabilities.h"
@@ -203,9 +206,11 @@ void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant, Mesh& 
     // Not counted: it draws nothing, and a frame's count is what it shows.
     if ((variant & Shader::InstancingVariant) != 0) {
         BindInstanceAttributes(instanceBuffers_[0], 0);
+        const DriverCall call;
         glDrawElementsInstanced(Mode(mesh), count, GL_UNSIGNED_INT, nullptr, 1);
         UnbindInstanceAttributes();
     } else {
+        const DriverCall call;
         glDrawElements(Mode(mesh), count, GL_UNSIGNED_INT, nullptr);
     }
 }
@@ -370,7 +375,18 @@ void RenderSystem::WaitForFrameSlot() {
         fences_[0] = fences_[1] = nullptr;  // went with their context
         return;
     }
-    void*& slot = fences_[(frameNumber_ + 1) % 2];  // the frame before this one
+    const DriverCall call;
+    int inFlight = 0;
+    for (void* fence : fences_) {
+        GLint status = GL_SIGNALED;
+        if (fence != nullptr)
+            glGetSynciv(static_cast<GLsync>(fence), GL_SYNC_STATUS, 1, nullptr, &status);
+        inFlight += status == GL_SIGNALED ? 0 : 1;
+    }
+    RenderStats::SetFramesInFlight(inFlight);
+    // The slot of this frame's number holds the fence of the frame two before it: the frame just
+    // before may still be on the GPU while this one is issued, and its instance buffer is the other.
+    void*& slot = fences_[frameNumber_ % 2];
     auto* fence = static_cast<GLsync>(slot);
     if (fence == nullptr)
         return;
@@ -386,7 +402,7 @@ void RenderSystem::WaitForFrameSlot() {
     }
     glDeleteSync(fence);
     slot = nullptr;
-    RenderStats::AddGpuWait(
+    RenderStats::AddFenceWait(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
@@ -470,6 +486,7 @@ void RenderSystem::Render() {
     glViewport(0, 0, size.x, size.y);
     if (cameras_.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        const DriverCall call;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (Camera* camera : cameras_)
@@ -481,15 +498,23 @@ void RenderSystem::Render() {
         overlay->DrawOverlay(size);
     glBindVertexArray(0);
 
-    if (keepLastFrame_)
+    if (keepLastFrame_) {
+        const DriverCall call;
         context_.ReadPixels(pixels_);
+    }
     if (screenshotEvery_ > 0 && frameNumber_ % static_cast<uint64_t>(screenshotEvery_) == 0) {
         char name[32];
         std::snprintf(name, sizeof(name), "frame-%06llu.png", static_cast<unsigned long long>(frameNumber_));
-        context_.ReadPixels(pixels_);
+        {
+            const DriverCall call;
+            context_.ReadPixels(pixels_);
+        }
         WritePng((std::filesystem::path(screenshotDirectory_) / name).string(), size.x, size.y, pixels_);
     }
-    context_.Present();
+    {
+        const DriverCall call;
+        context_.Present();
+    }
     fences_[frameNumber_ % 2] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     fenceGeneration_ = GraphicsContext::Generation();
     Graphics::ClearQueuedDraws();
@@ -500,7 +525,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     const glm::ivec2 size = context_.DrawableSize();
     hooks_.clear();
     for (const auto& component : camera.Owner().Components()) {
-        if (component.get() != &camera && component->Enabled())
+        if (component.get() != &camera && component->Enabled() &&
+            (component->Type().Steps() & StepImage) != 0)
             hooks_.push_back(component.get());
     }
     RenderTexture* image = nullptr;
@@ -532,8 +558,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
         const Color c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, c.a);
+        const DriverCall call;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags == Camera::ClearFlags::Depth || image != nullptr) {
+        const DriverCall call;
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
@@ -661,6 +689,7 @@ void RenderSystem::DrawRun(size_t first, size_t last, DrawState& state, int pass
         const int count = mesh.SubMeshIndexCount(subMesh);
         if (count == 0)
             continue;
+        const DriverCall call;
         glDrawElementsInstanced(
             Mode(mesh), count, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.SubMeshOffsetBytes(subMesh))),
@@ -705,8 +734,12 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
             glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, draw.arguments->GlName());
-        glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.argumentsOffset)));
+        {
+            const DriverCall call;
+            glDrawElementsIndirect(
+                GL_TRIANGLES, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(draw.argumentsOffset)));
+        }
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
         if (positions != nullptr) {
             glDisableVertexAttribArray(PositionsAttribute);
@@ -719,6 +752,7 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
         const int count = mesh.SubMeshIndexCount(subMesh);
         if (count == 0)
             continue;
+        const DriverCall call;
         glDrawElements(
             Mode(mesh), count, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<uintptr_t>(mesh.SubMeshOffsetBytes(subMesh))));
@@ -733,6 +767,7 @@ void RenderSystem::DrawGizmoLines(const DrawState& state) {
     DrawState::ApplyPass(material.GetShader().Pass(0));
     state.SetBuiltins(program, glm::mat4(1.0f));
     mesh.Bind();
+    const DriverCall call;
     glDrawElements(GL_LINES, mesh.SubMeshIndexCount(0), GL_UNSIGNED_INT, nullptr);
     RenderStats::CountDrawCall();
 }
@@ -824,7 +859,10 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, ShadowMapSize, ShadowMapSize);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    {
+        const DriverCall call;
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     DrawState casterState = state;
     casterState.viewProjection = lightViewProjection;
     if (!Graphics::QueuedDraws().empty())

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderError.h"
@@ -13,6 +14,7 @@ namespace engine {
 namespace {
 
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& label) {
+    const DriverCall call;
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -77,6 +79,7 @@ ShaderProgram::ShaderProgram(const std::string& vertex, const std::string& fragm
         glDeleteShader(vs);
         throw;
     }
+    const DriverCall call;
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);

@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include "engine/render/DriverCall.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
@@ -64,6 +65,7 @@ uint32_t Texture2D::GlName() {
         dirty_ = true;
     }
     if (dirty_) {
+        const DriverCall call;
         glBindTexture(GL_TEXTURE_2D, glName_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, Channels() == 1 ? GL_RED : GL_RGBA,

@@ -8,6 +8,7 @@
 #include <map>
 
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"
+#include "engine/services/ResourceStore.h"
 
 namespace engine {
 
@@ -88,13 +90,40 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex) {
     return Build(buildIndex, *templates_);
 }
 
-std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templates) {
+struct SceneManager::ParsedScene {
+    std::string text;
+    nlohmann::json data;
+};
+
+const nlohmann::json& SceneManager::SceneData(int buildIndex, bool fresh) {
+    const auto index = static_cast<size_t>(buildIndex);
+    if (parsed_.size() <= index)
+        parsed_.resize(settings_.Scenes().size());
+    std::unique_ptr<ParsedScene>& slot = parsed_[index];
+    const std::string name = "scenes/" + settings_.Scenes()[index] + ".json";
+    std::string text;
+    try {
+        text = ResourceStore::ReadTextIn(assets_, name);
+    } catch (const ResourceError& error) {
+        throw SceneError(assets_.string() + ": " + error.what());
+    }
+    // Reading is cheap beside parsing: the file is read every time, and parsed again only when it
+    // changed (a designer saved it) or a reload asks for it.
+    if (!slot || fresh || slot->text != text) {
+        // Parsed in full before the slot changes: a file that does not parse leaves what was kept.
+        nlohmann::json data = SceneJson::Parse(text, (assets_ / name).string());
+        slot = std::make_unique<ParsedScene>(ParsedScene{std::move(text), std::move(data)});
+    }
+    return slot->data;
+}
+
+std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templates, bool fresh) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(settings_.Scenes().size())) {
         throw SceneError("there is no scene with build index " + std::to_string(buildIndex));
     }
     const std::string& name = settings_.Scenes()[static_cast<size_t>(buildIndex)];
     std::filesystem::path file = assets_ / "scenes" / (name + ".json");
-    nlohmann::json json = SceneJson::Read(assets_, "scenes/" + name + ".json");
+    const nlohmann::json& json = SceneData(buildIndex, fresh);
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array()) {
         throw SceneError(file.string() + ": a scene is an object with an array \"objects\"");
     }
@@ -129,7 +158,8 @@ void SceneManager::ReserveCopies(Scene& scene) {
     for (auto [size, count] : blocks)
         BlockPool::Reserve(size, count);
     BlockPool::ReserveEach(SequenceFrameReserved, SequencesReserved);
-    scene.ReserveObjects(templateObjects.size() * CopiesReserved, components, children);
+    scene.ReserveObjects(templateObjects.size() * CopiesReserved, components, children,
+                         &engine_.ActiveScene());
 }
 
 void SceneManager::LoadNow(int buildIndex) {
@@ -143,7 +173,7 @@ void SceneManager::Reload() {
     if (activeBuildIndex_ < 0)
         throw SceneError("no scene was loaded, so none can be reloaded");
     auto fresh = std::make_unique<TemplateStore>(assets_ / "templates", settings_);
-    std::unique_ptr<Scene> scene = Build(activeBuildIndex_, *fresh);
+    std::unique_ptr<Scene> scene = Build(activeBuildIndex_, *fresh, true);
     std::optional<std::pair<glm::vec3, glm::quat>> placement;
     if (const Camera* camera = Camera::Main())
         placement.emplace(camera->GetTransform().Position(), camera->GetTransform().Rotation());

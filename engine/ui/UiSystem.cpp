@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawState.h"
+#include "engine/render/DriverCall.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
@@ -482,6 +483,7 @@ void UiSystem::DrawBatches(const Pass& pass, const std::vector<Batch>& batches, 
         }
         if (pass.alphaTexture != nullptr)
             glUniform1f(pass.alphaTexture->location, batch.alphaTexture ? 1.0f : 0.0f);
+        const DriverCall call;
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));

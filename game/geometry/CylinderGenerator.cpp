@@ -61,6 +61,9 @@ struct RingTable {
     size_t corners = 0;
     std::vector<RingCorner> ring;
     std::vector<uint32_t> band;
+    // Working rings of the writer, kept with the table so that a rebuild allocates nothing: the
+    // corners of the ring before, and the sums of its vertices' face normals so far.
+    std::vector<Lanes> previous, sums;
 };
 
 // The tables of the last few corner counts asked for: the tail, the hose and the cord rebuild every
@@ -77,6 +80,8 @@ public:
         table.corners = corners;
         table.ring.resize(corners);
         table.band.clear();
+        table.previous.resize(corners);
+        table.sums.resize(corners);
         const auto R = static_cast<uint32_t>(corners);
         for (uint32_t j = 0; j < R; ++j) {
             const float theta = (static_cast<float>(j) / static_cast<float>(corners)) * TwoPi;
@@ -110,13 +115,15 @@ RingTables& Rings() {
 // first in a pass, ahead of the ring's stores, which would otherwise hold it back.
 class TubeWriter {
 public:
-    TubeWriter(const glm::vec3* points, size_t count, const RingTable& table, engine::Mesh::InPlace out)
+    TubeWriter(const glm::vec3* points, size_t count, RingTable& table, engine::Mesh::InPlace out)
         : p_(points),
           n_(count),
           ring_(table.ring.data()),
           band_(table.band.data()),
           corners_(static_cast<uint32_t>(table.corners)),
           bandSize_(table.band.size()),
+          previous_(table.previous.data()),
+          sums_(table.sums.data()),
           position_(out.positions.data()),
           normal_(out.normals.data()),
           index_(out.indices.data()),
@@ -135,6 +142,9 @@ public:
             Pass<false>(i);
         for (; i < n_ + 5; ++i)
             Pass<true>(i);
+        // The last ring has no band after it: its sums are complete.
+        for (uint32_t j = 0; j < corners_; ++j)
+            Store(*normal_++, Normal(sums_[j]));
         return engine::Bounds::FromMinMax({low_[0], low_[1], low_[2]}, {high_[0], high_[1], high_[2]});
     }
 
@@ -243,37 +253,76 @@ private:
         slot.r = Load(r_);
     }
 
+    // Writes ring i's corners and the quads between ring i - 1 and ring i. Each quad's two faces,
+    // cross(b - a, c - a) of its triangles (a, b, c) = (p0, p1, c0) and (p1, c1, c0) as the mesh's
+    // normal recalculation forms them, go to the sums of their three vertices: quad j gives its first
+    // face to p0 and both to p1 and c0, its second to c1. After this band ring i - 1 has all its faces,
+    // so its normals are written now, one ring behind the positions. Walking the corners in order, a
+    // vertex's share of quad j - 1 is carried from the step before; the last quad, which corner 0
+    // shares, is formed first.
     void Ring(size_t i) {
         const Slot& slot = At(i);
         const Lanes c = Load(p_[i]);
         const Lanes N = slot.axis;
         // N and T are perpendicular unit vectors (or N is zero): their cross product is one already.
         const Lanes B = Cross(N, slot.tangent);
+        auto corner = [&](uint32_t j) { return c + N * ring_[j].sineThick + B * ring_[j].cosineThick; };
         // The last ring stores its vertices one by one: a wide store there would run past the end.
         const bool wide = i + 1 < n_;
-        for (uint32_t j = 0; j < corners_; ++j) {
-            // The corner's direction from the ring's centre is the surface normal there: the tube is
-            // round, so no face has to be summed to find it.
-            const Lanes direction = N * ring_[j].sine + B * ring_[j].cosine;
-            const Lanes corner = c + N * ring_[j].sineThick + B * ring_[j].cosineThick;
-            if (wide) {
-                StoreWide(*position_++, corner);
-                StoreWide(*normal_++, direction);
-            } else {
-                Store(*position_++, corner);
-                Store(*normal_++, direction);
+        auto store = [&](Lanes position) {
+            if (wide)
+                StoreWide(*position_++, position);
+            else
+                Store(*position_++, position);
+            low_ = position < low_ ? position : low_;
+            high_ = high_ < position ? position : high_;
+        };
+        const uint32_t R = corners_;
+        const Lanes first = corner(0);
+        if (i == 0) {
+            for (uint32_t j = 0; j < R; ++j) {
+                const Lanes cj = j == 0 ? first : corner(j);
+                store(cj);
+                previous_[j] = cj;
+                sums_[j] = Lanes{};
             }
-            low_ = corner < low_ ? corner : low_;
-            high_ = high_ < corner ? corner : high_;
-        }
-        if (i == 0)
             return;
-        // The quads between the ring before and this one: the first band's, shifted.
-        const auto first = static_cast<uint32_t>(i - 1) * corners_;
+        }
+        const Lanes last = R > 1 ? corner(R - 1) : first;
+        const Lanes p0 = previous_[0];
+        const Lanes pLast = previous_[R - 1];
+        Lanes carriedBoth = Cross(p0 - pLast, last - pLast) + Cross(first - p0, last - p0);
+        Lanes carriedSecond = Cross(first - p0, last - p0);
+        Lanes cj = first;
+        Lanes a = p0;
+        for (uint32_t j = 0; j < R; ++j) {
+            const bool wraps = j + 1 == R;
+            const Lanes b = wraps ? p0 : previous_[j + 1];
+            const Lanes ck = wraps ? first : j + 2 == R ? last : corner(j + 1);
+            store(cj);
+            const Lanes t1 = Cross(b - a, cj - a);
+            const Lanes t2 = Cross(ck - b, cj - b);
+            const Lanes both = t1 + t2;
+            StoreWide(*normal_++, Normal(sums_[j] + t1 + carriedBoth));
+            sums_[j] = both + carriedSecond;
+            previous_[j] = cj;
+            carriedBoth = both;
+            carriedSecond = t2;
+            a = b;
+            cj = ck;
+        }
+        // The quads' indices: the first band's, shifted.
+        const auto base = static_cast<uint32_t>(i - 1) * corners_;
         uint32_t* index = index_;
-        for (size_t k = 0; k < bandSize_; ++k)
-            index[k] = band_[k] + first;
+        for (size_t m = 0; m < bandSize_; ++m)
+            index[m] = band_[m] + base;
         index_ = index + bandSize_;
+    }
+
+    // The mesh's normal recalculation: a sum over its length, zero where that is 1e-20 or less.
+    static Lanes Normal(Lanes sum) {
+        const float length = std::sqrt(Dot(sum, sum));
+        return length > 1e-20f ? sum / Splat(length) : Lanes{};
     }
 
     const glm::vec3* p_;
@@ -282,6 +331,8 @@ private:
     const uint32_t* band_;
     uint32_t corners_;
     size_t bandSize_;
+    Lanes* previous_;
+    Lanes* sums_;
     glm::vec3* position_;
     glm::vec3* normal_;
     uint32_t* index_;

@@ -15,13 +15,16 @@
 /// vertex i·R + j), and 6·R·(n − 1) indices in sub-mesh 0, with no end caps. Corner 0 of a ring lies at
 /// the point plus `thickness` along cross(normal, tangent); the corners turn by 2π/R about the tangent.
 /// Every triangle faces away from the polyline, so the outside is the front. Positions are in the
-/// space of the points. A vertex's normal is its corner's unit direction from the ring's centre, which
-/// is what a smooth recalculation from the faces gives a round tube (exactly for a straight one).
+/// space of the points. A vertex's normal is the engine's recalculation from the faces (Mesh::
+/// RecalculateNormals: the sum of cross(b - a, c - a) over the triangles that use the vertex, over its
+/// length), within 1e-5: the faces around a vertex are known from the grid, so each band of quads adds
+/// its faces to its two rings' sums as it is written, and a ring's normals follow one band behind.
 ///
 /// Each point's frame (its tangent and its ring's first axis, a PathVertex's two fields) is computed in
 /// the same pass that writes the rings, a few points ahead of the ring being written, rather than into
 /// an array of frames first: the frames are a chain of square roots and divisions that the processor
-/// works through while it stores the rings. The bytes are those of the plain, frame-array build.
+/// works through while it stores the rings. The positions, indices and bounds are the bytes of the
+/// plain, frame-array build.
 /// Main thread only: the ring tables are shared by every caller.
 class CylinderGenerator {
 public:

@@ -242,11 +242,25 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
     // The CPU's share and the wait for the GPU are parts of the frame time, reported apart.
-    for (const char* part : {"cpuTimePerFrameMs", "gpuWaitPerFrameMs"}) {
+    for (const char* part : {"cpuTimePerFrameMs", "ourCpuPerFrameMs", "driverCpuPerFrameMs",
+                             "gpuWaitPerFrameMs", "fenceWaitPerFrameMs"}) {
         ASSERT_TRUE(stats.contains(part)) << part;
         EXPECT_GE(stats[part]["median"].get<double>(), 0.0) << part;
         EXPECT_LE(stats[part]["median"].get<double>(), stats["frameTimeP99Ms"].get<double>()) << part;
     }
+    // The runner draws: its draws and its swap are the driver's, so some CPU is the driver's.
+    EXPECT_GT(stats["driverCpuPerFrameMs"]["median"].get<double>(), 0.0);
+    EXPECT_LE(stats["driverCpuPerFrameMs"]["max"].get<double>(),
+              stats["cpuTimePerFrameMs"]["max"].get<double>());
+    EXPECT_LE(stats["fenceWaitPerFrameMs"]["max"].get<double>(),
+              stats["gpuWaitPerFrameMs"]["max"].get<double>());
+    EXPECT_GT(stats["wallTimeAccounted"]["median"].get<double>(), 0.0);
+    EXPECT_LE(stats["framesInFlight"]["max"].get<int>(), 2);
+    // The first frame runs the scene's start steps: a load frame, kept out of the play frames.
+    EXPECT_EQ(stats["loadFrames"]["frames"], 1);
+    EXPECT_EQ(stats["playFrames"], 119);
+    EXPECT_TRUE(stats.contains("driverAllocationsPerFrame"));
+    EXPECT_TRUE(stats.contains("cAllocationsPerFrame"));
     EXPECT_EQ(stats["programsCompiledAfterFirstFrame"], 0)
         << "the scene's programs are compiled when it loads";
     // Resident memory is sampled every 60 frames: after the warm-up at frame 60, and last at frame 60 too.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
@@ -55,6 +56,60 @@ TEST(AllocationCounter, CountsEveryFormOfNewOnce) {
         form.newAndDelete();
         EXPECT_EQ(engine::AllocationCounter::Count() - before, 1u);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SanitizerCounts = true;
+#elif defined(__has_feature)
+constexpr bool SanitizerCounts = __has_feature(address_sanitizer);
+#else
+constexpr bool SanitizerCounts = false;
+#endif
+
+struct Counts {
+    uint64_t ours = engine::AllocationCounter::Count();
+    uint64_t driver = engine::AllocationCounter::DriverCount();
+    uint64_t c = engine::AllocationCounter::CAllocationCount();
+};
+
+TEST(AllocationCounter, CountsMallocCallocAndReallocAsOursApartFromNew) {
+    const Form forms[] = {
+        {"malloc", [] { std::free(Escape(std::malloc(24))); }},
+        {"calloc", [] { std::free(Escape(std::calloc(3, 8))); }},
+        {"realloc of null", [] { std::free(Escape(std::realloc(nullptr, 24))); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const Counts before;
+        form.newAndDelete();
+        const Counts after;
+        EXPECT_EQ(after.ours - before.ours, 1u);
+        EXPECT_EQ(after.driver - before.driver, 0u);
+        // The sanitizer's hook cannot tell new from malloc.
+        EXPECT_EQ(after.c - before.c, SanitizerCounts ? 0u : 1u);
+    }
+    const Counts before;
+    delete Escape(new int(1));
+    EXPECT_EQ(engine::AllocationCounter::CAllocationCount(), before.c);
+}
+
+TEST(AllocationCounter, AllocationsInsideADriverScopeAreTheDrivers) {
+    const Counts before;
+    {
+        engine::AllocationCounter::DriverScope driver;
+        delete Escape(new int(1));
+        {
+            engine::AllocationCounter::DriverScope nested;
+            std::free(Escape(std::malloc(16)));
+        }
+        std::free(Escape(std::malloc(16)));
+    }
+    const Counts inside;
+    EXPECT_EQ(inside.driver - before.driver, 3u);
+    EXPECT_EQ(inside.ours - before.ours, 0u);
+    delete Escape(new int(1));  // the scope has ended
+    EXPECT_EQ(engine::AllocationCounter::Count() - inside.ours, 1u);
+    EXPECT_EQ(engine::AllocationCounter::DriverCount(), inside.driver);
 }
 
 TEST(AllocationCounter, AlignedFormsKeepTheirAlignment) {

@@ -69,6 +69,13 @@ protected:
 struct SealedPublic final : Journaled {
     void PhysicsStep() override { Note("PhysicsStep"); }
 };
+struct ImageOnly : Journaled {
+protected:
+    void OnRenderImage(RenderTexture&, RenderTexture&) override { Note("OnRenderImage"); }
+};
+struct LateAndImage final : LateOnly {
+    void OnRenderImage(RenderTexture&, RenderTexture&) override { Note("OnRenderImage"); }
+};
 
 TEST_F(StepListTest, EachTypeJoinsTheListsOfTheStepsItOverrides) {
     EXPECT_EQ(StepsOverriddenBy<UpdateOnly>(), StepUpdate);
@@ -80,6 +87,8 @@ TEST_F(StepListTest, EachTypeJoinsTheListsOfTheStepsItOverrides) {
     EXPECT_EQ(StepsOverriddenBy<SealedLate>(), StepLateUpdate);
     EXPECT_EQ(StepsOverriddenBy<SealedPublic>(), StepPhysics);
     EXPECT_EQ(StepsOverriddenBy<Recorder>(), AllComponentSteps);
+    EXPECT_EQ(StepsOverriddenBy<ImageOnly>(), StepImage);
+    EXPECT_EQ(StepsOverriddenBy<LateAndImage>(), StepLateUpdate | StepImage);
 
     SceneObject& object = Make("Object");
     object.AddComponent<UpdateOnly>().journal = &journal;
@@ -89,6 +98,7 @@ TEST_F(StepListTest, EachTypeJoinsTheListsOfTheStepsItOverrides) {
     object.AddComponent<UpdateAndLate>().journal = &journal;
     object.AddComponent<NoSteps>().journal = &journal;
     object.AddComponent<SealedLate>().journal = &journal;
+    object.AddComponent<ImageOnly>().journal = &journal;  // joins no step list
     EXPECT_EQ(engine.StepListLength(Engine::Step::Update), 2u);
     EXPECT_EQ(engine.StepListLength(Engine::Step::LateUpdate), 3u);
     EXPECT_EQ(engine.StepListLength(Engine::Step::PhysicsStep), 1u);

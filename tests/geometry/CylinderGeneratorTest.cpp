@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -98,41 +99,61 @@ TEST(CylinderGenerator, SizesFollowPointsAndCorners) {
     }
 }
 
-// A vertex's normal is its corner's direction from the ring's centre. A recalculation from the faces
-// leans each normal by up to 8 degrees towards the quad whose two triangles both use the vertex (the
-// split of every quad is one-sided); the ring normals stay within that of it, on a straight tube and
-// on a tail that winds like the runner's. The bounds are the recalculated ones.
-TEST(CylinderGenerator, NormalsPointFromTheRingCentresAndFollowTheFaces) {
+/// The largest difference, in any component, between the mesh's normals and the engine's
+/// recalculation from its positions and triangles.
+float NormalsOffRecalculated(const engine::Mesh& mesh) {
+    engine::Mesh reference("reference");
+    reference.SetVertices(mesh.Vertices());
+    reference.SetTriangles(mesh.Triangles(0));
+    reference.RecalculateNormals();
+    EXPECT_EQ(mesh.Normals().size(), reference.Normals().size());
+    float worst = 0.0f;
+    for (size_t v = 0; v < std::min(mesh.Normals().size(), reference.Normals().size()); ++v) {
+        const glm::vec3 off = glm::abs(mesh.Normals()[v] - reference.Normals()[v]);
+        worst = std::max({worst, off.x, off.y, off.z});
+    }
+    return worst;
+}
+
+// A vertex's normal is the recalculated one, from the faces around it: not its ring's direction,
+// which differs wherever the line bends (a tail with one sideways step, zig-zags) and leans even on a
+// straight tube, whose quads are split one way. The bounds are the recalculated ones.
+TEST(CylinderGenerator, NormalsAreTheRecalculatedOnesFromTheFaces) {
     struct Case {
         const char* name;
         Points points;
+        int corners;
     };
     Points winding;
+    Points sidestep;
     for (int i = 0; i < 40; ++i) {
         float t = static_cast<float>(i) * 0.1f;
         winding.push_back({std::sin(t) * 1.5f, 0.2f + 0.1f * std::sin(t * 0.7f), t});
+        sidestep.push_back({i < 20 ? 0.0f : 0.6f, 0.2f, 0.3f * static_cast<float>(i)});
     }
-    const Case cases[] = {{"straight", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3.5f}}},
-                          {"winding", winding}};
+    const Case cases[] = {
+        {"straight", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3.5f}}, 8},
+        {"winding", winding, 8},
+        {"sidestep", sidestep, 6},
+        {"zigzag", {{0, 0, 0}, {1, 0, 1}, {0, 0, 2}, {2, 0, 3}, {-1, 0, 5}, {-1, 0, 7}}, 5},
+        {"far from the origin", {{100, 2, 400}, {100.3f, 2, 400.5f}, {100, 2.1f, 401}}, 10},
+    };
     const float thickness = 0.1f;
-    const float within8Degrees = std::cos(glm::radians(8.0f));
     for (const Case& c : cases) {
-        auto mesh = Build(c.points, 8, thickness);
+        auto mesh = Build(c.points, c.corners, thickness);
+        EXPECT_LE(NormalsOffRecalculated(*mesh), 1e-5f) << c.name;
+        for (const glm::vec3& normal : mesh->Normals())
+            EXPECT_NEAR(glm::length(normal), 1.0f, 1e-5f) << c.name;
         engine::Mesh reference("reference");
         reference.SetVertices(mesh->Vertices());
-        reference.SetTriangles(mesh->Triangles(0));
-        reference.RecalculateNormals();
-        ASSERT_EQ(mesh->Normals().size(), mesh->Vertices().size()) << c.name;
-        for (size_t v = 0; v < mesh->Vertices().size(); ++v) {
-            const glm::vec3 centre = c.points[v / 8];
-            ExpectNear(mesh->Normals()[v], (mesh->Vertices()[v] - centre) / thickness, 1e-4f,
-                       std::string(c.name) + " vertex " + std::to_string(v));
-            EXPECT_GE(glm::dot(mesh->Normals()[v], reference.Normals()[v]), within8Degrees)
-                << c.name << " vertex " << v;
-        }
+        reference.RecalculateBounds();
         ExpectNear(mesh->GetBounds().center, reference.GetBounds().center);
         ExpectNear(mesh->GetBounds().extents, reference.GetBounds().extents);
     }
+    // One corner per ring gives only flat triangles: no face has a direction, and neither has a normal.
+    auto flat = Build({{1, 2, 3}, {1, 2.5f, 4}, {2, 2, 5}}, 1, 2.0f);
+    for (const glm::vec3& normal : flat->Normals())
+        EXPECT_EQ(normal, glm::vec3(0.0f));
 }
 
 template <typename T>
@@ -141,7 +162,8 @@ bool SameBytes(const std::vector<T>& built, const std::vector<T>& reference) {
            std::memcmp(built.data(), reference.data(), built.size() * sizeof(T)) == 0;
 }
 
-// The lean build writes the bytes of the plain glm one: positions, normals, indices and bounds, on a
+// The lean build writes the bytes of the plain glm one: positions, indices and bounds (and the
+// recalculated normals), on a
 // straight tube, a tail that winds like the runner's, one that starts straight up, sharp zigzags and a
 // full turn back, at corner counts that come and go (the ring tables are kept per count).
 TEST(CylinderGenerator, WritesTheBytesOfThePlainBuild) {
@@ -175,7 +197,7 @@ TEST(CylinderGenerator, WritesTheBytesOfThePlainBuild) {
         const testing_support::ReferenceTube reference =
             testing_support::BuildReferenceTube(c.points, c.corners, c.thickness);
         EXPECT_TRUE(SameBytes(mesh->Vertices(), reference.positions)) << c.name;
-        EXPECT_TRUE(SameBytes(mesh->Normals(), reference.normals)) << c.name;
+        EXPECT_LE(NormalsOffRecalculated(*mesh), 1e-5f) << c.name;
         EXPECT_EQ(mesh->Triangles(0), reference.indices) << c.name;
         EXPECT_EQ(std::memcmp(&mesh->GetBounds(), &reference.bounds, sizeof(engine::Bounds)), 0) << c.name;
     }

@@ -71,7 +71,6 @@ ReferenceTube BuildReferenceTube(const std::vector<glm::vec3>& p, int resolution
             const float c = std::cos(theta);
             const glm::vec3 corner = p[i] + N * (s * thickness) + B * (c * thickness);
             tube.positions.push_back(corner);
-            tube.normals.push_back(N * s + B * c);
             low = glm::min(low, corner);
             high = glm::max(high, corner);
         }

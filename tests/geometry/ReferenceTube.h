@@ -9,10 +9,10 @@
 namespace testing_support {
 
 /// The tube as CylinderGenerator built it before its mesh writing was made lean, written the plain
-/// way with glm: the fast build must give these bytes exactly.
+/// way with glm: the fast build must give these bytes exactly. Its normals are the mesh's
+/// recalculation, which the tests form from these positions and indices.
 struct ReferenceTube {
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
     std::vector<uint32_t> indices;
     engine::Bounds bounds;
 };

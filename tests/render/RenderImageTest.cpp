@@ -16,8 +16,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "engine/render/TemporaryTexturePool.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +69,12 @@ protected:
 class IdleHook : public Component {
 protected:
     void OnRenderImage(RenderTexture&, RenderTexture&) override {}
+};
+
+/// A camera's companion with a frame step and no image step, as the runner's LookAt.
+class FrameStepOnly : public Component {
+protected:
+    void Update() override {}
 };
 
 class RenderImageTest : public render_testing::RenderFixture {
@@ -382,6 +390,29 @@ TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {
     }
     EXPECT_LE(worst, 2);
     ExpectMatchesReference("invert");
+}
+
+TEST_F(RenderImageTest, ComponentWithoutAnImageStepLeavesTheCameraDrawingToTheFrame) {
+    Camera& camera = AddCamera({2.5f, 3.0f, -4.0f}, {0.0f, 0.3f, 0.0f});
+    AddLight({50.0f, 30.0f, 0.0f});
+    AddPrimitive(PrimitiveType::Cube, {0, 0.5f, 0}, {0.9f, 0.25f, 0.2f, 1});
+    Frames(1);
+    const int plainDraws = RenderStats::DrawCalls();
+    const std::vector<uint8_t> plain = Pixels();
+
+    // No temporary image, no copy: the same draws and the same pixels as the bare camera.
+    camera.Owner().AddComponent<FrameStepOnly>();
+    TemporaryTexturePool::Instance().Clear();
+    Frames(1);
+    EXPECT_EQ(TemporaryTexturePool::Instance().Size(), 0);
+    EXPECT_EQ(RenderStats::DrawCalls(), plainDraws);
+    EXPECT_EQ(Pixels(), plain);
+
+    // A hook, even one that does nothing, takes the indirect path: a temporary image and its copy.
+    camera.Owner().AddComponent<IdleHook>();
+    Frames(1);
+    EXPECT_GE(TemporaryTexturePool::Instance().Size(), 1);
+    EXPECT_EQ(RenderStats::DrawCalls(), plainDraws + 1);
 }
 
 }  // namespace

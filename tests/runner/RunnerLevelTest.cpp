@@ -232,6 +232,39 @@ TEST_F(RunnerLevel, TheTailNeverHoldsMoreThanPointCountAndFillsUpToIt) {
     EXPECT_FALSE(Runner().isPlayerDead);
 }
 
+// A restart or the next level loads the level scene again in place of itself: from the file parsed
+// at the first load, into the spare objects of the scene it replaces. Play after it allocates nothing.
+TEST_F(RunnerLevel, AReloadOfTheLoadedLevelReusesItsDataAndItsSparesAndPlaysAllocationFree) {
+    uint64_t before = AllocationCounter::Count();
+    LoadLevel();
+    const uint64_t firstLoad = AllocationCounter::Count() - before;
+    const engine::Scene* first = &engine.ActiveScene();
+    const size_t spares = first->SpareObjects();  // before the start steps take some
+    ASSERT_GT(spares, 0u);
+    Frames(30);
+
+    SceneManager::LoadScene(1);  // as RestartGame and NextLevel ask for it
+    before = AllocationCounter::Count();
+    Frames(1);
+    const uint64_t reload = AllocationCounter::Count() - before;
+    ASSERT_NE(&engine.ActiveScene(), first) << "the scene was loaded again";
+    EXPECT_EQ(engine.ActiveScene().SpareObjects(), spares) << "the room for copies is whole again";
+    EXPECT_LT(reload * 3, firstLoad) << "neither the file nor the spares are made again";
+
+    Frames(1);
+    EmptyTrack();
+    // The script's times are the game clock's, which goes on across loads.
+    const double start = Time::GameClock();
+    auto at = [start](double seconds) { return "at " + std::to_string(start + seconds) + " "; };
+    Play(at(0.2) + "press 360 900\n" + at(0.3) + "release\n" + at(0.5) + "press 360 900\n");
+    RunFedUntil(start + 1.5);
+    ASSERT_GE(Runner().TailLength(), 2u) << "the tail is being drawn";
+    before = AllocationCounter::Count();
+    RunFedUntil(start + 4.0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0u) << "two and a half seconds of the held run";
+    EXPECT_FALSE(Runner().isPlayerDead);
+}
+
 TEST_F(RunnerLevel, TheFuseRopeHangsFromItsStartPointAndBurnsOutReleased) {
     LoadLevel();
     Frames(1);

@@ -12,6 +12,9 @@ enum ComponentStep : uint8_t {
     StepLateUpdate = 1 << 2,
     StepPhysics = 1 << 3,
     AllComponentSteps = StepStart | StepUpdate | StepLateUpdate | StepPhysics,
+    /// Not a step list: a camera renders through a temporary image only for the components on its
+    /// object whose type has this bit (OnRenderImage overridden).
+    StepImage = 1 << 4,
 };
 
 }  // namespace engine

@@ -44,7 +44,9 @@ public:
     /// destroyed ones return to them, so that a running game makes and destroys objects without
     /// allocating. Running out in a running scene (past its load and first frame) says so in the log,
     /// once.
-    void ReserveObjects(size_t count, size_t components = 4, size_t children = 4);
+    /// Spares are taken first from `donor` (the scene this one replaces), where it has spares with that
+    /// much room: a level loaded again in place of itself reuses the objects of the one before.
+    void ReserveObjects(size_t count, size_t components = 4, size_t children = 4, Scene* donor = nullptr);
     size_t SpareObjects() const { return spare_.size(); }
 
 private:

@@ -12,12 +12,12 @@ namespace engine {
 // through C is a pointer to its most-derived declaration, whose class is Component only when nobody
 // overrides it. An override is C's own (or a base's) protected or private member, which cannot be
 // named from here: that counts as overridden too.
-#define ENGINE_STEP_BIT(hook, bit)                                                \
-    if constexpr (requires { &C::hook; }) {                                       \
-        if constexpr (!std::is_same_v<decltype(&C::hook), void (Component::*)()>) \
-            mask |= bit;                                                          \
-    } else {                                                                      \
-        mask |= bit;                                                              \
+#define ENGINE_STEP_BIT(hook, bit, ...)                                                      \
+    if constexpr (requires { &C::hook; }) {                                                  \
+        if constexpr (!std::is_same_v<decltype(&C::hook), void (Component::*)(__VA_ARGS__)>) \
+            mask |= bit;                                                                     \
+    } else {                                                                                 \
+        mask |= bit;                                                                         \
     }
 
 struct StepInspector {
@@ -28,6 +28,7 @@ struct StepInspector {
         ENGINE_STEP_BIT(Update, StepUpdate)
         ENGINE_STEP_BIT(LateUpdate, StepLateUpdate)
         ENGINE_STEP_BIT(PhysicsStep, StepPhysics)
+        ENGINE_STEP_BIT(OnRenderImage, StepImage, RenderTexture&, RenderTexture&)
         return mask;
     }
 };

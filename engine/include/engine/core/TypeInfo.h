@@ -31,7 +31,7 @@ public:
     std::unique_ptr<Component> Create() const { return create_(); }
     bool HasStaticFields() const;
     /// The ComponentStep bits of the steps a component type overrides: which of the engine's step
-    /// lists its components join. Every step until the type is known.
+    /// lists its components join, and StepImage for an image hook. Every step until the type is known.
     uint8_t Steps() const { return steps_; }
     /// The size of one component of the type (0 when not registered): scene loads reserve blocks of it.
     size_t Size() const { return size_; }
@@ -54,7 +54,7 @@ private:
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<std::function<void(const void* self)>> checks_;
     bool registered_ = false;
-    uint8_t steps_ = AllComponentSteps;
+    uint8_t steps_ = AllComponentSteps | StepImage;
     size_t size_ = 0;
 };
 

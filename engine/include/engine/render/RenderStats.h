@@ -20,10 +20,22 @@ public:
     static int LiveGlObjects() { return liveGlObjects_; }
     /// GL objects created in the current frame: 0 in a steady state.
     static int GlObjectsCreated() { return glObjectsCreated_; }
-    /// Time the current frame spent waiting for the GPU to finish the frame before it, in
-    /// milliseconds (at most two frames are in flight).
+    /// Time the main thread spent blocked inside the driver in the current frame, in milliseconds:
+    /// the wall time of its DriverCalls less their processor time (waiting for the GPU's threads at
+    /// the frame fence, in a read-back, a swap, an upload into a buffer still in use...).
     static double GpuWaitMilliseconds() { return gpuWaitMilliseconds_; }
-    static void AddGpuWait(double milliseconds) { gpuWaitMilliseconds_ += milliseconds; }
+    /// Of that, the wait at the frame fence for the frame two before (at most two are in flight).
+    static double FenceWaitMilliseconds() { return fenceWaitMilliseconds_; }
+    static void AddFenceWait(double milliseconds) { fenceWaitMilliseconds_ += milliseconds; }
+    /// The main thread's processor time inside the driver (DriverCall) in the current frame.
+    static double DriverCpuMilliseconds() { return driverCpuMilliseconds_; }
+    static void AddDriverTime(double cpuMilliseconds, double blockedMilliseconds) {
+        driverCpuMilliseconds_ += cpuMilliseconds;
+        gpuWaitMilliseconds_ += blockedMilliseconds;
+    }
+    /// Earlier frames the GPU had not finished when the current frame began to draw (0 to 2).
+    static int FramesInFlight() { return framesInFlight_; }
+    static void SetFramesInFlight(int frames) { framesInFlight_ = frames; }
     /// Shader programs compiled in the current frame (and in all, for ProgramsCompiled), 0 after a
     /// scene's first frame: its programs are compiled when it loads.
     static int ProgramsCompiledThisFrame() { return programsThisFrame_; }
@@ -56,6 +68,9 @@ public:
         computeDispatches_ = 0;
         glObjectsCreated_ = 0;
         gpuWaitMilliseconds_ = 0.0;
+        fenceWaitMilliseconds_ = 0.0;
+        driverCpuMilliseconds_ = 0.0;
+        framesInFlight_ = 0;
         programsThisFrame_ = 0;
     }
 
@@ -66,6 +81,9 @@ private:
     static inline int liveGlObjects_ = 0;
     static inline int glObjectsCreated_ = 0;
     static inline double gpuWaitMilliseconds_ = 0.0;
+    static inline double fenceWaitMilliseconds_ = 0.0;
+    static inline double driverCpuMilliseconds_ = 0.0;
+    static inline int framesInFlight_ = 0;
     static inline int programs_ = 0;
     static inline int programsThisFrame_ = 0;
 };

@@ -46,14 +46,14 @@ class RenderTexture;
 ///     of one mesh whose materials batch (Material::BatchesWith) on a shader with @instancing are
 ///     drawn in one instanced call per run: opaque ones together, nearest batch first; transparent
 ///     ones when they follow each other back to front.
-///     A camera whose object has other components renders into a temporary render texture and
-///     those components' image hooks run in component order, each one's target the next one's
-///     source; a hook that leaves its target untouched passes its source on. The last image is
-///     copied to the frame.
+///     A camera whose object has enabled components whose type overrides the image hook
+///     (StepImage) renders into a temporary render texture and those hooks run in component order, each one's
+///     target the next one's source; a hook that leaves its target untouched passes its source on. The last
+///     image is copied to the frame.
 ///  3. The overlays (the screen-space UI), then screenshots, then the frame is presented and a
-///     fence follows it. Before drawing, a frame waits for the fence of the frame before it: the GPU
-///     draws one frame while the CPU runs the steps of the next, two frames in flight and never
-///     more; the wait is counted in RenderStats apart from the CPU's work.
+///     fence follows it. Before drawing, frame N waits for the fence of frame N - 2: the GPU may
+///     still draw frame N - 1 while the CPU runs the steps of frame N and issues it, two frames in
+///     flight and never more; the wait is counted in RenderStats apart from the CPU's work.
 /// Draw calls and GL objects are counted in RenderStats; a steady frame makes no GL object and
 /// allocates nothing.
 class RenderSystem : public EngineSystem {

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/TemplateStore.h"
@@ -31,10 +34,14 @@ public:
     static void LoadScene(std::string_view name);
 
     /// Builds and activates a scene now (at start-up); throws SceneError and keeps the current scene.
+    /// A scene's file is parsed once while it stays the same: loading it again (a restart, the next
+    /// level) builds from the parsed data kept from the first time, and the new scene takes the spare objects
+    /// of the one it replaces, so that such a load costs little more than making its objects.
     void LoadNow(int buildIndex);
     /// Builds a scene without activating it; throws SceneError.
     std::unique_ptr<Scene> Build(int buildIndex);
-    /// Between frames: builds the active scene again from its file, with every template read anew,
+    /// Between frames: builds the active scene again from its file (read anew, and kept for later
+    /// loads), with every template read anew,
     /// and puts it in place of the running one; the main camera keeps its placement (the new scene's
     /// main camera takes the old one's position and rotation). Throws SceneError, and then the
     /// running scene and the templates it copies from stay as they were.
@@ -54,14 +61,19 @@ public:
     static constexpr size_t SequenceFrameReserved = 512;
 
 private:
+    /// Spares for the copies `scene` may make, taken first from the active scene's.
     void ReserveCopies(Scene& scene);
+    /// The parsed file of a scene: parsed again when `fresh`, when its text changed, or the first time.
+    const nlohmann::json& SceneData(int buildIndex, bool fresh);
     Engine& engine_;
     std::filesystem::path assets_;
     ProjectSettings settings_;
     std::unique_ptr<TemplateStore> templates_;
     int activeBuildIndex_ = -1;
+    struct ParsedScene;                                 // a scene file's text and what it parses to
+    std::vector<std::unique_ptr<ParsedScene>> parsed_;  // by build index; null until read
 
-    std::unique_ptr<Scene> Build(int buildIndex, TemplateStore& templates);
+    std::unique_ptr<Scene> Build(int buildIndex, TemplateStore& templates, bool fresh = false);
 };
 
 }  // namespace engine
