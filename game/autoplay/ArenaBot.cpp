@@ -70,7 +70,7 @@ bool HasComponentNamed(const SceneObject& object, const char* type) {
 
 }  // namespace
 
-ArenaBot::ArenaBot(InputSystem& input) : input_(input) {
+ArenaBot::ArenaBot(InputSystem& input, bool careless) : input_(input), careless_(careless) {
     ghosts_.reserve(32);
     loose_.reserve(32);
     gaveUp_.reserve(32);
@@ -173,7 +173,8 @@ void ArenaBot::Observe() {
         if (!object.ActiveInHierarchy())
             continue;
         if (HasComponentNamed(object, "Ghost")) {
-            ghosts_.push_back({object.Id(), object.GetTransform().Position()});
+            if (!careless_)
+                ghosts_.push_back({object.Id(), object.GetTransform().Position()});
             continue;
         }
         // A drawn body of its own that physics moves: a crate or a barrel.

@@ -44,6 +44,9 @@ namespace game {
 /// round still on after kMaxRoundSeconds ends the bot's play there (a headless run would otherwise last as
 /// long as the character survives; three minutes are more than a round that can be won takes).
 ///
+/// A careless bot (`careless`) plays the same but never minds the ghosts: it neither eats nor dodges
+/// them, as a player who only sweeps would, and the ghosts win most rounds.
+///
 /// Deterministic: no random numbers, no wall clock, objects in scene order, ties to the first seen.
 class ArenaBot : public Autoplayer {
 public:
@@ -66,7 +69,7 @@ public:
     static constexpr float kStickReach = 1.25f;
 
     /// Queues on `input`, which must outlive the bot.
-    explicit ArenaBot(engine::InputSystem& input);
+    explicit ArenaBot(engine::InputSystem& input, bool careless = false);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -106,6 +109,7 @@ private:
     void LetGo();
 
     engine::InputSystem& input_;
+    bool careless_ = false;
 
     engine::ObjectId playerId_;
     bool havePlayer_ = false;

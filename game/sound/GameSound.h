@@ -12,7 +12,18 @@ class AudioClip;
 /// headless runs and tests only count them.
 class GameSound {
 public:
-    enum class Effect { FuseHiss, Pickup, GemLanded, Explosion, Hit, CountTick, Suction, GhostEaten, RoundWon, RoundLost };
+    enum class Effect {
+        FuseHiss,
+        Pickup,
+        GemLanded,
+        Explosion,
+        Hit,
+        CountTick,
+        Suction,
+        GhostEaten,
+        RoundWon,
+        RoundLost
+    };
 
     /// The settings key of the mute button's state: 1 muted, 0 or absent sound on.
     static constexpr const char* MutedKey = "muted";
