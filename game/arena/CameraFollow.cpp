@@ -37,7 +37,8 @@ void CameraFollow::Describe(TypeBuilder<CameraFollow>& type) {
         .Field("smoothTime", &CameraFollow::smoothTime)
         .Field("angle", &CameraFollow::angle)
         .Field("viewRadius", &CameraFollow::viewRadius)
-        .Field("arenaHalfSize", &CameraFollow::arenaHalfSize);
+        .Field("arenaHalfSize", &CameraFollow::arenaHalfSize)
+        .Field("topInset", &CameraFollow::topInset);
 }
 
 void CameraFollow::Start() {
@@ -64,32 +65,51 @@ glm::vec3 CameraFollow::Target(glm::vec3 at, float aspect) const {
         const float distance = viewRadius / std::max(std::min(tanV, tanH), 1e-3f);
         y = std::max(y, distance * sinPitch);
     }
+
+    // The four corner rays of the view meet the floor at offsets from the camera that grow with its
+    // height and do not change as it moves (its rotation is fixed): the view's floor span per unit of
+    // height.
+    const bool held = arenaHalfSize.x > 0.0f || arenaHalfSize.y > 0.0f;
+    glm::vec2 low(0.0f);
+    glm::vec2 high(0.0f);
+    bool meets = true;
+    if (held) {
+        low = glm::vec2(1e9f);
+        high = glm::vec2(-1e9f);
+        // Across: the rays through the left and right edges of the view's middle row, which meet the
+        // floor where the character stands; in depth: the rays through the bottom and top edges of its
+        // middle column, up to the HUD's band (`topInset`). The far corners of a tilted view reach a
+        // little further, and what lies behind the HUD is seen over the walls or not at all.
+        const glm::quat rotation = GetTransform().Rotation();
+        const float top = tanV * (1.0f - 2.0f * std::clamp(topInset, 0.0f, 0.5f));
+        const glm::vec3 rays[] = {{-tanH, 0.0f, 1.0f}, {tanH, 0.0f, 1.0f}, {0.0f, -tanV, 1.0f}, {0.0f, top, 1.0f}};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 ray = rotation * rays[i];
+            if (ray.y > FlattestRay * glm::length(ray)) {
+                meets = false;
+                continue;
+            }
+            const float axis = i < 2 ? ray.x / -ray.y : ray.z / -ray.y;
+            float& lowOf = i < 2 ? low.x : low.y;
+            float& highOf = i < 2 ? high.x : high.y;
+            lowOf = std::min(lowOf, axis);
+            highOf = std::max(highOf, axis);
+        }
+        // No higher than the arena fills the view: a view that would take in more than the arena on
+        // either axis comes down until it takes in the arena's width or depth exactly.
+        if (arenaHalfSize.x > 0.0f && high.x > low.x)
+            y = std::min(y, 2.0f * arenaHalfSize.x / (high.x - low.x));
+        if (meets && arenaHalfSize.y > 0.0f && high.y > low.y)
+            y = std::min(y, 2.0f * arenaHalfSize.y / (high.y - low.y));
+    }
+
     glm::vec3 target(at.x, y, at.z);
     if (pitch > 0.0f)
         target.z -= y / std::tan(pitch);
-
-    if (arenaHalfSize.x > 0.0f || arenaHalfSize.y > 0.0f) {
-        // The four corner rays of the view meet the floor at fixed offsets from the camera (its rotation
-        // does not change), so moving the camera moves the view's floor span with it.
-        const glm::quat rotation = GetTransform().Rotation();
-        glm::vec2 low(1e9f);
-        glm::vec2 high(-1e9f);
-        bool meets = true;
-        for (const float sx : {-1.0f, 1.0f}) {
-            for (const float sy : {-1.0f, 1.0f}) {
-                const glm::vec3 ray = rotation * glm::vec3(sx * tanH, sy * tanV, 1.0f);
-                if (ray.y > FlattestRay * glm::length(ray)) {
-                    meets = false;
-                    continue;
-                }
-                const glm::vec2 onFloor = glm::vec2(ray.x, ray.z) * (y / -ray.y);
-                low = glm::min(low, onFloor);
-                high = glm::max(high, onFloor);
-            }
-        }
-        target.x = Hold(target.x, low.x, high.x, arenaHalfSize.x);
+    if (held) {
+        target.x = Hold(target.x, low.x * y, high.x * y, arenaHalfSize.x);
         if (meets)
-            target.z = Hold(target.z, low.y, high.y, arenaHalfSize.y);
+            target.z = Hold(target.z, low.y * y, high.y * y, arenaHalfSize.y);
     }
     return target;
 }

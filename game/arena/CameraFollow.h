@@ -15,8 +15,9 @@ class PlayerController;
 /// of the view: it stands back from the character by the height over the tangent of the angle. With a
 /// `viewRadius` it climbs higher where the screen is narrow, so that at least that much floor shows
 /// around the character across the screen's shorter side, in portrait and in landscape alike. With an
-/// `arenaHalfSize` the view is held inside the arena: near a wall the camera stops following across it
-/// so that no background shows beyond the walls, and the view is centred on an arena narrower than it.
+/// `arenaHalfSize` the view is held inside the arena: the camera comes no higher than the arena fills
+/// the view (on a long screen it frames the arena's depth, on a wide one its width), and near a wall it
+/// stops following across it, so that no background shows beyond the walls.
 class CameraFollow : public engine::Component {
 public:
     engine::Ref<PlayerController> player;
@@ -30,6 +31,9 @@ public:
     /// Half the arena's extent on x and z around the world origin, to the walls' outer faces; 0 on an
     /// axis follows across it freely.
     glm::vec2 arenaHalfSize{0.0f};
+    /// Share of the screen's height that the HUD covers at the top: the arena is held inside the view
+    /// below it, so the character at the far wall is not under the HUD.
+    float topInset = 0.0f;
 
     /// Where the camera heads for when the character stands at `at`, on a screen of `aspect` (width over
     /// height): the smoothing's target.
