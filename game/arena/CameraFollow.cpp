@@ -82,7 +82,8 @@ glm::vec3 CameraFollow::Target(glm::vec3 at, float aspect) const {
         // little further, and what lies behind the HUD is seen over the walls or not at all.
         const glm::quat rotation = GetTransform().Rotation();
         const float top = tanV * (1.0f - 2.0f * std::clamp(topInset, 0.0f, 0.5f));
-        const glm::vec3 rays[] = {{-tanH, 0.0f, 1.0f}, {tanH, 0.0f, 1.0f}, {0.0f, -tanV, 1.0f}, {0.0f, top, 1.0f}};
+        const glm::vec3 rays[] = {
+            {-tanH, 0.0f, 1.0f}, {tanH, 0.0f, 1.0f}, {0.0f, -tanV, 1.0f}, {0.0f, top, 1.0f}};
         for (int i = 0; i < 4; ++i) {
             const glm::vec3 ray = rotation * rays[i];
             if (ray.y > FlattestRay * glm::length(ray)) {
