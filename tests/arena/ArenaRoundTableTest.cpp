@@ -6,17 +6,23 @@
 // arena frame costs on a software rasterizer (the dust field's and the ghosts' kernels still run, as
 // does everything else), so five rounds of a minute and more take a few seconds each.
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
 #include "game/autoplay/ArenaBot.h"
+#include "game/gpu/Ghost.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
@@ -43,7 +49,8 @@ public:
 
     void TestBody() override {}
 
-    Outcome Play() {
+    /// Plays the round; `watch` runs after every frame.
+    Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr) {
         SetUp();
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
         game::ArenaBot bot(input, careless_);
@@ -52,6 +59,8 @@ public:
         while (!bot.Finished() && Time::GameClock() < game::ArenaBot::kMaxRoundSeconds + 5.0) {
             bot.Act();
             engine.Frame(FrameTime);
+            if (watch)
+                watch(*this);
         }
         Outcome outcome{seed,
                         round.Over() && round.Cleared(),
@@ -63,6 +72,9 @@ public:
         TearDown();
         return outcome;
     }
+
+    using ArenaSceneFixture::Object;
+    engine::Engine& Engine() { return engine; }
 
 private:
     bool careless_;
@@ -104,6 +116,40 @@ TEST(ArenaRoundTable, ACarelessBotThatNeverMindsTheGhostsLosesSomeRounds) {
         }
     }
     EXPECT_GE(lost, 3) << "the ghosts win most of the careless rounds";
+}
+
+TEST(ArenaRoundTable, EveryGhostThatHitsWasOnScreenOrMarkedForASecondBefore) {
+    // The careless bot is hit the most: every hit is checked against when its ghost was first shown.
+    int hitsSeen = 0;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        ArenaRound1Seed round(seed, true);
+        std::map<uint32_t, double> firstShown;  // by the ghost's object slot
+        std::map<uint32_t, bool> wasAttacking;
+        int lives = 3;
+        round.Play([&](ArenaRound1Seed& arena) {
+            const GhostMarkers& markers = *arena.Object("Canvas").GetComponent<GhostMarkers>();
+            const int now = arena.Object("Player").GetComponent<PlayerController>()->LivesRemaining();
+            for (const auto& object : arena.Engine().ActiveScene().Objects()) {
+                const Ghost* ghost = object->GetComponent<Ghost>();
+                if (ghost == nullptr || !object->ActiveInHierarchy())
+                    continue;
+                const uint32_t slot = object->Id().slot;
+                if (markers.Shows(object->Id()) && !firstShown.contains(slot))
+                    firstShown[slot] = Time::GameClock();
+                const bool lunged = ghost->Attacking() && !wasAttacking[slot];
+                wasAttacking[slot] = ghost->Attacking();
+                if (lunged && now < lives && lives > 0) {
+                    ++hitsSeen;
+                    ASSERT_TRUE(firstShown.contains(slot)) << "seed " << seed << ": a ghost hit unseen";
+                    EXPECT_GE(Time::GameClock() - firstShown[slot], 1.0)
+                        << "seed " << seed << ": a ghost hit at " << Time::GameClock() << " s, shown from "
+                        << firstShown[slot] << " s";
+                }
+            }
+            lives = now;
+        });
+    }
+    EXPECT_GE(hitsSeen, 6) << "three careless rounds, three lives each";
 }
 
 }  // namespace
