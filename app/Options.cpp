@@ -73,7 +73,7 @@ const char* Options::Usage() {
            "  --edit                  open the scene in edit mode (validation, edit-mode steps, gizmos);\n"
            "                          saving a scene or template file reloads it\n"
            "  --autoplay              a bot plays the scene through the input (headless: one run to its\n"
-           "                          result panel, unless --frames is given; the arena at most 60 s)\n"
+           "                          result panel, unless --frames is given; the arena at most 3 minutes)\n"
            "  --contact-sheet PATH    headless: thumbnails of the run's frames in one PNG (every 30th "
            "frame,\n"
            "                          or every Nth with --screenshot-every)\n"

@@ -7,6 +7,7 @@
 #include "game/arena/ArenaRound.h"
 #include "game/arena/CameraFollow.h"
 #include "game/arena/CapeHelper.h"
+#include "game/arena/GhostMarkers.h"
 #include "game/arena/MeshRope.h"
 #include "game/arena/PathAutoEndPoints.h"
 #include "game/arena/PlayerController.h"
@@ -138,6 +139,7 @@ void RegisterGameTypes() {
     TypeRegistry::Register<GhostSpawner>("GhostSpawner");
     TypeRegistry::Register<ArenaHud>("ArenaHud");
     TypeRegistry::Register<VirtualStick>("VirtualStick");
+    TypeRegistry::Register<GhostMarkers>("GhostMarkers");
     TypeRegistry::Register<MuteButton>("MuteButton");
     engine::UiOperations::Register<MuteButton>("Toggle", &MuteButton::Toggle);
     TypeRegistry::Register<TitleScreen>("TitleScreen");

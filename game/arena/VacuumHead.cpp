@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gpu/Ease.h"
+#include "game/sound/GameSound.h"
 
 using namespace engine;
 
@@ -59,6 +60,7 @@ void VacuumHead::Update() {
 
     if (ghostModeTransitionT <= 0.75f)
         return;
+    GameSound::HoldSuction();
     if (Time::GameClock() > nextLineSpawnTime) {
         nextLineSpawnTime = Time::GameClock() + Random::Value() * maxTimeBetweenLines;
         LaunchLine();

@@ -1,18 +1,59 @@
 #include "game/arena/VirtualStick.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
+
+namespace {
+
+Image* ImageOf(const Ref<RectTransform>& shown) {
+    RectTransform* rect = shown.Get();
+    return rect != nullptr ? rect->Owner().GetComponent<Image>() : nullptr;
+}
+
+void Place(const Ref<RectTransform>& shown, glm::vec2 at, bool active, const Color& color, float alpha) {
+    RectTransform* rect = shown.Get();
+    if (rect == nullptr)
+        return;
+    rect->Owner().SetActive(active);
+    if (!active)
+        return;
+    rect->GetTransform().SetPosition({at.x, at.y, 0.0f});
+    if (Image* image = ImageOf(shown)) {
+        image->color = color;
+        image->color.a = color.a * alpha;
+    }
+}
+
+}  // namespace
 
 void VirtualStick::Describe(TypeBuilder<VirtualStick>& type) {
     type.Field("radius", &VirtualStick::radius)
         .Field("holdButton", &VirtualStick::holdButton)
-        .Field("knob", &VirtualStick::knob);
+        .Field("knob", &VirtualStick::knob)
+        .Field("base", &VirtualStick::base)
+        .Field("fadeTime", &VirtualStick::fadeTime);
+}
+
+float VirtualStick::PixelRadius() const {
+    const Canvas* canvas = Owner().GetComponent<Canvas>();
+    const float scale = canvas != nullptr && !canvas->IsWorldSpace() ? canvas->ScaleFactor() : 1.0f;
+    return (radius > 0.0f ? radius : 1.0f) * scale;
+}
+
+void VirtualStick::Start() {
+    if (const Image* image = ImageOf(knob))
+        knobColor_ = image->color;
+    if (const Image* image = ImageOf(base))
+        baseColor_ = image->color;
 }
 
 void VirtualStick::Update() {
@@ -30,10 +71,7 @@ void VirtualStick::Update() {
             } else if (stickFinger_ < 0) {
                 stickFinger_ = touch.fingerId;
                 origin_ = touch.position;
-                if (RectTransform* shown = knob.Get()) {
-                    shown->Owner().SetActive(true);
-                    shown->GetTransform().SetPosition({origin_.x, origin_.y, 0.0f});
-                }
+                fade_ = 0.0f;
             }
         }
         if (touch.fingerId == stickFinger_) {
@@ -42,13 +80,12 @@ void VirtualStick::Update() {
                 ReleaseStick();
                 continue;
             }
-            glm::vec2 push = (touch.position - origin_) / (radius > 0.0f ? radius : 1.0f);
+            const float pixels = PixelRadius();
+            glm::vec2 push = (touch.position - origin_) / pixels;
             if (glm::length(push) > 1.0f)
                 push = glm::normalize(push);
             SendStick(push);
-            if (RectTransform* shown = knob.Get())
-                shown->GetTransform().SetPosition(
-                    {origin_.x + push.x * radius, origin_.y + push.y * radius, 0.0f});
+            ShowStick(1.0f);
         } else if (touch.fingerId == buttonFinger_) {
             buttonSeen = !ending;
             if (ending)
@@ -60,6 +97,10 @@ void VirtualStick::Update() {
         ReleaseStick();
     if (buttonFinger_ >= 0 && !buttonSeen)
         ReleaseButton();
+    if (stickFinger_ < 0 && fade_ > 0.0f) {
+        fade_ -= Time::UnscaledDeltaTime();
+        ShowStick(fade_ > 0.0f && fadeTime > 0.0f ? fade_ / fadeTime : 0.0f);
+    }
 }
 
 void VirtualStick::OnDisable() {
@@ -67,6 +108,14 @@ void VirtualStick::OnDisable() {
         ReleaseStick();
     if (buttonFinger_ >= 0)
         ReleaseButton();
+    fade_ = 0.0f;
+    ShowStick(0.0f);
+}
+
+void VirtualStick::ShowStick(float alpha) {
+    const bool shown = alpha > 0.0f;
+    Place(base, origin_, shown, baseColor_, alpha);
+    Place(knob, origin_ + sent_ * PixelRadius(), shown, knobColor_, alpha);
 }
 
 void VirtualStick::SendStick(glm::vec2 value) {
@@ -81,9 +130,10 @@ void VirtualStick::SendStick(glm::vec2 value) {
 
 void VirtualStick::ReleaseStick() {
     stickFinger_ = -1;
+    fade_ = fadeTime;
+    // The knob settles back on the ring's centre as the stick fades.
     SendStick(glm::vec2(0.0f));
-    if (RectTransform* shown = knob.Get())
-        shown->Owner().SetActive(false);
+    ShowStick(fadeTime > 0.0f ? 1.0f : 0.0f);
 }
 
 void VirtualStick::ReleaseButton() {

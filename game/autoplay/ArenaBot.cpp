@@ -18,6 +18,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/arena/VirtualStick.h"
 
 using namespace engine;
 
@@ -69,7 +70,7 @@ bool HasComponentNamed(const SceneObject& object, const char* type) {
 
 }  // namespace
 
-ArenaBot::ArenaBot(InputSystem& input) : input_(input) {
+ArenaBot::ArenaBot(InputSystem& input, bool careless) : input_(input), careless_(careless) {
     ghosts_.reserve(32);
     loose_.reserve(32);
     gaveUp_.reserve(32);
@@ -110,6 +111,8 @@ void ArenaBot::Act() {
 
     // The finger goes down once and stays on the stick; its travel from there is the push.
     if (!fingerDown_) {
+        const VirtualStick* stick = SceneObject::FindComponentOfType<VirtualStick>();
+        stickPixels_ = kStickReach * (stick != nullptr ? stick->PixelRadius() : 110.0f);
         stickOrigin_ = {StickAnchorX * static_cast<float>(Screen::Width()),
                         StickAnchorY * static_cast<float>(Screen::Height())};
         input_.Queue(InputEvent::Finger(0, TouchPhase::Began, TopLeft(stickOrigin_)));
@@ -170,7 +173,8 @@ void ArenaBot::Observe() {
         if (!object.ActiveInHierarchy())
             continue;
         if (HasComponentNamed(object, "Ghost")) {
-            ghosts_.push_back({object.Id(), object.GetTransform().Position()});
+            if (!careless_)
+                ghosts_.push_back({object.Id(), object.GetTransform().Position()});
             continue;
         }
         // A drawn body of its own that physics moves: a crate or a barrel.
@@ -345,7 +349,7 @@ void ArenaBot::Stick(glm::vec2 direction) {
     if (direction == stickSent_)
         return;
     stickSent_ = direction;
-    input_.Queue(InputEvent::Finger(0, TouchPhase::Moved, TopLeft(stickOrigin_ + direction * kStickReach)));
+    input_.Queue(InputEvent::Finger(0, TouchPhase::Moved, TopLeft(stickOrigin_ + direction * stickPixels_)));
 }
 
 void ArenaBot::Space(bool down) {
@@ -358,7 +362,7 @@ void ArenaBot::Space(bool down) {
 void ArenaBot::LetGo() {
     if (fingerDown_) {
         input_.Queue(
-            InputEvent::Finger(0, TouchPhase::Ended, TopLeft(stickOrigin_ + stickSent_ * kStickReach)));
+            InputEvent::Finger(0, TouchPhase::Ended, TopLeft(stickOrigin_ + stickSent_ * stickPixels_)));
         fingerDown_ = false;
     }
     Space(false);

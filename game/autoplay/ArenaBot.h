@@ -42,7 +42,10 @@ namespace game {
 /// shows (the floor is clean or the character is dead), the finger and keys let go, and kPanelWatch seconds
 /// later the bot is done, without tapping PLAY AGAIN, so that the panel is what a recorded run ends on. A
 /// round still on after kMaxRoundSeconds ends the bot's play there (a headless run would otherwise last as
-/// long as the character survives; a minute shows the sweeping, the fetching and the first ghosts).
+/// long as the character survives; three minutes are more than a round that can be won takes).
+///
+/// A careless bot (`careless`) plays the same but never minds the ghosts: it neither eats nor dodges
+/// them, as a player who only sweeps would, and the ghosts win most rounds.
 ///
 /// Deterministic: no random numbers, no wall clock, objects in scene order, ties to the first seen.
 class ArenaBot : public Autoplayer {
@@ -50,7 +53,7 @@ public:
     enum class Goal { Wait, Sweep, Fetch, Suck, EatGhost, Dodge, Over };
 
     static constexpr float kStartDelay = 0.5f;
-    static constexpr float kMaxRoundSeconds = 60.0f;
+    static constexpr float kMaxRoundSeconds = 180.0f;
     static constexpr float kPanelWatch = 1.5f;
     static constexpr float kEatRange = 3.6f;
     static constexpr float kTooClose = 1.3f;
@@ -61,11 +64,12 @@ public:
     static constexpr float kStuckTime = 1.5f;
     static constexpr float kLaneSpacing = 1.6f;
     static constexpr float kSweepHalfSize = 4.8f;  // the walls stand at ±6.25
-    /// Pixels from where the stick finger went down to where it is held: past the stick's full push.
-    static constexpr float kStickReach = 140.0f;
+    /// How far the stick finger is pushed from where it went down, in the stick's full pushes: a little
+    /// past it, so that every push is a full one. The stick's size follows the screen, so the gesture does.
+    static constexpr float kStickReach = 1.25f;
 
     /// Queues on `input`, which must outlive the bot.
-    explicit ArenaBot(engine::InputSystem& input);
+    explicit ArenaBot(engine::InputSystem& input, bool careless = false);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -105,6 +109,7 @@ private:
     void LetGo();
 
     engine::InputSystem& input_;
+    bool careless_ = false;
 
     engine::ObjectId playerId_;
     bool havePlayer_ = false;
@@ -133,6 +138,7 @@ private:
     bool fingerDown_ = false;
     glm::vec2 stickOrigin_{0.0f};  // screen pixels, bottom-left origin
     glm::vec2 stickSent_{0.0f};
+    float stickPixels_ = 0.0f;  // the push in pixels, from the stick's size on this screen
     bool spaceDown_ = false;
     bool dashDown_ = false;
     glm::vec2 wantStick_{0.0f};

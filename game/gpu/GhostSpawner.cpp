@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Gizmos.h"
+#include "game/arena/PlayerController.h"
 #include "game/gpu/Ghost.h"
 #include "game/gpu/GhostSwarmPool.h"
 
@@ -27,6 +28,7 @@ void GhostSpawner::Describe(engine::TypeBuilder<GhostSpawner>& type) {
         .Field("delayBetweenSpawnsEnd", &GhostSpawner::delayBetweenSpawnsEnd)
         .Field("timeToMaxDifficulty", &GhostSpawner::timeToMaxDifficulty)
         .Field("maxLiveGhosts", &GhostSpawner::maxLiveGhosts)
+        .Field("minPlayerDistance", &GhostSpawner::minPlayerDistance)
         .State("nextSpawnTime", &GhostSpawner::nextSpawnTime);
 }
 
@@ -69,6 +71,17 @@ void GhostSpawner::Spawn() {
         w = engine::Random::Value() - 0.5f;
     }
     const glm::vec3 origin = GetTransform().Position();
+    if (minPlayerDistance > 0.0f) {
+        if (const PlayerController* player = engine::SceneObject::FindComponentOfType<PlayerController>()) {
+            const glm::vec3 at = player->GetTransform().Position();
+            const glm::vec2 offset(origin.x + u * spawnPerimeter.x - at.x,
+                                   origin.z + w * spawnPerimeter.y - at.z);
+            if (glm::length(offset) < minPlayerDistance) {
+                u = -u;
+                w = -w;
+            }
+        }
+    }
     const glm::vec3 at(origin.x + u * spawnPerimeter.x, origin.y + SpawnHeight,
                        origin.z + w * spawnPerimeter.y);
     engine::SceneObject& ghost = engine::Instantiate(*ghostTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -30,6 +30,9 @@ public:
     float timeToMaxDifficulty = 0.0f;
     /// How many ghosts the arena expects alive at once: the swarms made at load.
     int maxLiveGhosts = 8;
+    /// A spawn point nearer than this (horizontally) to the character moves to the opposite edge, so that
+    /// no ghost comes into being at the character's side; 0 spawns anywhere on the perimeter.
+    float minPlayerDistance = 0.0f;
 
     float NextSpawnTime() const { return nextSpawnTime; }
     /// The swarms lent to the ghosts; null until the start step, and for a template without a Ghost.

@@ -12,9 +12,10 @@ using engine::AudioClip;
 using engine::ClipSynth;
 
 namespace {
-constexpr size_t EffectCount = 6;
+constexpr size_t EffectCount = 10;
 // The hiss runs under everything else for seconds on end, so it sits below the one-shots.
 constexpr float HissGain = 0.7f;
+constexpr float SuctionGain = 0.6f;
 
 // Each recipe is a few lines of synthesis; the seeds fix the noise so every run sounds the same.
 ClipSynth::Samples FuseHiss() {
@@ -86,6 +87,62 @@ ClipSynth::Samples CountTick() {
     return tick;
 }
 
+ClipSynth::Samples Suction() {
+    // A vacuum's roar: dark rushing noise with a motor's hum under it, looped without a seam.
+    ClipSynth::Samples roar = ClipSynth::Noise(1.2f, 41);
+    ClipSynth::LowPass(roar, 1200.0f);
+    ClipSynth::Samples air = ClipSynth::Noise(1.2f, 42);
+    ClipSynth::Samples low = air;
+    ClipSynth::LowPass(low, 3000.0f);
+    ClipSynth::Add(air, low, -1.0f);  // the hiss of the air at the nozzle
+    ClipSynth::Add(roar, air, 0.35f);
+    ClipSynth::Normalize(roar, 1.0f);
+    ClipSynth::Add(roar, ClipSynth::Square(1.2f, 120.0f, 0.8f), 0.25f);
+    ClipSynth::MakeLoopable(roar, 0.08f);
+    ClipSynth::Normalize(roar, 0.35f);
+    return roar;
+}
+
+ClipSynth::Samples GhostEaten() {
+    // A falling slurp into the mouth, then a small pop: something swallowed.
+    ClipSynth::Samples slurp = ClipSynth::Chirp(0.35f, 900.0f, 180.0f);
+    ClipSynth::Add(slurp, ClipSynth::Chirp(0.35f, 1350.0f, 270.0f), 0.4f);
+    ClipSynth::Envelope(slurp, 0.02f, 0.12f);
+    ClipSynth::Samples pop = ClipSynth::Chirp(0.06f, 1800.0f, 2600.0f);
+    ClipSynth::Envelope(pop, 0.002f, 0.02f);
+    ClipSynth::Add(slurp, pop, 0.8f, 0.3f);
+    ClipSynth::Normalize(slurp, 0.6f);
+    return slurp;
+}
+
+ClipSynth::Samples Notes(const float* hz, int count, float step, float length) {
+    // Bell-like notes one after another, each with its octave.
+    ClipSynth::Samples tune;
+    for (int i = 0; i < count; ++i) {
+        ClipSynth::Samples note = ClipSynth::Chirp(length, hz[i], hz[i]);
+        ClipSynth::Add(note, ClipSynth::Chirp(length, hz[i] * 2.0f, hz[i] * 2.0f), 0.3f);
+        ClipSynth::Envelope(note, 0.004f, length * 0.35f);
+        ClipSynth::Add(tune, note, 1.0f, step * static_cast<float>(i));
+    }
+    ClipSynth::Normalize(tune, 0.6f);
+    return tune;
+}
+
+ClipSynth::Samples RoundWon() {
+    // A rising major arpeggio: the floor is clean.
+    const float hz[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    return Notes(hz, 4, 0.11f, 0.4f);
+}
+
+ClipSynth::Samples RoundLost() {
+    // Three falling notes, slow and low: the round is lost.
+    const float hz[] = {392.0f, 311.13f, 233.08f};
+    ClipSynth::Samples tune = Notes(hz, 3, 0.22f, 0.6f);
+    ClipSynth::LowPass(tune, 2500.0f);
+    ClipSynth::Normalize(tune, 0.6f);
+    return tune;
+}
+
 std::shared_ptr<const AudioClip> Make(GameSound::Effect effect) {
     switch (effect) {
         case GameSound::Effect::FuseHiss:
@@ -100,6 +157,14 @@ std::shared_ptr<const AudioClip> Make(GameSound::Effect effect) {
             return std::make_shared<AudioClip>("hit", Hit());
         case GameSound::Effect::CountTick:
             return std::make_shared<AudioClip>("count tick", CountTick());
+        case GameSound::Effect::Suction:
+            return std::make_shared<AudioClip>("suction", Suction());
+        case GameSound::Effect::GhostEaten:
+            return std::make_shared<AudioClip>("ghost eaten", GhostEaten());
+        case GameSound::Effect::RoundWon:
+            return std::make_shared<AudioClip>("round won", RoundWon());
+        case GameSound::Effect::RoundLost:
+            return std::make_shared<AudioClip>("round lost", RoundLost());
     }
     return nullptr;
 }
@@ -126,6 +191,11 @@ void GameSound::HoldFuseHiss() {
     // A paused game (its clock stopped) lets the hiss lapse; it comes back with the clock.
     if (engine::Time::TimeScale() > 0.0f)
         engine::Audio::HoldLoop(Clip(Effect::FuseHiss), HissGain);
+}
+
+void GameSound::HoldSuction() {
+    if (engine::Time::TimeScale() > 0.0f)
+        engine::Audio::HoldLoop(Clip(Effect::Suction), SuctionGain);
 }
 
 void GameSound::RestoreMute() {

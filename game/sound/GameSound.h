@@ -12,7 +12,18 @@ class AudioClip;
 /// headless runs and tests only count them.
 class GameSound {
 public:
-    enum class Effect { FuseHiss, Pickup, GemLanded, Explosion, Hit, CountTick };
+    enum class Effect {
+        FuseHiss,
+        Pickup,
+        GemLanded,
+        Explosion,
+        Hit,
+        CountTick,
+        Suction,
+        GhostEaten,
+        RoundWon,
+        RoundLost
+    };
 
     /// The settings key of the mute button's state: 1 muted, 0 or absent sound on.
     static constexpr const char* MutedKey = "muted";
@@ -24,6 +35,8 @@ public:
     /// Asked every frame while the fuse burns; the hiss stops in the first frame nobody asks, and
     /// while the game's clock is stopped (paused).
     static void HoldFuseHiss();
+    /// Asked every frame while the vacuum head pulls in its ghost-eating pose; the same rules as the hiss.
+    static void HoldSuction();
 
     /// Applies the saved mute state; the app calls it at start, the mute buttons when they start.
     static void RestoreMute();

@@ -38,9 +38,9 @@ protected:
         RegisterEngineTypes();
         game::RegisterGameTypes();
         game::ResetGameState();
-        Random::InitState(4321);
+        Random::InitState(seed);
         ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = GraphicsContext::CreateHeadless(360, 640);
+        graphics = GraphicsContext::CreateHeadless(screenSize.x, screenSize.y);
         renderer = std::make_unique<RenderSystem>(*graphics);
         ui = std::make_unique<UiSystem>(*renderer);
         physics = std::make_unique<PhysicsSystem>(engine);
@@ -76,6 +76,9 @@ protected:
         return *found;
     }
 
+    /// Set before SetUp by a fixture that needs them otherwise.
+    glm::ivec2 screenSize{360, 640};
+    uint32_t seed = 4321;
     /// Nothing may be logged while the test plays, unless the test reads the log itself.
     bool expectQuietLog = true;
     engine::LogCapture log;

@@ -109,13 +109,19 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumSucksItUp) {
 
 TEST_F(ArenaSceneTest, AGhostHitCostsALifeThatTheHudShows) {
     RunUntil(0.2);
-    const Text& lives = *Object("Canvas/Lives").GetComponent<Text>();
-    EXPECT_EQ(lives.text, "Lives: 3");
+    auto shown = [&] {
+        int icons = 0;
+        for (int i = 0; i < 3; ++i)
+            icons += Object("Canvas/Lives/Life " + std::to_string(i)).ActiveSelf() ? 1 : 0;
+        return icons;
+    };
+    EXPECT_EQ(shown(), 3);
     PlayerController& player = *Object("Player").GetComponent<PlayerController>();
     const int hits = Audio::Started("hit");
     player.GhostHit({2.0f, 0.0f, 0.0f});
     RunUntil(0.3);
-    EXPECT_EQ(lives.text, "Lives: 2");
+    EXPECT_EQ(shown(), 2) << "a heart goes";
+    EXPECT_FALSE(Object("Canvas/Lives/Life 2").ActiveSelf()) << "the last one first";
     EXPECT_GT(player.colEffect->red, 0.0f) << "the screen flashes red";
     EXPECT_EQ(Audio::Started("hit"), hits + 1) << "and the hit is heard";
 }

@@ -59,8 +59,8 @@ TEST_F(DustFieldTest, TheVacuumSwallowsDustOnlyInDustModeAndTheRoundShowsTheShar
     // The read-back trails the GPU by a frame or two, never ahead of it.
     EXPECT_LE(dust.ConsumedCount(), swallowed);
     EXPECT_GT(dust.ConsumedCount(), 0u);
-    const engine::Text& label = *Object("Canvas/Dust").GetComponent<engine::Text>();
-    EXPECT_NE(label.text, "Dust: 0%");
+    const engine::Text& label = *Object("Canvas/Dust/Percent").GetComponent<engine::Text>();
+    EXPECT_NE(label.text, "0%");
 
     // Holding space swings the head into ghost-eating mode: no more dust goes in while walking on.
     Key(engine::KeyCode::Space, true);
