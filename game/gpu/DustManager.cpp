@@ -44,7 +44,6 @@ void DustManager::Describe(engine::TypeBuilder<DustManager>& type) {
         .Field("spawnMap", &DustManager::spawnMap)
         .Field("updateProgress", &DustManager::updateProgress)
         .State("consumed", &DustManager::consumed_)
-        .AtLeast("numParticles", &DustManager::numParticles, 1)
         .Required("dustCompute", &DustManager::dustCompute)
         .Required("instancedMaterial", &DustManager::instancedMaterial)
         .Required("mesh", &DustManager::mesh)

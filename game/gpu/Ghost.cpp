@@ -73,7 +73,6 @@ void Ghost::Describe(engine::TypeBuilder<Ghost>& type) {
         .State("deathT", &Ghost::deathT)
         .State("shieldT", &Ghost::shieldT)
         .State("timeSinceSpawn", &Ghost::timeSinceSpawn)
-        .AtLeast("numParticles", &Ghost::numParticles, 1)
         .Required("ghostCompute", &Ghost::ghostCompute)
         .Required("material", &Ghost::material)
         .Required("mesh", &Ghost::mesh);
