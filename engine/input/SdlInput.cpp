@@ -113,6 +113,9 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
             HandleFinger(event);
             break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             // The system may never report the lift of a finger that was down when the app went away.
             CancelFingers();
@@ -174,6 +177,33 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_QUIT:
             input_.Queue(InputEvent::QuitRequest());
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::HandleWindow(const SDL_Event& event) {
+    using Change = InputEvent::WindowChange;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+            input_.Queue(InputEvent::WindowNote(Change::Hidden));
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            input_.Queue(InputEvent::WindowNote(Change::Shown));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input_.Queue(InputEvent::WindowNote(Change::Minimised));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            input_.Queue(InputEvent::WindowNote(Change::Restored));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.Queue(InputEvent::WindowNote(Change::FocusLost));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input_.Queue(InputEvent::WindowNote(Change::FocusGained));
             break;
         default:
             break;

@@ -45,6 +45,8 @@ public:
     void HandleEvent(const SDL_Event& event);
 
 private:
+    /// Notes the window's changes among the input events, for recordings.
+    void HandleWindow(const SDL_Event& event);
     void HandleFinger(const SDL_Event& event);
     void CancelFingers();
     void OpenController(int deviceIndex);
