@@ -29,10 +29,14 @@ namespace engine {
 ///
 /// A recording (the game's `--record FILE`) writes the same lines, and two more:
 ///
-///     at 1.2500167 frame 0.0166841   # a frame began: it brought the game clock to 1.2500167 and
-///                                    # took 0.0166841 s (0 for a frame paused by the player)
-///     at 1.2500167 window focus-lost # the window was hidden|shown|minimised|restored or lost or
+///     at 1.250017 frame 0.0166841    # a frame began: it brought the game clock to 1.250017 s (to
+///                                    # the microsecond) and took 0.0166841 s, exactly (0 for a
+///                                    # frame paused by the player)
+///     at 1.250017 window focus-lost  # the window was hidden|shown|minimised|restored or lost or
 ///                                    # gained the focus (focus-lost|focus-gained)
+///
+/// and among the others a `touch 0 cancelled` where the window came back and the pointer, held when
+/// it went away, was found lifted (SdlInput.h).
 ///
 /// One `frame` line is written for every frame that took input (the frames that the game slept
 /// through, its window hidden or unfocused, take none and are not written), followed by the events
