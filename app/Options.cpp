@@ -62,6 +62,8 @@ const char* Options::Usage() {
            "  --dt SECONDS            fixed frame time (headless default 1/60)\n"
            "  --size WxH              window or image size in pixels (default 720x1280)\n"
            "  --input FILE            play an input script on top of live input\n"
+           "  --record FILE           write the run's input and frame times as an input script that\n"
+           "                          --input replays (headless: to the same state)\n"
            "  --assets DIR            the assets folder (default: the repository's assets/)\n"
            "  --save-dir DIR          where saved settings and analytics go\n"
            "  --seed N                seed of the random numbers\n"
@@ -122,6 +124,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             }
         } else if (arg == "--input") {
             options.inputScript = value();
+        } else if (arg == "--record") {
+            options.recordFile = value();
         } else if (arg == "--assets") {
             options.assets = value();
         } else if (arg == "--save-dir") {

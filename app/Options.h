@@ -13,6 +13,7 @@ struct Options {
     int width = 720;
     int height = 1280;
     std::string inputScript;
+    std::string recordFile;  // --record: the run's input, frame by frame, as an input script
     std::string assets;
     std::string saveDir;
     std::optional<unsigned> seed;

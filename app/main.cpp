@@ -27,6 +27,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeReference.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptError.h"
 #include "engine/input/InputSystem.h"
@@ -73,6 +74,19 @@ void PrintError(std::string_view message) {
 
 // The scene of the last measured frame: a frame that begins in another one is its first.
 const engine::Scene* lastMeasuredScene = nullptr;
+
+/// The head of a recording: how to replay it.
+std::string ReplayNote(const Options& options, int scene, uint32_t seed) {
+    std::string note =
+        "The input of a run of the game (--record), frame by frame. Replay it with\n  game --headless";
+    note += " --scene " + std::to_string(scene) + " --seed " + std::to_string(seed) + " --size " +
+            std::to_string(options.width) + "x" + std::to_string(options.height);
+    if (options.safeTop + options.safeBottom > 0)
+        note +=
+            " --safe-insets " + std::to_string(options.safeTop) + "," + std::to_string(options.safeBottom);
+    note += " --input FILE\nwith a save folder (--save-dir) as this run's was when it started.";
+    return note;
+}
 
 FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
                                     int index) {
@@ -139,9 +153,10 @@ int Run(const Options& options) {
     }
     std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
                                                           : std::filesystem::path(options.assets);
-    engine::Random::InitState(
+    const uint32_t seed =
         options.seed ? *options.seed
-                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+                     : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::InitState(seed);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
@@ -212,6 +227,18 @@ int Run(const Options& options) {
         return ExitBadData;
     }
 
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        try {
+            recorder = engine::InputRecorder::Open(options.recordFile);
+        } catch (const std::runtime_error& error) {
+            PrintError(error.what());
+            return ExitBadOptions;
+        }
+        recorder->Comment(ReplayNote(options, engine.ActiveScene().BuildIndex(), seed));
+        input.Record(recorder.get());
+    }
+
     std::unique_ptr<game::Autoplayer> bot;
     if (options.autoplay) {
         bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
@@ -235,8 +262,11 @@ int Run(const Options& options) {
     float fixedDt = options.dt.value_or(1.0f / 60.0f);
     // Headless, a bot plays until it has answered the result panel, unless the frames are counted.
     bool untilBotFinishes = bot && headless && options.frames < 0;
+    // Headless, a recording replays all of its frames and no more.
+    const bool replay = headless && input.ScriptFrameCount() > 0;
     int frames = options.frames >= 0 ? options.frames
                  : untilBotFinishes  ? static_cast<int>(AutoplayLongestRunSeconds / fixedDt)
+                 : replay            ? static_cast<int>(input.ScriptFrameCount())
                  : headless          ? HeadlessDefaultFrames
                                      : -1;
     bool fixed = headless || options.dt.has_value();
@@ -266,7 +296,9 @@ int Run(const Options& options) {
             engine.Frame(0.0f);  // asleep it does nothing; paused by the player it only takes taps
             statistics.CountPaused();
         } else {
-            statistics.Record(MeasureFrame(engine, physics, fixed ? fixedDt : dt, frame));
+            // A recording that plays runs each frame for the time it took when it was recorded.
+            const float frameTime = input.ScriptFrameTime().value_or(fixed ? fixedDt : dt);
+            statistics.Record(MeasureFrame(engine, physics, frameTime, frame));
             if (sheet)
                 sheet->AfterFrame(engine::Time::FrameCount(), graphics);
         }
@@ -281,6 +313,7 @@ int Run(const Options& options) {
         else
             platform.PaceFrame(engine::Time::TargetFrameRate());
     }
+    input.Record(nullptr);
     if (untilBotFinishes && !bot->Finished())
         std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
 

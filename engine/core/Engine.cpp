@@ -114,8 +114,12 @@ void Engine::RemoveSystem(EngineSystem& system) {
 void Engine::Frame(float frameTime) {
     if (stepping_ > 0)
         throw std::logic_error("a frame was started from inside a frame");
-    if (RunState::Asleep())
+    if (RunState::Asleep()) {
+        // Nobody plays, but a window shown again while unfocused shows its paused frame, not black.
+        if (RunState::TakeRedraw())
+            RedrawAsleep();
         return;
+    }
     if (RunState::Paused()) {
         PausedFrame();
         return;
@@ -191,6 +195,17 @@ Engine::FrameScope::~FrameScope() {
     engine_.walking_ = 0;
     engine_.inFrame_ = false;
     engine_.pausedFrame_ = false;
+}
+
+void Engine::RedrawAsleep() {
+    inFrame_ = true;
+    ++stepping_;
+    pausedFrame_ = true;
+    for (EngineSystem* system : systems_)
+        system->Render();
+    pausedFrame_ = false;
+    --stepping_;
+    inFrame_ = false;
 }
 
 void Engine::RunPhysicsSteps() {

@@ -10,4 +10,8 @@ std::optional<InputAxis> InputAxisFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view InputAxisName(InputAxis axis) {
+    return axis == InputAxis::Horizontal ? "Horizontal" : "Vertical";
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputScriptError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -115,7 +116,12 @@ public:
         double value = Number(what, verb);
         if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
             Fail("bad number " + Quoted(Last()) + " (beyond the range of a float)");
-        return static_cast<float>(value);
+        // Read again as a float, so that a recorded float comes back bit for bit (rounding the
+        // double once more could land on its neighbour).
+        float exact = 0.0f;
+        std::string_view text = Last();
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), exact);
+        return error == std::errc() && end == text.data() + text.size() ? exact : static_cast<float>(value);
     }
 
     glm::vec2 Pixel(std::string_view verb) {
@@ -148,6 +154,14 @@ public:
         if (!phase)
             Fail("unknown touch phase " + Quoted(text));
         return *phase;
+    }
+
+    InputEvent::WindowChange Window(std::string_view verb) {
+        std::string_view text = Take("window change", verb);
+        std::optional<InputEvent::WindowChange> change = WindowChangeFromName(text);
+        if (!change)
+            Fail("unknown window change " + Quoted(text));
+        return *change;
     }
 
     InputAxis Axis(std::string_view verb) {
@@ -193,6 +207,14 @@ InputEvent ReadEvent(LineReader& reader) {
         if (value < -1.0 || value > 1.0)
             reader.Fail("axis value " + Quoted(reader.Last()) + " is outside -1..1");
         event = InputEvent::ScriptedAxis(axis, static_cast<float>(value));
+    } else if (verb == "stick") {
+        InputAxis axis = reader.Axis(verb);
+        double value = reader.Number("value", verb);
+        if (value < -1.0 || value > 1.0)
+            reader.Fail("stick value " + Quoted(reader.Last()) + " is outside -1..1");
+        event = InputEvent::Stick(axis, static_cast<float>(value));
+    } else if (verb == "window") {
+        event = InputEvent::WindowNote(reader.Window(verb));
     } else if (verb == "quit") {
         event = InputEvent::QuitRequest();
     } else {
@@ -224,6 +246,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForMe
     InputScript script;
     std::vector<std::string_view> fields;
     std::string_view previousTime;
+    double previousClock = 0.0;
     int lineNumber = 0;
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
@@ -254,12 +277,23 @@ InputScript InputScript::Parse(std::string_view text, std::string_view nameForMe
         std::string_view timeText = reader.Last();
         if (time < 0.0)
             reader.Fail("negative time " + Quoted(timeText));
-        if (!script.events_.empty() && time < script.events_.back().time) {
+        if (!previousTime.empty() && time < previousClock) {
             reader.Fail("time goes backwards: " + std::string(timeText) + " after " +
                         std::string(previousTime));
         }
         previousTime = timeText;
-        script.events_.push_back({time, ReadEvent(reader)});
+        previousClock = time;
+        if (fields.size() > 2 && fields[2] == "frame") {
+            reader.Take("frame", "at");
+            float frameTime = reader.Float("frame time", "frame");
+            if (frameTime < 0.0f || frameTime > 1.0f)
+                reader.Fail("frame time " + Quoted(reader.Last()) + " is outside 0..1");
+            reader.ExpectEnd("frame");
+            script.frameTimes_.push_back(frameTime);
+            continue;
+        }
+        const int frame = std::max(0, static_cast<int>(script.frameTimes_.size()) - 1);
+        script.events_.push_back({time, ReadEvent(reader), frame});
     }
     return script;
 }

@@ -1,7 +1,9 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/core/RunState.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -42,16 +44,25 @@ InputSystem* InputSystem::Current() {
 }
 
 void InputSystem::BeginFrame() {
-    ApplyFrame(Time::GameClock());
+    // A paused frame does not advance the clocks: its frame time is nil whatever the last one was.
+    ApplyFrame(Time::GameClock(), RunState::Paused() ? 0.0f : Time::UnscaledDeltaTime());
 }
 
-void InputSystem::ApplyFrame(double gameClock) {
+void InputSystem::ApplyFrame(double gameClock, float frameTime) {
     StartFrame();
-    for (const InputEvent& event : queue_)
+    if (recorder_ != nullptr)
+        recorder_->Frame(gameClock, frameTime);
+    for (const InputEvent& event : queue_) {
         Apply(event);
+        if (recorder_ != nullptr)
+            recorder_->Event(gameClock, event);
+    }
     queue_.clear();
-    for (const InputScript::Event& scripted : player_.TakeDue(gameClock))
+    for (const InputScript::Event& scripted : player_.TakeDue(gameClock)) {
         Apply(scripted.event);
+        if (recorder_ != nullptr)
+            recorder_->Event(gameClock, scripted.event);
+    }
     ListGameTouches();
 }
 
@@ -180,6 +191,8 @@ void InputSystem::Apply(const InputEvent& event) {
         case InputEvent::Kind::Quit:
             quitRequested_ = true;
             break;
+        case InputEvent::Kind::Window:
+            break;  // the platform pauses for it; a recording notes it
     }
 }
 

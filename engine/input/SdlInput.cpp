@@ -79,7 +79,46 @@ glm::vec2 MousePixels(Uint32 windowId, int x, int y) {
             position.y * static_cast<float>(Screen::Height()) / static_cast<float>(height)};
 }
 
+const SdlInput::DeviceState& SdlDevices() {
+    static const SdlInput::DeviceState devices;
+    return devices;
+}
+
 }  // namespace
+
+bool SdlInput::DeviceState::LeftButtonDown() const {
+    return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+bool SdlInput::DeviceState::SdlCountsLeftButtonDown() const {
+    return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+}
+
+bool SdlInput::DeviceState::KeyDown(std::int32_t sdlKey) const {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    const SDL_Scancode scancode = SDL_GetScancodeFromKey(sdlKey);
+    return keys != nullptr && scancode > SDL_SCANCODE_UNKNOWN && scancode < count && keys[scancode] != 0;
+}
+
+bool SdlInput::DeviceState::FingerDown(std::int64_t sdlFingerId) const {
+    for (int device = 0; device < SDL_GetNumTouchDevices(); ++device) {
+        const SDL_TouchID touch = SDL_GetTouchDevice(device);
+        for (int i = 0; i < SDL_GetNumTouchFingers(touch); ++i) {
+            const SDL_Finger* finger = SDL_GetTouchFinger(touch, i);
+            if (finger != nullptr && finger->id == sdlFingerId)
+                return true;
+        }
+    }
+    return false;
+}
+
+SdlInput::SdlInput(InputSystem& input, const DeviceState* devices)
+    : input_(input), devices_(devices != nullptr ? devices : &SdlDevices()) {
+    // The click that gives the window the focus is a tap like any other: without this SDL's X11 back end
+    // drops a press that comes within a few milliseconds of the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
 
 SdlInput::~SdlInput() {
     if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(controllerId_)) {
@@ -90,32 +129,36 @@ SdlInput::~SdlInput() {
 void SdlInput::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(event);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
                 break;
-            glm::vec2 position = MousePixels(event.button.windowID, event.button.x, event.button.y);
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                input_.Queue(InputEvent::Press(position));
-            } else {
-                input_.Queue(InputEvent::Move(position));
-                input_.Queue(InputEvent::Release());
+            pointer_ = MousePixels(event.motion.windowID, event.motion.x, event.motion.y);
+            input_.Queue(InputEvent::Move(pointer_));
+            // SDL dropped the press as no change: the button is held, so it is a press from here.
+            if (buttonStale_ && !buttonDown_ && devices_->LeftButtonDown()) {
+                buttonStale_ = false;
+                buttonDown_ = true;
+                input_.Queue(InputEvent::Press(pointer_));
             }
             break;
         }
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID)
-                break;
-            input_.Queue(
-                InputEvent::Move(MousePixels(event.motion.windowID, event.motion.x, event.motion.y)));
-            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             HandleFinger(event);
             break;
+        case SDL_WINDOWEVENT:
+            HandleWindow(event);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             // The system may never report the lift of a finger that was down when the app went away.
             CancelFingers();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            ReleaseLifted();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -124,6 +167,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             std::optional<KeyCode> key = ToKeyCode(event.key.keysym.sym);
             if (!key)
                 break;
+            keysDown_[static_cast<std::size_t>(*key)] = event.type == SDL_KEYDOWN ? event.key.keysym.sym : 0;
             input_.Queue(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(*key) : InputEvent::KeyUp(*key));
             break;
         }
@@ -177,6 +221,82 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+void SdlInput::HandleMouseButton(const SDL_Event& event) {
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
+    pointer_ = MousePixels(event.button.windowID, event.button.x, event.button.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttonDown_ = true;
+        buttonStale_ = false;
+        input_.Queue(InputEvent::Press(pointer_));
+        return;
+    }
+    input_.Queue(InputEvent::Move(pointer_));
+    if (!buttonDown_) {
+        // SDL still counted the button down from a release that it never saw, and dropped the press
+        // of this tap as no change.
+        if (buttonStale_)
+            input_.Queue(InputEvent::Press(pointer_));
+        else
+            return;
+    }
+    buttonDown_ = false;
+    buttonStale_ = false;
+    input_.Queue(InputEvent::Release());
+}
+
+void SdlInput::HandleWindow(const SDL_Event& event) {
+    using Change = InputEvent::WindowChange;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+            input_.Queue(InputEvent::WindowNote(Change::Hidden));
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            input_.Queue(InputEvent::WindowNote(Change::Shown));
+            ReleaseLifted();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input_.Queue(InputEvent::WindowNote(Change::Minimised));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            input_.Queue(InputEvent::WindowNote(Change::Restored));
+            ReleaseLifted();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input_.Queue(InputEvent::WindowNote(Change::FocusLost));
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input_.Queue(InputEvent::WindowNote(Change::FocusGained));
+            ReleaseLifted();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInput::ReleaseLifted() {
+    if (buttonDown_ && !devices_->LeftButtonDown()) {
+        buttonDown_ = false;
+        buttonStale_ = devices_->SdlCountsLeftButtonDown();
+        // Cancelled, not released: a button that the press began on is not clicked by a lift that
+        // nobody saw.
+        input_.Queue(InputEvent::Finger(0, TouchPhase::Cancelled, pointer_));
+    }
+    for (std::size_t code = 0; code < keysDown_.size(); ++code) {
+        if (keysDown_[code] != 0 && !devices_->KeyDown(keysDown_[code])) {
+            keysDown_[code] = 0;
+            input_.Queue(InputEvent::KeyUp(static_cast<KeyCode>(code)));
+        }
+    }
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingerDown_[i] && !devices_->FingerDown(fingers_[i])) {
+            fingerDown_[i] = false;
+            input_.Queue(InputEvent::Finger(static_cast<int>(i), TouchPhase::Cancelled, fingerPositions_[i]));
+        }
     }
 }
 

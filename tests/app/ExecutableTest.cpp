@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,9 +58,9 @@ TEST(Executable, HelpListsEveryOption) {
     Result result = RunGame("--help");
     EXPECT_EQ(result.status, 0);
     for (const char* option :
-         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--assets", "--save-dir",
-          "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos", "--edit",
-          "--autoplay", "--contact-sheet", "--safe-insets"}) {
+         {"--scene", "--headless", "--frames", "--dt", "--size", "--input", "--record", "--assets",
+          "--save-dir", "--seed", "--dump", "--stats", "--screenshot", "--screenshot-every", "--gizmos",
+          "--edit", "--autoplay", "--contact-sheet", "--safe-insets"}) {
         EXPECT_NE(result.output.find(option), std::string::npos) << option;
     }
 }
@@ -338,6 +340,59 @@ TEST(Executable, AutoplayInTheArenaHasABotThatTakesTheStick) {
     EXPECT_EQ(stats["play"]["firstFrame"], 11);
     EXPECT_EQ(stats["play"]["lastFrame"], 60);
     EXPECT_FALSE(stats.contains("result")) << "three seconds end no round";
+}
+
+/// Runs the game with `liveArguments` and --record, then replays the recording headless in a fresh save
+/// folder: both runs must end in the same state, frame for frame.
+void ExpectTheRecordingReplaysTheRun(const std::string& name, const std::string& liveArguments) {
+    std::filesystem::path folder = Scratch(name);
+    std::ofstream(folder / "drag.input") << "at 0.3 press 90 220\n"
+                                            "at 0.8 move 110 220\n"
+                                            "at 1.4 move 70 225\n"
+                                            "at 2.0 release\n"
+                                            "at 2.2 press 90 220\n";
+    const std::string common = " --scene 1 --seed 7 --size 180x320 ";
+    Result live = RunGame(liveArguments + common + "--input " + (folder / "drag.input").string() +
+                          " --record " + (folder / "run.input").string() + " --dump " +
+                          (folder / "live.json").string() + " --save-dir " + (folder / "live").string());
+    ASSERT_EQ(live.status, 0) << live.output;
+    Result replay =
+        RunGame("--headless" + common + "--input " + (folder / "run.input").string() + " --dump " +
+                (folder / "replay.json").string() + " --save-dir " + (folder / "replay").string());
+    ASSERT_EQ(replay.status, 0) << replay.output;
+
+    std::ifstream recording(folder / "run.input");
+    std::string text((std::istreambuf_iterator<char>(recording)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--headless --scene 1 --seed 7 --size 180x320 --input FILE"), std::string::npos)
+        << "the recording says how to replay it:\n"
+        << text;
+    nlohmann::json liveDump = nlohmann::json::parse(std::ifstream(folder / "live.json"));
+    nlohmann::json replayDump = nlohmann::json::parse(std::ifstream(folder / "replay.json"));
+    EXPECT_EQ(liveDump["frame"], 100);
+    EXPECT_EQ(replayDump["frame"], liveDump["frame"]) << "the replay runs the recorded frames, no more";
+    EXPECT_EQ(replayDump["gameClock"], liveDump["gameClock"]);
+    EXPECT_TRUE(replayDump == liveDump) << "the replay ends where the recorded run ended";
+}
+
+TEST(Executable, AHeadlessRunRecordedReplaysToTheSameStateAtItsOwnFrameTimes) {
+    // The replay is given no --dt: the recorded frame times (0.03 s) set the pace.
+    ExpectTheRecordingReplaysTheRun("record-headless", "--headless --frames 100 --dt 0.03");
+}
+
+TEST(Executable, AWindowedRunRecordedReplaysHeadlessToTheSameState) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no display to open a window on";
+    // A window's frame times are the wall clock's, each one different.
+    ExpectTheRecordingReplaysTheRun("record-window", "--frames 100");
+}
+
+TEST(Executable, ARecordingThatCannotBeWrittenIsABadOption) {
+    std::filesystem::path folder = Scratch("record-fault");
+    Result result = RunGame(Headless + "--save-dir " + folder.string() + " --record " +
+                            (folder / "no-folder" / "run.input").string());
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("cannot write the input recording"), std::string::npos) << result.output;
 }
 
 }  // namespace

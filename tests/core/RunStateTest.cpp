@@ -62,7 +62,7 @@ void PrintTo(const ReasonCase& c, std::ostream* out) {
 
 class AsleepFrames : public ::testing::TestWithParam<ReasonCase> {};
 
-TEST_P(AsleepFrames, StopTheClockDrawNothingAndResumeWhereTheyStopped) {
+TEST_P(AsleepFrames, StopTheClockDrawOnlyWhenUncoveredAndResumeWhereTheyStopped) {
     PausableScene scene;
     const double clock = Time::GameClock();
     const uint64_t frame = Time::FrameCount();
@@ -73,6 +73,15 @@ TEST_P(AsleepFrames, StopTheClockDrawNothingAndResumeWhereTheyStopped) {
     EXPECT_TRUE(scene.journal.empty()) << "a frame ran a step or drew: " << scene.journal.front();
     EXPECT_EQ(Time::GameClock(), clock);
     EXPECT_EQ(Time::FrameCount(), frame);
+
+    // The window uncovered while still asleep (shown again without the focus) draws once, as it
+    // stands, and steps nothing.
+    RunState::RequestRedraw();
+    scene.Frames(3);
+    EXPECT_EQ(scene.journal, std::vector<std::string>{"system:Render"});
+    EXPECT_EQ(Time::GameClock(), clock);
+    EXPECT_EQ(Time::FrameCount(), frame);
+    scene.journal.clear();
 
     RunState::SetPaused(GetParam().reason, false);
     scene.Frames(1);

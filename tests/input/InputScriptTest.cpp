@@ -39,6 +39,8 @@ TEST_P(InputScriptParses, EachVerbIntoItsEvent) {
     EXPECT_EQ(parsed.event.key, c.event.key);
     EXPECT_EQ(parsed.event.axis, c.event.axis);
     EXPECT_FLOAT_EQ(parsed.event.value, c.event.value);
+    EXPECT_EQ(parsed.event.window, c.event.window);
+    EXPECT_FALSE(script.PlayedByFrames());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParsedCase{"at 3.5 keyup w", 3.5, InputEvent::KeyUp(KeyCode::W)},
         ParsedCase{"at 4 axis Horizontal 1", 4.0, InputEvent::ScriptedAxis(InputAxis::Horizontal, 1.0f)},
         ParsedCase{"at 4 axis Vertical -0.25", 4.0, InputEvent::ScriptedAxis(InputAxis::Vertical, -0.25f)},
+        ParsedCase{"at 4.2 stick Vertical -0.5", 4.2, InputEvent::Stick(InputAxis::Vertical, -0.5f)},
+        ParsedCase{"at 5 window focus-lost", 5.0,
+                   InputEvent::WindowNote(InputEvent::WindowChange::FocusLost)},
         ParsedCase{"at 9 quit", 9.0, InputEvent::QuitRequest()}));
 
 struct KeyNameCase {
@@ -117,6 +122,29 @@ TEST(InputScript, KeepsFileOrderAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(script.Events()[2].event.kind, Kind::Quit);
 }
 
+TEST(InputScript, FrameLinesMakeAScriptPlayedByFramesAndNumberTheEventsBelowThem) {
+    InputScript script = InputScript::Parse(
+        "at 0 press 1 2                # above the first frame: the first frame's\n"
+        "at 0.0166667 frame 0.01666667\n"
+        "at 0.0166667 move 3 4\n"
+        "at 0.0166667 frame 0\n"
+        "at 0.0166667 frame 0.05\n"
+        "at 0.0666667 release\n"
+        "at 0.0666667 window hidden\n",
+        "test.input");
+    ASSERT_TRUE(script.PlayedByFrames());
+    ASSERT_EQ(script.FrameTimes().size(), 3u);
+    EXPECT_EQ(script.FrameTimes()[0], 0.01666667f);
+    EXPECT_EQ(script.FrameTimes()[1], 0.0f);
+    EXPECT_EQ(script.FrameTimes()[2], 0.05f);
+    ASSERT_EQ(script.Events().size(), 4u);
+    EXPECT_EQ(script.Events()[0].frame, 0);
+    EXPECT_EQ(script.Events()[1].frame, 0);
+    EXPECT_EQ(script.Events()[2].frame, 2);
+    EXPECT_EQ(script.Events()[3].frame, 2);
+    EXPECT_EQ(script.Events()[3].event.kind, Kind::Window);
+}
+
 struct MalformedCase {
     std::string text;
     std::string message;
@@ -160,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"at 1 touch 1 pressed 1 2", "test.input:1: unknown touch phase \"pressed\""},
         MalformedCase{"at 1 axis Jump 1", "test.input:1: unknown axis \"Jump\""},
         MalformedCase{"at 1 axis Vertical 1.5", "test.input:1: axis value \"1.5\" is outside -1..1"},
+        MalformedCase{"at 1 stick Horizontal -2", "test.input:1: stick value \"-2\" is outside -1..1"},
+        MalformedCase{"at 1 window closed", "test.input:1: unknown window change \"closed\""},
+        MalformedCase{"at 1 frame", "test.input:1: missing frame time for \"frame\""},
+        MalformedCase{"at 1 frame 2", "test.input:1: frame time \"2\" is outside 0..1"},
+        MalformedCase{"at 1 frame 0.1 0.2", "test.input:1: extra field \"0.2\" for \"frame\""},
+        MalformedCase{"at 1 frame 0.1\nat 0.5 frame 0.1", "test.input:2: time goes backwards: 0.5 after 1"},
         MalformedCase{"at -0.5 quit", "test.input:1: negative time \"-0.5\""},
         MalformedCase{"at 1 press 1e39 0", "test.input:1: bad number \"1e39\" (beyond the range of a float)"},
         MalformedCase{"at 1 touch 1 moved 0 -3.5e38",

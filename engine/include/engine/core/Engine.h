@@ -42,7 +42,8 @@ class Transform;
 ///     destroy steps.
 /// 10. Pending scene loads, then the systems' EndFrame.
 /// While RunState says the game is paused the clocks stand still. Asleep (the window or the system
-/// paused it) a frame does nothing. Paused by the player a frame runs only the systems' BeginFrame
+/// paused it) a frame does nothing but draw the scene as it stands when RunState asks for a redraw (a
+/// window uncovered while it has no focus). Paused by the player a frame runs only the systems' BeginFrame
 /// (so the interface takes taps), the frame steps of components that run while paused, a drawing
 /// when RunState asks for a redraw, deferred destruction, scene loads and EndFrame.
 /// Components made during a frame take part from the next frame on. A step that throws (a missing
@@ -134,6 +135,8 @@ private:
     /// activity changed.
     static void Relive(Component& component);
     void PausedFrame();
+    /// The drawing of an asleep frame: the systems' Render only.
+    void RedrawAsleep();
     void RunPhysicsSteps();
     void RunStarts();
     void RunSteps(Step step);

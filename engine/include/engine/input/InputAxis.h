@@ -16,5 +16,7 @@ inline constexpr int InputAxisCount = 2;
 
 /// The axis with this exact name (case matters), or none.
 std::optional<InputAxis> InputAxisFromName(std::string_view name);
+/// The axis's name, as InputAxisFromName reads it.
+std::string_view InputAxisName(InputAxis axis);
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/TouchPhase.h"
 
+#include <optional>
+#include <string_view>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -23,7 +26,11 @@ struct InputEvent {
         Axis,            ///< a scripted `value` for `axis`, held until the next one
         ControllerAxis,  ///< a game controller's left stick now reads `value` on `axis`
         Quit,            ///< the user or the script asked the app to close
+        Window,          ///< the window changed (`window`); a note for recordings, it changes no input
     };
+
+    /// What happened to the window; the platform pauses the game for it, input only notes it.
+    enum class WindowChange { Hidden, Shown, Minimised, Restored, FocusLost, FocusGained };
 
     Kind kind = Kind::Quit;
     glm::vec2 position{0.0f, 0.0f};
@@ -32,6 +39,7 @@ struct InputEvent {
     KeyCode key = KeyCode::None;
     InputAxis axis = InputAxis::Horizontal;
     float value = 0.0f;
+    WindowChange window = WindowChange::Shown;
 
     static InputEvent Press(glm::vec2 topLeftPixels) {
         return {.kind = Kind::PointerDown, .position = topLeftPixels};
@@ -52,6 +60,12 @@ struct InputEvent {
         return {.kind = Kind::ControllerAxis, .axis = which, .value = amount};
     }
     static InputEvent QuitRequest() { return {.kind = Kind::Quit}; }
+    static InputEvent WindowNote(WindowChange change) { return {.kind = Kind::Window, .window = change}; }
 };
+
+/// The names of window changes in input scripts: "hidden", "shown", "minimised", "restored",
+/// "focus-lost", "focus-gained".
+std::string_view WindowChangeName(InputEvent::WindowChange change);
+std::optional<InputEvent::WindowChange> WindowChangeFromName(std::string_view name);
 
 }  // namespace engine

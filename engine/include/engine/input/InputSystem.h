@@ -9,12 +9,16 @@
 #include "engine/input/Touch.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+class InputRecorder;
 
 /// Owns the input state that the game reads through Input. Events come from two sources that add up:
 /// the platform layer queues live events as it polls them, and an input script plays on top. At the
@@ -49,8 +53,9 @@ public:
 
     /// Applies this frame's input at the game clock that the frame loop has just advanced.
     void BeginFrame() override;
-    /// The work of BeginFrame at a given game clock, so that tests can step input without a frame loop.
-    void ApplyFrame(double gameClock);
+    /// The work of BeginFrame at a given game clock, so that tests can step input without a frame loop;
+    /// `frameTime` is what a recording notes for the frame (0 for a paused one).
+    void ApplyFrame(double gameClock, float frameTime = 0.0f);
 
     /// A live event, applied at the start of the next frame; called by the platform layer.
     void Queue(const InputEvent& event);
@@ -59,6 +64,14 @@ public:
     void Play(InputScript script);
     /// No script is playing, or every event of the one playing has been applied.
     bool ScriptFinished() const { return player_.Finished(); }
+    /// A script played by frames (a recording): the recorded time of the next frame, until its frames
+    /// are used up; the executable runs that frame for this long.
+    std::optional<float> ScriptFrameTime() const { return player_.NextFrameTime(); }
+    /// The number of frames that the playing script recorded (0 unless it is played by frames).
+    std::size_t ScriptFrameCount() const { return player_.FrameCount(); }
+    /// Every frame from the next one on is written to `recorder` with the events it takes (null: no
+    /// recording). The recorder must outlive the recording.
+    void Record(InputRecorder* recorder) { recorder_ = recorder; }
 
     /// The window was closed or a script asked to quit; stays set once set.
     bool QuitRequested() const { return quitRequested_; }
@@ -118,6 +131,7 @@ private:
 
     std::vector<InputEvent> queue_;
     InputScriptPlayer player_;
+    InputRecorder* recorder_ = nullptr;
 
     bool primaryDown_ = false;
     bool primaryUp_ = false;

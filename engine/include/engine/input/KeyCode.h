@@ -31,5 +31,7 @@ inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::Back) + 1;
 /// The key that an input script names: "space", "a".."z", "0".."9", "left", "right", "up", "down",
 /// "escape", "return", "leftshift", "back". Names are lower case; anything else is no key.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
+/// The name that KeyCodeFromName reads back; empty for a code that no script can name.
+std::string_view KeyCodeName(KeyCode key);
 
 }  // namespace engine

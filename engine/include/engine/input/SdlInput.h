@@ -34,9 +34,34 @@ namespace engine {
 /// The left mouse button is the primary pointer. On a touch screen fingers get small ids, the lowest
 /// free one first, so the first finger down is finger 0 and also drives the primary pointer; the mouse
 /// events that SDL makes up from touches are dropped so that a tap does not count twice.
+///
+/// A window that is hidden or loses the focus may never hear of a finger or a key let go meanwhile
+/// (an unmapped X11 window loses its pointer grab, and the release goes elsewhere). So whenever the
+/// window is shown, restored or focused again, or the app comes back to the foreground, every press
+/// that this back end passed on and that the platform no longer reports as down (DeviceState) is let
+/// go: a key goes up, a finger and the primary pointer are cancelled (a button under them is not
+/// clicked). SDL itself keeps such a lost mouse release as a button still down and then drops the
+/// next press as no change; the first release that comes without a press is therefore taken as the
+/// tap it was, and a drag with the button down as a press where it is. A click that focuses the
+/// window counts too (SDL's focus click-through is turned on).
 class SdlInput {
 public:
-    explicit SdlInput(InputSystem& input) : input_(input) {}
+    /// What the platform reports as down right now, asked on every return of the window. The
+    /// default asks SDL: the window system's own mouse buttons (not SDL's record of them, which
+    /// misses a release it never saw), SDL's keyboard state and its touch devices' fingers.
+    class DeviceState {
+    public:
+        virtual ~DeviceState() = default;
+        virtual bool LeftButtonDown() const;
+        /// SDL's own record of the left button, which a lost release leaves down.
+        virtual bool SdlCountsLeftButtonDown() const;
+        /// `sdlKey` is an SDL_Keycode.
+        virtual bool KeyDown(std::int32_t sdlKey) const;
+        virtual bool FingerDown(std::int64_t sdlFingerId) const;
+    };
+
+    /// `devices` (null: SDL's) must outlive this back end.
+    explicit SdlInput(InputSystem& input, const DeviceState* devices = nullptr);
     /// Closes the game controller that this back end opened.
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -45,6 +70,12 @@ public:
     void HandleEvent(const SDL_Event& event);
 
 private:
+    /// Notes the window's changes among the input events, for recordings, and lets go of what was
+    /// lifted while the window was away.
+    void HandleWindow(const SDL_Event& event);
+    void HandleMouseButton(const SDL_Event& event);
+    /// On the window's return: every press passed on that the platform no longer reports as down ends.
+    void ReleaseLifted();
     void HandleFinger(const SDL_Event& event);
     void CancelFingers();
     void OpenController(int deviceIndex);
@@ -53,6 +84,14 @@ private:
     void SetControl(std::size_t key, unsigned control, bool down);
 
     InputSystem& input_;
+    const DeviceState* devices_;
+    /// The left button's press was passed on and its release not yet.
+    bool buttonDown_ = false;
+    /// Set when a lost release was made up: SDL still counts the button as down until its next release.
+    bool buttonStale_ = false;
+    glm::vec2 pointer_{0.0f, 0.0f};
+    /// The SDL keycode behind each key code that is down (0: up), by key code.
+    std::array<std::int32_t, KeyCodeCount> keysDown_{};
     /// SDL's finger id behind each of our finger ids, while `fingerDown_` says the slot is taken.
     std::array<std::int64_t, InputSystem::MaxTouches> fingers_{};
     std::array<bool, InputSystem::MaxTouches> fingerDown_{};

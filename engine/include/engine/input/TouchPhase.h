@@ -16,5 +16,7 @@ enum class TouchPhase {
 
 /// The phase that an input script names: "began", "moved", "stationary", "ended", "cancelled".
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view name);
+/// The name that TouchPhaseFromName reads back.
+std::string_view TouchPhaseName(TouchPhase phase);
 
 }  // namespace engine
