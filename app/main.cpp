@@ -1,5 +1,6 @@
 // The game executable: parses the command line, sets up the engine, loads the scene and runs frames,
-// in a window or headless. Exit status: 0 success, 2 bad options, 3 bad data.
+// in a window or headless. Exit status: 0 success, 2 bad options, 3 bad data. Its entry point is SDL's
+// (SDL_main.h): on Android SDL's Java activity calls it.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL_main.h>
 
 #include "app/ContactSheet.h"
 #include "app/FrameStatistics.h"
@@ -61,11 +64,11 @@ constexpr int WaitingFrameRate = 15;
 constexpr int ContactSheetColumns = 8;
 constexpr int ContactSheetShrink = 6;
 
-/// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
-/// shown as escapes so that the message is neither cut short nor garbles the terminal.
+/// One line of the log (standard error on the desktop, logcat on Android). Messages may quote data
+/// that holds NUL or control bytes; they are shown as escapes so that the message is neither cut
+/// short nor garbles the terminal.
 void PrintError(std::string_view message) {
-    std::string line = engine::Log::Visible(message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    engine::Log::Write(engine::Log::Visible(message));
 }
 
 FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::PhysicsSystem& physics, float dt,
@@ -98,22 +101,24 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
 
 int Run(const Options& options) {
     bool headless = options.headless;
-    if (!headless && !Platform::HasDisplay()) {
-        std::fprintf(stderr, "No display found: running headless.\n");
+    std::string noDisplay;
+    if (!headless && !Platform::HasDisplay(noDisplay)) {
+        engine::Log::Write("No display found: running headless. (" + noDisplay + ")");
         headless = true;
     }
-    std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                          : std::filesystem::path(options.assets);
+    // The installation's assets (beside the executable's folder, or the package's) unless named.
+    if (!options.assets.empty())
+        engine::ResourceStore::SetRoot(options.assets);
+    const std::filesystem::path assets = engine::ResourceStore::Root();
     engine::Random::InitState(
         options.seed ? *options.seed
                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
-    engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder;
     try {
-        dataFolder = engine::DataFolder::Resolve(options.saveDir);
+        dataFolder = engine::DataFolder::Resolve(Platform::DataFolder(options.saveDir));
     } catch (const std::runtime_error& error) {
         // A --save-dir that cannot be made is a bad option; no folder from the environment is another
         // failure.
@@ -286,7 +291,9 @@ int Run(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
+    // SDL's own main (SDL2main) is not linked on the desktop, so the program says it is ready itself.
+    SDL_SetMainReady();
     Options options;
     try {
         options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc));

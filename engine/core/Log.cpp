@@ -1,7 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
+#include <cstring>
+
+#include "engine/core/detail/LogSink.h"
 
 namespace engine {
 
@@ -17,8 +20,18 @@ void Log::Emit(std::string_view prefix, std::string_view text) {
         activeCapture->lines_.push_back(std::move(line));
         return;
     }
-    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
-                 static_cast<int>(text.size()), text.data());
+    // Composed in a buffer on the stack; only a long line takes the heap.
+    char room[1024];
+    if (prefix.size() + text.size() <= sizeof room) {
+        std::memcpy(room, prefix.data(), prefix.size());
+        std::memcpy(room + prefix.size(), text.data(), text.size());
+        detail::SendLogLine(std::string_view(room, prefix.size() + text.size()), !prefix.empty());
+        return;
+    }
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
+    detail::SendLogLine(line, !prefix.empty());
 }
 
 void Log::Write(std::string_view text) {
@@ -33,11 +46,22 @@ void Log::WriteParts(std::initializer_list<std::string_view> parts) {
         activeCapture->lines_.push_back(std::move(line));
         return;
     }
-    ::flockfile(stderr);
+    char room[1024];
+    size_t length = 0;
     for (std::string_view part : parts)
-        std::fwrite(part.data(), 1, part.size(), stderr);
-    std::fputc('\n', stderr);
-    ::funlockfile(stderr);
+        length += part.size();
+    if (length <= sizeof room) {
+        char* end = room;
+        for (std::string_view part : parts)
+            end = std::copy(part.begin(), part.end(), end);
+        detail::SendLogLine(std::string_view(room, length), false);
+        return;
+    }
+    std::string line;
+    line.reserve(length);
+    for (std::string_view part : parts)
+        line.append(part);
+    detail::SendLogLine(line, false);
 }
 
 void Log::Error(std::string_view text) {
