@@ -82,9 +82,15 @@ bool Platform::HasDisplay(std::string& why) {
         why = SDL_GetError();
         return false;
     }
-    const bool any = SDL_GetNumVideoDisplays() > 0;
-    if (!any)
-        why = "the video driver sees no display";
+    // SDL falls back on drivers that draw where nobody sees it: those are no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    bool any = SDL_GetNumVideoDisplays() > 0;
+    if (driver == "offscreen" || driver == "dummy") {
+        why = "SDL's only video driver is \"" + driver + "\", which shows nothing";
+        any = false;
+    } else if (!any) {
+        why = "SDL's video driver \"" + driver + "\" sees no display";
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
 }

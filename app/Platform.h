@@ -23,7 +23,8 @@ public:
     enum class Pacing { Unpaced, Vsync, Sleep };
 
     /// True when SDL's video driver starts and sees a display (X11, Wayland, a phone's screen...); the
-    /// game then makes a window. `why` gets SDL's reason when not.
+    /// game then makes a window. SDL's fall-backs that show nothing ("offscreen", "dummy") are no
+    /// display. `why` gets the reason when there is none.
     static bool HasDisplay(std::string& why);
     /// The folder for saved progress (DataFolder::Choose): --save-dir; else the XDG folder of earlier
     /// versions when it exists; else SDL's preference folder (SDL_GetPrefPath; on Linux the same
