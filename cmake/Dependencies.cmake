@@ -36,14 +36,19 @@ if(FUSE_DEPENDENCIES_FROM_SOURCE)
   add_subdirectory(${FUSE_SDL2_SOURCE_DIR} ${CMAKE_BINARY_DIR}/sources/sdl2 EXCLUDE_FROM_ALL SYSTEM)
   target_link_libraries(fuse_sdl2 INTERFACE SDL2::SDL2main SDL2::SDL2-static)
 
-  # Bullet's libraries alone, in single precision as Debian's libbullet-dev: no demos, extras, tests
-  # or Bullet 3.
-  foreach(off BUILD_BULLET3 BUILD_BULLET2_DEMOS BUILD_OPENGL3_DEMOS BUILD_CPU_DEMOS BUILD_EXTRAS
-              BUILD_UNIT_TESTS BUILD_PYBULLET BUILD_ENET BUILD_CLSOCKET INSTALL_LIBS USE_DOUBLE_PRECISION
-              USE_GRAPHICAL_BENCHMARK BUILD_SHARED_LIBS)
-    set(${off} OFF CACHE BOOL "" FORCE)
-  endforeach()
-  add_subdirectory(${FUSE_BULLET_SOURCE_DIR} ${CMAKE_BINARY_DIR}/sources/bullet EXCLUDE_FROM_ALL SYSTEM)
+  # Bullet's three libraries alone, from their own folders: Bullet's top-level CMakeLists.txt redefines
+  # add_library and target_link_libraries for every project around it. Single precision, as Debian's.
+  function(fuse_add_bullet_from_source)
+    set(BULLET_PHYSICS_SOURCE_DIR ${FUSE_BULLET_SOURCE_DIR})
+    file(STRINGS ${FUSE_BULLET_SOURCE_DIR}/VERSION BULLET_VERSION)
+    set(INSTALL_LIBS OFF)
+    set(BUILD_SHARED_LIBS OFF)
+    foreach(library LinearMath BulletCollision BulletDynamics)
+      add_subdirectory(${FUSE_BULLET_SOURCE_DIR}/src/${library} ${CMAKE_BINARY_DIR}/sources/bullet/${library}
+                       EXCLUDE_FROM_ALL SYSTEM)
+    endforeach()
+  endfunction()
+  fuse_add_bullet_from_source()
   target_include_directories(fuse_bullet SYSTEM INTERFACE ${FUSE_BULLET_SOURCE_DIR}/src)
   target_link_libraries(fuse_bullet INTERFACE BulletDynamics BulletCollision LinearMath)
 else()
