@@ -132,6 +132,9 @@ Platform::~Platform() {
 }
 
 void Platform::StartEvents() {
+    // A phone's back key reaches the game (it leaves a level, or ends the game on the title) instead
+    // of closing the activity behind its back.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
