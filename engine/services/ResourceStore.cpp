@@ -71,9 +71,22 @@ void AppendParts(std::deque<std::string>& pending, const std::filesystem::path& 
     pending.insert(pending.begin(), parts.begin(), parts.end());
 }
 
-/// Opens `name` beneath `root` as ResourceStore's header describes. Throws ResourceError.
-void CheckName(std::string_view name);
+/// The checks that need no file system, for package assets that have no folder (and no links).
+void CheckName(std::string_view name) {
+    if (name.empty())
+        Refuse(name, "the name is empty");
+    if (name.find('\0') != std::string_view::npos)
+        Refuse(name, "the name holds a NUL byte");
+    std::filesystem::path relative(name);
+    if (relative.has_root_path())
+        Refuse(name, "it is an absolute path");
+    for (const std::filesystem::path& part : relative) {
+        if (part == "..")
+            Refuse(name, "it has a \"..\" component");
+    }
+}
 
+/// Opens `name` beneath `root` as ResourceStore's header describes. Throws ResourceError.
 OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name) {
     CheckName(name);
     std::filesystem::path relative(name);
@@ -155,21 +168,6 @@ OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name)
         walked.push_back(std::move(part));
     }
     Missing(root, name);  // the name held no component at all, like "."
-}
-
-/// The checks that need no file system, for package assets that have no folder (and no links).
-void CheckName(std::string_view name) {
-    if (name.empty())
-        Refuse(name, "the name is empty");
-    if (name.find('\0') != std::string_view::npos)
-        Refuse(name, "the name holds a NUL byte");
-    std::filesystem::path relative(name);
-    if (relative.has_root_path())
-        Refuse(name, "it is an absolute path");
-    for (const std::filesystem::path& part : relative) {
-        if (part == "..")
-            Refuse(name, "it has a \"..\" component");
-    }
 }
 
 [[noreturn]] void Unreadable(std::string_view name, const std::string& where, const std::string& why) {
