@@ -292,7 +292,8 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // SDL's own main (SDL2main) is not linked on the desktop, so the program says it is ready itself.
+    // On the desktop nothing of SDL's stands in front of main (SDL2main is empty there), so the program
+    // says it is ready itself.
     SDL_SetMainReady();
     Options options;
     try {

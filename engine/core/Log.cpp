@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 #include "engine/core/detail/LogSink.h"
 
@@ -23,8 +22,8 @@ void Log::Emit(std::string_view prefix, std::string_view text) {
     // Composed in a buffer on the stack; only a long line takes the heap.
     char room[1024];
     if (prefix.size() + text.size() <= sizeof room) {
-        std::memcpy(room, prefix.data(), prefix.size());
-        std::memcpy(room + prefix.size(), text.data(), text.size());
+        // std::copy, not memcpy: an empty prefix has no data pointer at all.
+        std::copy(text.begin(), text.end(), std::copy(prefix.begin(), prefix.end(), room));
         detail::SendLogLine(std::string_view(room, prefix.size() + text.size()), !prefix.empty());
         return;
     }

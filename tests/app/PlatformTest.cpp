@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,10 @@ TEST(Platform, AnInstalledCopyRunsFromATemporaryPrefix) {
     const std::filesystem::path game = folder / "moved" / "bin" / "game";
     ASSERT_TRUE(std::filesystem::is_regular_file(folder / "moved" / "share" / "fuserunner" / "assets" /
                                                  "fonts" / "DejaVuSans.ttf"));
+    // No path of the source tree's assets is compiled in: it could only hide a wrong lookup here.
+    std::ifstream binary(game, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(Contains(bytes, std::string(FUSE_SOURCE_DIR) + "/assets"));
     std::filesystem::create_directories(folder / "elsewhere");
     Result result =
         RunIn(game.string() + " --headless --seed 1 --autoplay --dt 0.05 --size 180x320 --save-dir " +
