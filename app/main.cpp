@@ -187,8 +187,8 @@ int Run(const Options& options) {
     if (options.autoplay) {
         bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
         if (!bot)
-            std::fprintf(stderr, "--autoplay: no bot plays the scene '%s'; it runs without one.\n",
-                         engine.ActiveScene().Name().c_str());
+            engine::Log::Write("--autoplay: no bot plays the scene '" + engine.ActiveScene().Name() +
+                               "'; it runs without one.");
     }
     std::unique_ptr<ContactSheet> sheet;
     if (!options.contactSheet.empty()) {
@@ -197,8 +197,8 @@ int Run(const Options& options) {
                 options.screenshotEvery > 0 ? options.screenshotEvery : ContactSheetDefaultEvery,
                 ContactSheetColumns, ContactSheetShrink);
         } else {
-            std::fprintf(stderr,
-                         "--contact-sheet: only a headless run can read its frames back; none written.\n");
+            engine::Log::Write(
+                "--contact-sheet: only a headless run can read its frames back; none written.");
         }
     }
     engine::GraphicsContext& graphics = *context->Gpu();
@@ -253,7 +253,8 @@ int Run(const Options& options) {
             platform.PaceFrame(engine::Time::TargetFrameRate());
     }
     if (untilBotFinishes && !bot->Finished())
-        std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
+        engine::Log::Write("--autoplay: the run had not reached its result after " + std::to_string(frames) +
+                           " frames.");
 
     if (!options.screenshot.empty())
         renderer.SaveScreenshot(options.screenshot);
@@ -261,7 +262,7 @@ int Run(const Options& options) {
         std::ofstream out(options.dumpFile);
         out << engine::StateDump::Of(engine.ActiveScene()).dump(2) << "\n";
         if (!out) {
-            std::fprintf(stderr, "%s: the state dump could not be written\n", options.dumpFile.c_str());
+            engine::Log::Write(options.dumpFile + ": the state dump could not be written");
             return ExitBadData;
         }
     }
