@@ -105,6 +105,18 @@ TEST(Platform, HeadlessIsHonouredWithoutAskingForADisplay) {
     EXPECT_FALSE(Contains(result.output, "No display found")) << result.output;
 }
 
+// The log goes through SDL_Log; on the desktop each line reaches standard error as it always has, with
+// no priority in front of it.
+TEST(Platform, TheLogReachesStandardErrorLineByLineAsItIs) {
+    std::filesystem::path folder = Scratch("log");
+    Result result = RunIn(Game + ShortRun + " --save-dir " + folder.string(), folder);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(result.output.rfind("Travel distance = 120\n", 0) == 0 ||
+                Contains(result.output, "\nTravel distance = 120\n"))
+        << result.output;
+    EXPECT_FALSE(Contains(result.output, "INFO: ")) << result.output;
+}
+
 // The installed copy runs from anywhere: installed into a prefix that is then moved, started from another
 // folder, it finds its assets beside its bin/ folder and the bot plays the runner to its result.
 TEST(Platform, AnInstalledCopyRunsFromATemporaryPrefix) {
