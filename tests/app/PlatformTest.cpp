@@ -31,13 +31,23 @@ Result RunIn(const std::string& command, const std::filesystem::path& from) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-std::filesystem::path Scratch(const std::string& name) {
-    std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("platform-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+/// A fresh folder of this process's own, removed again at the end of the test (an installed copy of
+/// the game is large).
+struct Scratch {
+    explicit Scratch(const std::string& name)
+        : path(std::filesystem::path(::testing::TempDir()) /
+               ("platform-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::filesystem::path path;
+};
 
 const std::string Game = FUSE_GAME_EXECUTABLE;
 const std::string ShortRun = " --headless --frames 20 --seed 1";
@@ -49,7 +59,8 @@ bool Contains(const std::string& text, const std::string& part) {
 // nss_wrapper (libnss-wrapper) answers the password database from a file, so that the test chooses the
 // home of a user whose environment has none.
 TEST(Platform, WithNoHomeAndNoXdgTheGameRunsAndSavesInSdlsPreferenceFolder) {
-    std::filesystem::path folder = Scratch("no-home");
+    Scratch scratch("no-home");
+    const std::filesystem::path& folder = scratch.path;
     std::filesystem::path home = folder / "home";
     std::filesystem::create_directories(home);
     std::ofstream(folder / "passwd") << "player:x:" << getuid() << ":" << getgid()
@@ -68,7 +79,8 @@ TEST(Platform, WithNoHomeAndNoXdgTheGameRunsAndSavesInSdlsPreferenceFolder) {
 }
 
 TEST(Platform, SavedProgressStaysWhereTheXdgFolderHadIt) {
-    std::filesystem::path folder = Scratch("xdg");
+    Scratch scratch("xdg");
+    const std::filesystem::path& folder = scratch.path;
     // Progress saved before, in XDG_DATA_HOME's folder: the game reads it first (on Linux SDL's
     // preference folder is that same place), and nothing goes under HOME.
     std::filesystem::create_directories(folder / "xdg" / "fuserunner");
@@ -87,7 +99,8 @@ TEST(Platform, SavedProgressStaysWhereTheXdgFolderHadIt) {
 }
 
 TEST(Platform, AMissingDisplayFallsBackToHeadlessWithItsMessage) {
-    std::filesystem::path folder = Scratch("no-display");
+    Scratch scratch("no-display");
+    const std::filesystem::path& folder = scratch.path;
     Result result = RunIn(
         "env -u DISPLAY -u WAYLAND_DISPLAY " + Game + " --frames 20 --seed 1 --save-dir " + folder.string(),
         folder);
@@ -96,7 +109,8 @@ TEST(Platform, AMissingDisplayFallsBackToHeadlessWithItsMessage) {
 }
 
 TEST(Platform, HeadlessIsHonouredWithoutAskingForADisplay) {
-    std::filesystem::path folder = Scratch("headless");
+    Scratch scratch("headless");
+    const std::filesystem::path& folder = scratch.path;
     // A display that is named but not there: a game that asked SDL for it would say it found none.
     Result result =
         RunIn("env DISPLAY=:9876 SDL_VIDEODRIVER=x11 " + Game + ShortRun + " --save-dir " + folder.string(),
@@ -108,7 +122,8 @@ TEST(Platform, HeadlessIsHonouredWithoutAskingForADisplay) {
 // The log goes through SDL_Log; on the desktop each line reaches standard error as it always has, with
 // no priority in front of it.
 TEST(Platform, TheLogReachesStandardErrorLineByLineAsItIs) {
-    std::filesystem::path folder = Scratch("log");
+    Scratch scratch("log");
+    const std::filesystem::path& folder = scratch.path;
     Result result = RunIn(Game + ShortRun + " --save-dir " + folder.string(), folder);
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.output.rfind("Travel distance = 120\n", 0) == 0 ||
@@ -120,9 +135,10 @@ TEST(Platform, TheLogReachesStandardErrorLineByLineAsItIs) {
 // The installed copy runs from anywhere: installed into a prefix that is then moved, started from another
 // folder, it finds its assets beside its bin/ folder and the bot plays the runner to its result.
 TEST(Platform, AnInstalledCopyRunsFromATemporaryPrefix) {
-    std::filesystem::path folder = Scratch("install");
+    Scratch scratch("install");
+    const std::filesystem::path& folder = scratch.path;
     Result install = RunIn(std::string(FUSE_CMAKE_COMMAND) + " --install '" + FUSE_BINARY_DIR +
-                               "' --prefix '" + (folder / "prefix").string() + "'",
+                               "' --strip --prefix '" + (folder / "prefix").string() + "'",
                            folder);
     ASSERT_EQ(install.status, 0) << install.output;
     std::filesystem::rename(folder / "prefix", folder / "moved");
