@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#if !defined(__ANDROID__) && !defined(_WIN32)
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
+#include "engine/services/DataFolder.h"
 
 namespace {
 
@@ -69,10 +76,51 @@ struct Platform::State {
     State(engine::InputSystem& input, bool isHeadless) : sdl(input), headless(isHeadless) {}
 };
 
-bool Platform::HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+bool Platform::HasDisplay(std::string& why) {
+    // The window context starts video again for itself; this only asks whether it can.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    // SDL falls back on drivers that draw where nobody sees it: those are no display.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    bool any = SDL_GetNumVideoDisplays() > 0;
+    if (driver == "offscreen" || driver == "dummy") {
+        why = "SDL's only video driver is \"" + driver + "\", which shows nothing";
+        any = false;
+    } else if (!any) {
+        why = "SDL's video driver \"" + driver + "\" sees no display";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+std::filesystem::path Platform::DataFolder(const std::filesystem::path& saveDir) {
+#if defined(__ANDROID__)
+    const std::filesystem::path earlier;
+#else
+    const std::filesystem::path earlier =
+        engine::DataFolder::Locate({}, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+#endif
+    return engine::DataFolder::Choose(saveDir, earlier, [] {
+        char* pref = SDL_GetPrefPath("", std::string(engine::DataFolder::AppFolderName).c_str());
+#if !defined(__ANDROID__) && !defined(_WIN32)
+        if (pref == nullptr && std::getenv("HOME") == nullptr && std::getenv("XDG_DATA_HOME") == nullptr) {
+            // SDL finds the home in the environment alone; a desktop started without one (a
+            // service, env -i) still has a home in the password database.
+            if (const passwd* user = ::getpwuid(::getuid());
+                user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
+                ::setenv("HOME", user->pw_dir, 0);
+                pref = SDL_GetPrefPath("", std::string(engine::DataFolder::AppFolderName).c_str());
+            }
+        }
+#endif
+        if (pref == nullptr)
+            return std::filesystem::path();
+        std::filesystem::path folder(pref);
+        SDL_free(pref);
+        return folder.has_filename() ? folder : folder.parent_path();
+    });
 }
 
 Platform::Platform(engine::InputSystem& input, bool headless)
@@ -84,6 +132,9 @@ Platform::~Platform() {
 }
 
 void Platform::StartEvents() {
+    // A phone's back key reaches the game (it leaves a level, or ends the game on the title) instead
+    // of closing the activity behind its back.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
     }
@@ -170,7 +221,7 @@ void Platform::PaceFrame(int targetFrameRate) {
         if (state.earlyFrames < EarlyFramesToGiveUpVsync)
             return;
         state.pacing = Pacing::Sleep;
-        std::fprintf(stderr, "The swap does not wait for the display: frames are paced by sleeping.\n");
+        engine::Log::Write("The swap does not wait for the display: frames are paced by sleeping.");
     }
     int rate = targetFrameRate > 0 ? targetFrameRate : DefaultFrameRate;
     auto frame = std::chrono::duration<double>(1.0 / rate);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -20,8 +22,15 @@ public:
     /// to the target rate where the swap does not wait. Headless frames are not paced.
     enum class Pacing { Unpaced, Vsync, Sleep };
 
-    /// True when a display server is reachable (X11 or Wayland).
-    static bool HasDisplay();
+    /// True when SDL's video driver starts and sees a display (X11, Wayland, a phone's screen...); the
+    /// game then makes a window. SDL's fall-backs that show nothing ("offscreen", "dummy") are no
+    /// display. `why` gets the reason when there is none.
+    static bool HasDisplay(std::string& why);
+    /// The folder for saved progress (DataFolder::Choose): --save-dir; else the XDG folder of earlier
+    /// versions when it exists; else SDL's preference folder (SDL_GetPrefPath; on Linux the same
+    /// XDG place). Empty when none is found. On a desktop with neither HOME nor XDG_DATA_HOME set,
+    /// SDL is asked with the home that the password database gives.
+    static std::filesystem::path DataFolder(const std::filesystem::path& saveDir);
 
     Platform(engine::InputSystem& input, bool headless);
     ~Platform();
@@ -45,7 +54,8 @@ public:
     double SinceFrameStart() const;
     /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
     /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
-    /// insets on the platforms this builds for, so the whole window is safe there.
+    /// insets on the platforms this builds for (neither the desktop's drivers nor Android's), so the
+    /// whole window is safe there; --safe-insets stands in for a phone's notch.
     glm::vec4 SafeArea() const;
     /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
     /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in

@@ -1,5 +1,6 @@
 // The game executable: parses the command line, sets up the engine, loads the scene and runs frames,
-// in a window or headless. Exit status: 0 success, 2 bad options, 3 bad data.
+// in a window or headless. Exit status: 0 success, 2 bad options, 3 bad data. Its entry point is SDL's
+// (SDL_main.h): on Android SDL's Java activity calls it.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL_main.h>
 
 #include "app/AllocatorTuning.h"
 #include "app/ContactSheet.h"
@@ -65,11 +68,11 @@ constexpr int WaitingFrameRate = 15;
 constexpr int ContactSheetColumns = 8;
 constexpr int ContactSheetShrink = 6;
 
-/// One line on standard error. Messages may quote data that holds NUL or control bytes; they are
-/// shown as escapes so that the message is neither cut short nor garbles the terminal.
+/// One line of the log (standard error on the desktop, logcat on Android). Messages may quote data
+/// that holds NUL or control bytes; they are shown as escapes so that the message is neither cut
+/// short nor garbles the terminal.
 void PrintError(std::string_view message) {
-    std::string line = engine::Log::Visible(message) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    engine::Log::Write(engine::Log::Visible(message));
 }
 
 // The scene of the last measured frame: a frame that begins in another one is its first.
@@ -147,12 +150,15 @@ int DescribeTypes(const std::string& path) {
 
 int Run(const Options& options) {
     bool headless = options.headless;
-    if (!headless && !Platform::HasDisplay()) {
-        std::fprintf(stderr, "No display found: running headless.\n");
+    std::string noDisplay;
+    if (!headless && !Platform::HasDisplay(noDisplay)) {
+        engine::Log::Write("No display found: running headless. (" + noDisplay + ")");
         headless = true;
     }
-    std::filesystem::path assets = options.assets.empty() ? std::filesystem::path(FUSE_ASSETS_DIR)
-                                                          : std::filesystem::path(options.assets);
+    // The installation's assets (beside the executable's folder, or the package's) unless named.
+    if (!options.assets.empty())
+        engine::ResourceStore::SetRoot(options.assets);
+    const std::filesystem::path assets = engine::ResourceStore::Root();
     const uint32_t seed =
         options.seed ? *options.seed
                      : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -160,10 +166,9 @@ int Run(const Options& options) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
 
-    engine::ResourceStore::SetRoot(assets);
     std::filesystem::path dataFolder;
     try {
-        dataFolder = engine::DataFolder::Resolve(options.saveDir);
+        dataFolder = engine::DataFolder::Resolve(Platform::DataFolder(options.saveDir));
     } catch (const std::runtime_error& error) {
         // A --save-dir that cannot be made is a bad option; no folder from the environment is another
         // failure.
@@ -243,8 +248,8 @@ int Run(const Options& options) {
     if (options.autoplay) {
         bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
         if (!bot)
-            std::fprintf(stderr, "--autoplay: no bot plays the scene '%s'; it runs without one.\n",
-                         engine.ActiveScene().Name().c_str());
+            engine::Log::Write("--autoplay: no bot plays the scene '" + engine.ActiveScene().Name() +
+                               "'; it runs without one.");
     }
     std::unique_ptr<ContactSheet> sheet;
     if (!options.contactSheet.empty()) {
@@ -253,8 +258,8 @@ int Run(const Options& options) {
                 options.screenshotEvery > 0 ? options.screenshotEvery : ContactSheetDefaultEvery,
                 ContactSheetColumns, ContactSheetShrink);
         } else {
-            std::fprintf(stderr,
-                         "--contact-sheet: only a headless run can read its frames back; none written.\n");
+            engine::Log::Write(
+                "--contact-sheet: only a headless run can read its frames back; none written.");
         }
     }
     engine::GraphicsContext& graphics = *context->Gpu();
@@ -315,7 +320,8 @@ int Run(const Options& options) {
     }
     input.Record(nullptr);
     if (untilBotFinishes && !bot->Finished())
-        std::fprintf(stderr, "--autoplay: the run had not reached its result after %d frames.\n", frames);
+        engine::Log::Write("--autoplay: the run had not reached its result after " + std::to_string(frames) +
+                           " frames.");
 
     if (!options.screenshot.empty())
         renderer.SaveScreenshot(options.screenshot);
@@ -323,7 +329,7 @@ int Run(const Options& options) {
         std::ofstream out(options.dumpFile);
         out << engine::StateDump::Of(engine.ActiveScene()).dump(2) << "\n";
         if (!out) {
-            std::fprintf(stderr, "%s: the state dump could not be written\n", options.dumpFile.c_str());
+            engine::Log::Write(options.dumpFile + ": the state dump could not be written");
             return ExitBadData;
         }
     }
@@ -350,7 +356,10 @@ int Run(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
+    // On the desktop nothing of SDL's stands in front of main (SDL2main is empty there), so the program
+    // says it is ready itself.
+    SDL_SetMainReady();
     AllocatorTuning::Apply();
     Options options;
     try {

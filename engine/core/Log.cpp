@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
+
+#include "engine/core/detail/LogSink.h"
 
 namespace engine {
 
@@ -17,8 +19,18 @@ void Log::Emit(std::string_view prefix, std::string_view text) {
         activeCapture->lines_.push_back(std::move(line));
         return;
     }
-    std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
-                 static_cast<int>(text.size()), text.data());
+    // Composed in a buffer on the stack; only a long line takes the heap.
+    char room[1024];
+    if (prefix.size() + text.size() <= sizeof room) {
+        // std::copy, not memcpy: an empty prefix has no data pointer at all.
+        std::copy(text.begin(), text.end(), std::copy(prefix.begin(), prefix.end(), room));
+        detail::SendLogLine(std::string_view(room, prefix.size() + text.size()), !prefix.empty());
+        return;
+    }
+    std::string line;
+    line.reserve(prefix.size() + text.size());
+    line.append(prefix).append(text);
+    detail::SendLogLine(line, !prefix.empty());
 }
 
 void Log::Write(std::string_view text) {
@@ -33,11 +45,22 @@ void Log::WriteParts(std::initializer_list<std::string_view> parts) {
         activeCapture->lines_.push_back(std::move(line));
         return;
     }
-    ::flockfile(stderr);
+    char room[1024];
+    size_t length = 0;
     for (std::string_view part : parts)
-        std::fwrite(part.data(), 1, part.size(), stderr);
-    std::fputc('\n', stderr);
-    ::funlockfile(stderr);
+        length += part.size();
+    if (length <= sizeof room) {
+        char* end = room;
+        for (std::string_view part : parts)
+            end = std::copy(part.begin(), part.end(), end);
+        detail::SendLogLine(std::string_view(room, length), false);
+        return;
+    }
+    std::string line;
+    line.reserve(length);
+    for (std::string_view part : parts)
+        line.append(part);
+    detail::SendLogLine(line, false);
 }
 
 void Log::Error(std::string_view text) {

@@ -1,6 +1,5 @@
 #include "engine/services/DataFolder.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -26,11 +25,22 @@ std::filesystem::path DataFolder::Locate(const std::filesystem::path& saveDir, c
     return {};
 }
 
-std::filesystem::path DataFolder::Resolve(const std::filesystem::path& saveDir) {
-    std::filesystem::path folder = Locate(saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (folder.empty()) {
-        throw std::runtime_error("no data folder: neither --save-dir, XDG_DATA_HOME nor HOME is set");
-    }
+std::filesystem::path DataFolder::Choose(const std::filesystem::path& saveDir,
+                                         const std::filesystem::path& earlier,
+                                         const std::function<std::filesystem::path()>& preferred) {
+    if (!saveDir.empty())
+        return saveDir;
+    std::error_code error;
+    if (!earlier.empty() && std::filesystem::is_directory(earlier, error))
+        return earlier;
+    std::filesystem::path folder = preferred();
+    return folder.empty() ? earlier : folder;
+}
+
+std::filesystem::path DataFolder::Resolve(const std::filesystem::path& folder) {
+    if (folder.empty())
+        throw std::runtime_error(
+            "no data folder: no --save-dir, and the platform has no folder for saved data");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/services/detail/SdlFiles.h"
+
 namespace engine {
 
 namespace {
@@ -69,8 +71,8 @@ void AppendParts(std::deque<std::string>& pending, const std::filesystem::path& 
     pending.insert(pending.begin(), parts.begin(), parts.end());
 }
 
-/// Opens `name` beneath `root` as ResourceStore's header describes. Throws ResourceError.
-OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name) {
+/// The checks that need no file system, for package assets that have no folder (and no links).
+void CheckName(std::string_view name) {
     if (name.empty())
         Refuse(name, "the name is empty");
     if (name.find('\0') != std::string_view::npos)
@@ -82,6 +84,12 @@ OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name)
         if (part == "..")
             Refuse(name, "it has a \"..\" component");
     }
+}
+
+/// Opens `name` beneath `root` as ResourceStore's header describes. Throws ResourceError.
+OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name) {
+    CheckName(name);
+    std::filesystem::path relative(name);
 
     std::error_code error;
     std::filesystem::path canonicalRoot = std::filesystem::weakly_canonical(root, error);
@@ -162,30 +170,55 @@ OpenedFile OpenBeneath(const std::filesystem::path& root, std::string_view name)
     Missing(root, name);  // the name held no component at all, like "."
 }
 
-template <typename Container>
-Container ReadFile(const std::filesystem::path& root, std::string_view name) {
-    OpenedFile file = OpenBeneath(root, name);
-    Container contents;
+[[noreturn]] void Unreadable(std::string_view name, const std::string& where, const std::string& why) {
+    throw ResourceError(ResourceError::Kind::Unreadable,
+                        "resource " + Printable(name) + " (" + where + ") cannot be read: " + why);
+}
+
+std::string ReadWithPosix(const OpenedFile& file, std::string_view name) {
+    std::string contents;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(file.fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            throw ResourceError(ResourceError::Kind::Unreadable,
-                                "resource " + Printable(name) + " (" + file.path.string() +
-                                    ") cannot be read: " + std::strerror(errno));
-        }
+        if (n < 0)
+            Unreadable(name, file.path.string(), std::strerror(errno));
         if (n == 0)
             return contents;
-        contents.insert(contents.end(), buffer, buffer + n);
+        contents.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+std::string ReadWithRwops(const OpenedFile& file, std::string_view name) {
+    detail::RwopsRead read = detail::ReadOpenFile(file.fd.Get());
+    if (!read.contents)
+        Unreadable(name, file.path.string(), read.error);
+    return std::move(*read.contents);
+}
+
+ResourceStore::Backend currentBackend = ResourceStore::Backend::SdlRwops;
+
+std::string ReadFile(const std::filesystem::path& root, std::string_view name) {
+    if (root == ResourceStore::PackageRoot) {
+        // No assets folder: the application package's own assets, through SDL.
+        CheckName(name);
+        detail::RwopsRead read = detail::ReadPackageAsset(name);
+        if (read.missing)
+            Missing(ResourceStore::PackageRoot, name);
+        if (!read.contents)
+            Unreadable(name, "the application package", read.error);
+        return std::move(*read.contents);
+    }
+    OpenedFile file = OpenBeneath(root, name);
+    return currentBackend == ResourceStore::Backend::Posix ? ReadWithPosix(file, name)
+                                                           : ReadWithRwops(file, name);
 }
 
 }  // namespace
 
 std::filesystem::path& ResourceStore::RootSlot() {
-    static std::filesystem::path root = FUSE_ASSETS_DIR;
+    static std::filesystem::path root = detail::DefaultAssetsRoot();
     return root;
 }
 
@@ -197,11 +230,29 @@ const std::filesystem::path& ResourceStore::Root() {
     return RootSlot();
 }
 
+void ResourceStore::SetBackend(Backend backend) {
+    currentBackend = backend;
+}
+
+ResourceStore::Backend ResourceStore::GetBackend() {
+    return currentBackend;
+}
+
 std::filesystem::path ResourceStore::Resolve(std::string_view name) {
+    if (Root() == PackageRoot) {
+        CheckName(name);
+        if (!detail::PackageAssetExists(name))
+            Missing(ResourceStore::PackageRoot, name);
+        return std::filesystem::path(name);
+    }
     return OpenBeneath(Root(), name).path;
 }
 
 bool ResourceStore::Exists(std::string_view name) {
+    if (Root() == PackageRoot) {
+        CheckName(name);
+        return detail::PackageAssetExists(name);
+    }
     try {
         OpenBeneath(Root(), name);
         return true;
@@ -213,15 +264,16 @@ bool ResourceStore::Exists(std::string_view name) {
 }
 
 std::string ResourceStore::ReadText(std::string_view name) {
-    return ReadFile<std::string>(Root(), name);
+    return ReadFile(Root(), name);
 }
 
 std::vector<std::uint8_t> ResourceStore::ReadBytes(std::string_view name) {
-    return ReadFile<std::vector<std::uint8_t>>(Root(), name);
+    std::string text = ReadFile(Root(), name);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
 std::string ResourceStore::ReadTextIn(const std::filesystem::path& root, std::string_view name) {
-    return ReadFile<std::string>(root, name);
+    return ReadFile(root, name);
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include <stb_truetype.h>
 
 #include "engine/render/Texture2D.h"
+#include "engine/services/ResourceStore.h"
 
 namespace engine {
 
@@ -99,12 +99,8 @@ Font::Font(std::vector<unsigned char> ttf) {
 Font::~Font() = default;
 
 Font& Font::Default() {
-    static Font font = [] {
-        std::ifstream file(FUSE_FONT_FILE, std::ios::binary);
-        if (!file)
-            throw std::runtime_error(std::string("cannot open the font ") + FUSE_FONT_FILE);
-        return Font(std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {}));
-    }();
+    // The font ships with the assets, so every platform draws the same text.
+    static Font font(ResourceStore::ReadBytes(DefaultFontAsset));
     return font;
 }
 

@@ -34,6 +34,28 @@ TEST(DataFolder, LocatesTheFolderInOrderOfPrecedence) {
     }
 }
 
+TEST(DataFolder, ChoosesTheSaveDirThenTheEarlierFolderWhereItExistsThenThePreferenceFolder) {
+    TempFolder temp;
+    const std::filesystem::path earlier = temp.Path() / "earlier";
+    const std::filesystem::path preference = temp.Path() / "preference";
+    int asked = 0;
+    auto preferred = [&] {
+        ++asked;
+        return preference;
+    };
+    EXPECT_EQ(DataFolder::Choose("/saves", earlier, preferred), "/saves");
+    EXPECT_EQ(DataFolder::Choose({}, earlier, preferred), preference) << "no progress saved before";
+    EXPECT_EQ(asked, 1) << "SDL is asked only when neither --save-dir nor earlier progress decides";
+    std::filesystem::create_directories(earlier);
+    EXPECT_EQ(DataFolder::Choose({}, earlier, preferred), earlier) << "the progress saved before stays";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(DataFolder::Choose({}, temp.Path() / "none", [] { return std::filesystem::path(); }),
+              temp.Path() / "none")
+        << "no preference folder: the earlier place, made anew";
+    EXPECT_EQ(DataFolder::Choose({}, {}, [] { return std::filesystem::path(); }), std::filesystem::path());
+    EXPECT_THROW(DataFolder::Resolve({}), std::runtime_error);
+}
+
 TEST(DataFolder, ResolveCreatesTheMissingFolder) {
     TempFolder temp;
     std::filesystem::path wanted = temp.Path() / "a" / "b";

@@ -17,11 +17,14 @@ namespace {
 using engine::ResourceError;
 using engine::ResourceStore;
 
-/// An assets folder with a file, a sub-folder, links that stay inside and links that lead out.
-class ResourceStoreTest : public ::testing::Test {
+/// An assets folder with a file, a sub-folder, links that stay inside and links that lead out, read
+/// through each backend (SDL_RWops and POSIX reads): both must keep to the same rules.
+class ResourceStoreTest : public ::testing::TestWithParam<ResourceStore::Backend> {
 protected:
     void SetUp() override {
         previousRoot = ResourceStore::Root();
+        previousBackend = ResourceStore::GetBackend();
+        ResourceStore::SetBackend(GetParam());
         root = temp.Path() / "assets";
         outside = temp.Path() / "outside";
         std::filesystem::create_directories(root / "shaders");
@@ -37,7 +40,10 @@ protected:
         std::filesystem::create_symlink(outside / "nothing.txt", root / "dangling-out-link.txt");
         ResourceStore::SetRoot(root);
     }
-    void TearDown() override { ResourceStore::SetRoot(previousRoot); }
+    void TearDown() override {
+        ResourceStore::SetRoot(previousRoot);
+        ResourceStore::SetBackend(previousBackend);
+    }
 
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -47,13 +53,20 @@ protected:
     std::filesystem::path root;
     std::filesystem::path outside;
     std::filesystem::path previousRoot;
+    ResourceStore::Backend previousBackend = ResourceStore::Backend::SdlRwops;
 };
 
-TEST(ResourceStoreDefault, RootIsTheSourceTreeAssetsFolder) {
-    EXPECT_EQ(ResourceStore::Root(), std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+TEST(ResourceStoreDefault, RootIsTheAssetsFolderBesideTheExecutablesFolderAndReadsGoThroughSdl) {
+    // The test programs lie in the build tree's bin/, whose ../share/fuserunner/assets links the source
+    // tree's assets, as an installed game's lie beside its bin/.
+    EXPECT_EQ(ResourceStore::Root().filename(), "assets");
+    EXPECT_EQ(ResourceStore::Root().parent_path().filename(), "fuserunner");
+    EXPECT_TRUE(std::filesystem::equivalent(ResourceStore::Root(),
+                                            std::filesystem::path(FUSE_SOURCE_DIR) / "assets"));
+    EXPECT_EQ(ResourceStore::GetBackend(), ResourceStore::Backend::SdlRwops);
 }
 
-TEST_F(ResourceStoreTest, ReadsAssetsByName) {
+TEST_P(ResourceStoreTest, ReadsAssetsByName) {
     EXPECT_EQ(ResourceStore::ReadText("shaders/Blur.comp"), "void main() {}\n");
     EXPECT_EQ(ResourceStore::ReadBytes("bytes.bin"), (std::vector<std::uint8_t>{0x00, 0xff, 0x7f}));
     EXPECT_EQ(ResourceStore::Resolve("shaders/Blur.comp"),
@@ -61,12 +74,12 @@ TEST_F(ResourceStoreTest, ReadsAssetsByName) {
     EXPECT_TRUE(ResourceStore::Exists("shaders/Blur.comp"));
 }
 
-TEST_F(ResourceStoreTest, FollowsLinksThatStayInside) {
+TEST_P(ResourceStoreTest, FollowsLinksThatStayInside) {
     EXPECT_EQ(ResourceStore::ReadText("inside-link.comp"), "void main() {}\n");
     EXPECT_EQ(ResourceStore::ReadText("inside-dir/Blur.comp"), "void main() {}\n");
 }
 
-TEST_F(ResourceStoreTest, MissingAssetIsItsOwnError) {
+TEST_P(ResourceStoreTest, MissingAssetIsItsOwnError) {
     for (const char* name : {"shaders/Nothing.comp", "shaders"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(ResourceStore::Exists(name));
@@ -87,7 +100,7 @@ struct RefusedCase {
     std::string why;
 };
 
-TEST_F(ResourceStoreTest, RefusesNamesThatLeadOutside) {
+TEST_P(ResourceStoreTest, RefusesNamesThatLeadOutside) {
     const RefusedCase cases[] = {
         {"", "\"\"", "the name is empty"},
         {std::string("shaders/Blur.comp\0.txt", 22), "\"shaders/Blur.comp\\0.txt\"", "NUL byte"},
@@ -126,7 +139,39 @@ TEST_F(ResourceStoreTest, RefusesNamesThatLeadOutside) {
     }
 }
 
-TEST_F(ResourceStoreTest, AFolderSwappedForALinkDuringReadsNeverLeadsOutside) {
+// A phone's assets lie in its package, read with SDL_RWFromFile; on the desktop SDL opens the same
+// names from the working folder, which stands in for the package here.
+TEST_P(ResourceStoreTest, PackageAssetsAreReadThroughSdlAndRefuseTheSameNames) {
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    ResourceStore::SetRoot(ResourceStore::PackageRoot);
+    EXPECT_EQ(ResourceStore::ReadText("shaders/Blur.comp"), "void main() {}\n");
+    EXPECT_EQ(ResourceStore::ReadBytes("bytes.bin"), (std::vector<std::uint8_t>{0x00, 0xff, 0x7f}));
+    EXPECT_TRUE(ResourceStore::Exists("shaders/Blur.comp"));
+    EXPECT_FALSE(ResourceStore::Exists("shaders/Nothing.comp"));
+    try {
+        ResourceStore::ReadText("shaders/Nothing.comp");
+        ADD_FAILURE() << "no error";
+    } catch (const ResourceError& error) {
+        EXPECT_EQ(error.GetKind(), ResourceError::Kind::Missing);
+        EXPECT_EQ(std::string(error.what()), "no asset named \"shaders/Nothing.comp\" in <package>");
+    }
+    for (const std::string& name :
+         {std::string(), std::string("a\0b", 3), std::string("../outside/secret.txt"),
+          std::string("shaders/../shaders/Blur.comp"), std::string("/etc/passwd")}) {
+        SCOPED_TRACE(name);
+        try {
+            ResourceStore::ReadText(name);
+            ADD_FAILURE() << "the name was accepted";
+        } catch (const ResourceError& error) {
+            EXPECT_EQ(error.GetKind(), ResourceError::Kind::Refused) << error.what();
+        }
+        EXPECT_THROW(ResourceStore::Exists(name), ResourceError);
+    }
+    std::filesystem::current_path(previousFolder);
+}
+
+TEST_P(ResourceStoreTest, AFolderSwappedForALinkDuringReadsNeverLeadsOutside) {
     Write(outside / "Blur.comp", "secret");
     std::atomic<bool> done{false};
     std::thread swapper([&] {
@@ -156,5 +201,11 @@ TEST_F(ResourceStoreTest, AFolderSwappedForALinkDuringReadsNeverLeadsOutside) {
     EXPECT_EQ(escaped, 0) << "of " << read << " reads";
     EXPECT_GT(read, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, ResourceStoreTest,
+                         ::testing::Values(ResourceStore::Backend::SdlRwops, ResourceStore::Backend::Posix),
+                         [](const ::testing::TestParamInfo<ResourceStore::Backend>& param) {
+                             return param.param == ResourceStore::Backend::Posix ? "Posix" : "SdlRwops";
+                         });
 
 }  // namespace

@@ -9,7 +9,8 @@
 namespace engine {
 
 /// The engine's log: plain texts, written as the system composes them ("Game Started...").
-/// Lines go to standard error unless a capture is active; errors are lines that start with "Error: ".
+/// Lines go to SDL_Log unless a capture is active (logcat on Android; standard error, each line as it
+/// is, on the desktop); errors are lines that start with "Error: ".
 class Log {
 public:
     /// Writes one line of the game's own diagnostics.

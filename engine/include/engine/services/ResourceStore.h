@@ -22,13 +22,28 @@ namespace engine {
 /// following a link by name: each link is read and its target walked the same way. So a folder
 /// swapped for a link while a read is under way cannot lead it outside; the read then fails or is
 /// refused. Only the root itself is opened by its path.
+///
+/// The opened file is read through SDL_RWops (the default backend) or with POSIX reads; both take
+/// the same checks, since both read what the walk opened. With the root PackageRoot the assets are
+/// the application package's (an Android APK's), read with SDL_RWFromFile after the checks of the
+/// name alone: a package holds no links.
 class ResourceStore {
 public:
-    /// The app sets it once at start-up; the default is the source tree's assets folder.
+    enum class Backend { SdlRwops, Posix };
+    /// The root that stands for the application package's assets, which lie in no folder.
+    static constexpr const char* PackageRoot = "<package>";
+
+    /// The app sets it once at start-up, when the command line names another folder. The default is
+    /// the installation's: "../share/fuserunner/assets" beside the executable's folder (from
+    /// SDL_GetBasePath; the build tree links the source tree's assets there), or the application
+    /// package's (PackageRoot) where SDL has no base path.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
+    static void SetBackend(Backend backend);
+    static Backend GetBackend();
 
-    /// The path of an existing asset file. Throws ResourceError (Refused or Missing).
+    /// The path of an existing asset file (the name itself for package assets). Throws ResourceError
+    /// (Refused or Missing).
     static std::filesystem::path Resolve(std::string_view name);
     /// Whether an asset file of that name exists; a refused name still throws.
     static bool Exists(std::string_view name);

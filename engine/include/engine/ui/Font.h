@@ -11,7 +11,7 @@ namespace engine {
 class Texture2D;
 
 /// A TrueType font baked into one alpha atlas at BakedSize pixels (Latin-1), drawn at any size by
-/// scaling. The default is DejaVu Sans.
+/// scaling. The default is DejaVu Sans, the asset "fonts/DejaVuSans.ttf".
 class Font {
 public:
     static constexpr float BakedSize = 64.0f;
@@ -21,6 +21,7 @@ public:
     explicit Font(std::vector<unsigned char> ttf);
     ~Font();
     static Font& Default();
+    static constexpr const char* DefaultFontAsset = "fonts/DejaVuSans.ttf";
 
     /// A glyph's quad at size 1 relative to the pen on the baseline (x right, y up), and its uvs.
     struct Glyph {
