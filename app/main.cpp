@@ -75,7 +75,8 @@ void PrintError(std::string_view message) {
     engine::Log::Write(engine::Log::Visible(message));
 }
 
-// The scene of the last measured frame: a frame that begins in another one is its first.
+// The scene of the last measured frame: a frame that begins in another one is its first, and runs
+// that scene's start steps.
 const engine::Scene* lastMeasuredScene = nullptr;
 
 /// The head of a recording: how to replay it.
@@ -112,8 +113,10 @@ FrameStatistics::Frame MeasureFrame(engine::Engine& engine, const engine::Physic
     frame.allocations = engine::AllocationCounter::Count() - allocationsBefore;
     frame.driverAllocations = engine::AllocationCounter::DriverCount() - driverBefore;
     frame.cAllocations = engine::AllocationCounter::CAllocationCount() - cBefore;
-    lastMeasuredScene = &engine.ActiveScene();
-    frame.load = firstOfScene || lastMeasuredScene != scene;
+    const bool loaded = &engine.ActiveScene() != scene;
+    // After a load the next frame is the new scene's first: lastMeasuredScene stays behind for it.
+    lastMeasuredScene = loaded ? nullptr : scene;
+    frame.load = firstOfScene || loaded;
     frame.gpuWaitMilliseconds = engine::RenderStats::GpuWaitMilliseconds();
     frame.fenceWaitMilliseconds = engine::RenderStats::FenceWaitMilliseconds();
     frame.driverCpuMilliseconds = engine::RenderStats::DriverCpuMilliseconds();

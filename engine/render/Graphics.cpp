@@ -43,6 +43,9 @@ void Graphics::DrawFullScreenTriangle() {
 }
 
 void Graphics::Blit(Texture& source, RenderTexture* target, Material* material, int pass) {
+    // A copy is the driver's work from end to end; a software driver may wait in it for the draws
+    // into its source.
+    const DriverCall call;
     if (target != nullptr) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->GlFramebuffer());
         glViewport(0, 0, target->Width(), target->Height());
