@@ -356,6 +356,9 @@ void ExpectTheRecordingReplaysTheRun(const std::string& name, const std::string&
                           " --record " + (folder / "run.input").string() + " --dump " +
                           (folder / "live.json").string() + " --save-dir " + (folder / "live").string());
     ASSERT_EQ(live.status, 0) << live.output;
+    // The game itself says when it found no display for a window (and ran headless instead).
+    if (live.output.find("No display found") != std::string::npos)
+        GTEST_SKIP() << "no display to open a window on";
     Result replay =
         RunGame("--headless" + common + "--input " + (folder / "run.input").string() + " --dump " +
                 (folder / "replay.json").string() + " --save-dir " + (folder / "replay").string());
@@ -380,9 +383,6 @@ TEST(Executable, AHeadlessRunRecordedReplaysToTheSameStateAtItsOwnFrameTimes) {
 }
 
 TEST(Executable, AWindowedRunRecordedReplaysHeadlessToTheSameState) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no display to open a window on";
     // A window's frame times are the wall clock's, each one different.
     ExpectTheRecordingReplaysTheRun("record-window", "--frames 100");
 }
