@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCounter.h"
 #include "engine/input/InputEvent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -235,17 +236,32 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
     const int countUpSteps = std::min(won, 100);
     int mostIcons = 0;
     int steps = 0;
-    std::string label = GemLabel();
+    // Looked up once: the loop below must allocate nothing of its own while the game is measured.
+    const Text& counter = Required(Object("Canvas/Gem Counter/Gem Count").GetComponent<Text>(), "text");
+    const std::string icon = "GemIcon";
+    std::string label = counter.text;
+    label.reserve(32);
+    // The steps of the count-up between its fifth and its fifth-to-last, away from where it begins and
+    // where the total is saved.
+    uint64_t allocationsAtFifthStep = 0;
+    uint64_t allocationsAtFifthToLastStep = 0;
     ASSERT_TRUE(StepUntil(
         [&] {
-            mostIcons = std::max(mostIcons, Count("GemIcon"));
-            if (GemLabel() != label) {
+            mostIcons = std::max(mostIcons, Count(icon));
+            if (counter.text != label) {
                 ++steps;
-                label = GemLabel();
+                label = counter.text;
+                if (steps == 5)
+                    allocationsAtFifthStep = AllocationCounter::Count();
+                if (steps == countUpSteps - 5)
+                    allocationsAtFifthToLastStep = AllocationCounter::Count();
             }
             return steps == countUpSteps && Now() > shot + 8.0;
         },
         10.0));
+    ASSERT_GE(countUpSteps, 20);
+    EXPECT_EQ(allocationsAtFifthToLastStep - allocationsAtFifthStep, 0u)
+        << "each step of the count-up, and the sum on the panel, reuse what is there";
     EXPECT_EQ(mostIcons, countUpSteps);
     EXPECT_EQ(Count("GemIcon"), 0);
     EXPECT_EQ(GemLabel(), std::to_string(10 + won));

@@ -1,6 +1,7 @@
 #include "game/runner/level/GameManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -59,20 +60,21 @@ float Z(const Ref<SceneObject>& object) {
     return object->GetTransform().Position().z;
 }
 
-/// `format` with each {0}, {1} and {2} replaced by the value of that place.
-std::string Fill(const std::string& format, const int32_t (&values)[3]) {
-    std::string out;
-    out.reserve(format.size() + 16);
+/// `out` becomes `format` with each {0}, {1} and {2} replaced by the value of that place. It writes
+/// into the label's own text, so that the count-up reuses its room instead of allocating every step.
+void Fill(std::string& out, const std::string& format, const int32_t (&values)[3]) {
+    out.clear();
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' && format[i + 1] >= '0' &&
             format[i + 1] <= '2') {
-            out += std::to_string(values[format[i + 1] - '0']);
+            char digits[12];
+            const auto written = std::to_chars(digits, digits + sizeof digits, values[format[i + 1] - '0']);
+            out.append(digits, written.ptr);
             i += 2;
         } else {
             out += format[i];
         }
     }
-    return out;
 }
 }  // namespace
 
@@ -145,6 +147,8 @@ void GameManager::Start() {
     travalDistance = std::abs(Z(player) - (Z(levelEnd) - TargetBeforeLevelEnd));
     Log::Write("Travel distance = " + Log::Number(travalDistance));
     Required(progressBar->GetComponent<Image>(), "progress bar image").fillAmount = 0.0f;
+    if (Text* sum = txtRewardSum.Get())
+        sum->text.reserve(rewardSumFormat.size() + 3 * 11);  // room for the longest sum, made now
     LoadBonusBars();
     DataManager::playerBody = player;
     UpdateCoinAndShow();
@@ -336,7 +340,7 @@ const std::string& GameManager::HitCause(glm::vec3 contact) const {
 
 void GameManager::ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted) {
     if (Text* sum = txtRewardSum.Get())
-        sum->SetText(Fill(rewardSumFormat, {gems, multiplier, counted}));
+        Fill(sum->text, rewardSumFormat, {gems, multiplier, counted});
 }
 
 Sequence GameManager::LoadLevelFail() {
