@@ -1,6 +1,9 @@
 // The arena's round as a player meets it: won when the floor is clean, lost at no lives, the panel's
 // figures, the round stopping at the death, and ghosts seen before they hit.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include "game/arena/ArenaRound.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
+#include "game/arena/Vacuum.h"
 #include "game/autoplay/ArenaBot.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/Ghost.h"
@@ -176,6 +180,44 @@ TEST_F(ArenaRoundTest, AGhostOffScreenIsMarkedAtTheEdgeTowardsIt) {
     EXPECT_EQ(markers.MarkedCount(), 0);
     EXPECT_TRUE(markers.Shows(ghost.Id()));
     EXPECT_FALSE(marker.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The sharpest turn between neighbouring segments of the hose, in degrees.
+float SharpestBend(const std::vector<glm::vec3>& points) {
+    float sharpest = 0.0f;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const glm::vec3 a = points[i] - points[i - 1];
+        const glm::vec3 b = points[i + 1] - points[i];
+        if (glm::length(a) < 1e-5f || glm::length(b) < 1e-5f)
+            continue;
+        const float cosine = glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
+        sharpest = std::max(sharpest, std::acos(cosine) * 57.29578f);
+    }
+    return sharpest;
+}
+
+TEST_F(ArenaRoundTest, TheHoseBendsWithoutFoldingWhenTheVacuumComesClose) {
+    // Walk onto the vacuum's body, then about it, so that the hose has far more length than the gap.
+    Play(
+        "at 0.2 keydown a\nat 0.2 keydown s\nat 0.9 keyup a\nat 0.9 keyup s\nat 1.0 keydown d\nat 1.4 keyup "
+        "d\n"
+        "at 1.4 keydown a\nat 1.9 keyup a\nat 2.0 keydown w\nat 2.4 keyup w\nat 2.4 keydown s\nat 2.9 keyup "
+        "s\n");
+    const Vacuum& vacuum = *Object("VacuumBody").GetComponent<Vacuum>();
+    float sharpest = 0.0f;
+    float closest = 1e9f;
+    while (Time::GameClock() < 3.5) {
+        Frames(1);
+        sharpest = std::max(sharpest, SharpestBend(vacuum.HosePointsWorld()));
+        closest = std::min(closest, glm::distance(Object("VacuumBody").GetTransform().Position(),
+                                                  Object("Player").GetTransform().Position()));
+    }
+    EXPECT_LT(closest, 1.5f) << "the walk came close to the vacuum";
+    EXPECT_LT(sharpest, 60.0f) << "a fold: one segment turns back on the last";
 }
 
 }  // namespace
