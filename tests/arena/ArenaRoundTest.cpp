@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaRound.h"
 #include "game/arena/GhostMarkers.h"
@@ -115,6 +116,18 @@ TEST_F(ArenaRoundTest, AtNoLivesTheFiguresStopAndTheRoundIsLostEvenIfTheFloorCom
     EXPECT_EQ(Label("Canvas/Dust/Percent"), std::to_string(static_cast<int>(share * 100.0f)) + "%");
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Object("Canvas/Lives/Life " + std::to_string(i)).ActiveSelf());
+
+    // TITLE goes back to the title screen.
+    const auto corners =
+        Object("Canvas/Round Panel/TitleButton").GetComponent<RectTransform>()->WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const double now = Time::GameClock();
+    Play("at " + std::to_string(now + 0.05) + " press " + std::to_string(centre.x) + " " +
+         std::to_string(static_cast<float>(Screen::Height()) - centre.y) + "\nat " +
+         std::to_string(now + 0.1) + " release\n");
+    for (int frame = 0; frame < 20 && scenes->ActiveBuildIndex() != 0; ++frame)
+        Frames(1);
+    EXPECT_EQ(scenes->ActiveBuildIndex(), 0);
 }
 
 TEST_F(ArenaRoundTest, AHitAfterTheDeathRepeatsTheDeathReaction) {
