@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -40,7 +41,13 @@ protected:
         // Nothing here reads a pixel: the camera places and projects but draws nothing, which is what
         // an arena frame costs on a software rasterizer.
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
+        engine.AddSystem(audio);
     }
+    void TearDown() override {
+        engine.RemoveSystem(audio);
+        ArenaSceneFixture::TearDown();
+    }
+    AudioSystem audio;
 
     ArenaRound& Round() { return *Object("Round").GetComponent<ArenaRound>(); }
     PlayerController& Player() { return *Object("Player").GetComponent<PlayerController>(); }
@@ -163,6 +170,10 @@ TEST_F(ArenaRoundTest, EatingAGhostCountsItOnceWithItsSound) {
     EXPECT_EQ(Round().GhostsEaten(), 1);
     EXPECT_EQ(Audio::Started("ghost eaten"), eaten + 1);
     EXPECT_EQ(Label("Canvas/Ghosts"), "Ghosts eaten: 1");
+    EXPECT_EQ(Audio::Looping(), "suction") << "the vacuum roars while the head pulls";
+    Play("at " + std::to_string(Time::GameClock() + 0.05) + " keyup space\n");
+    RunUntil(Time::GameClock() + 0.5);
+    EXPECT_EQ(Audio::Looping(), "") << "and stops when it lets go";
 }
 
 TEST_F(ArenaRoundTest, AGhostOffScreenIsMarkedAtTheEdgeTowardsIt) {
