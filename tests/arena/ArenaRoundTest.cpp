@@ -91,6 +91,13 @@ TEST_F(ArenaRoundTest, TheRoundIsWonWhenTheFloorIsCleanAndThePanelTellsItsFigure
     // The HUD's bar shows the share.
     EXPECT_FLOAT_EQ(Object("Canvas/Dust/Bar/Fill").GetComponent<Image>()->fillAmount, round.Share());
 
+    // Nothing of play shows over the panel, and a finger on the floor is no stick.
+    EXPECT_FALSE(Object("Canvas/Ghost Markers").ActiveSelf());
+    EXPECT_FALSE(Object("Canvas/Hold").ActiveSelf());
+    Play("at " + std::to_string(Time::GameClock() + 0.05) + " press 60 500\n");
+    RunUntil(Time::GameClock() + 0.3);
+    EXPECT_FALSE(Object("Canvas/Stick Ring").ActiveSelf());
+
     // Once over, nothing changes the verdict.
     const float share = round.Share();
     Frames(30);
