@@ -20,6 +20,7 @@ void ArenaRound::Describe(engine::TypeBuilder<ArenaRound>& type) {
         .Field("panel", &ArenaRound::panel)
         .Field("panelTitle", &ArenaRound::panelTitle)
         .Field("panelStats", &ArenaRound::panelStats)
+        .Field("hideWhenOver", &ArenaRound::hideWhenOver)
         .Field("clearedShare", &ArenaRound::clearedShare)
         .Field("panelDelay", &ArenaRound::panelDelay)
         .State("share", &ArenaRound::share_)
@@ -85,6 +86,10 @@ void ArenaRound::End(bool cleared) {
                       std::to_string(percent) + "%\nGhosts eaten " + std::to_string(ghostsEaten_);
     }
     GameSound::Play(cleared ? GameSound::Effect::RoundWon : GameSound::Effect::RoundLost);
+    for (const auto& shown : hideWhenOver) {
+        if (engine::SceneObject* object = shown.Get())
+            object->SetActive(false);
+    }
     panel->SetActive(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -33,6 +34,9 @@ public:
     engine::Ref<engine::Text> panelTitle;
     /// The round's figures on the panel; optional.
     engine::Ref<engine::Text> panelStats;
+    /// Hidden when the round ends, so that nothing of play shows over the panel (the ghost markers, the
+    /// hold button); optional.
+    std::vector<engine::Ref<engine::SceneObject>> hideWhenOver;
     /// The share of the grains that counts as a clean floor: the last few hide in corners.
     float clearedShare = 0.97f;
     /// Seconds between the death and the panel, so the fade to grey is seen.

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/arena/ArenaRound.h"
 
 using namespace engine;
 
@@ -40,6 +41,7 @@ void VirtualStick::Describe(TypeBuilder<VirtualStick>& type) {
         .Field("holdButton", &VirtualStick::holdButton)
         .Field("knob", &VirtualStick::knob)
         .Field("base", &VirtualStick::base)
+        .Field("round", &VirtualStick::round)
         .Field("fadeTime", &VirtualStick::fadeTime);
 }
 
@@ -57,6 +59,11 @@ void VirtualStick::Start() {
 }
 
 void VirtualStick::Update() {
+    if (const ArenaRound* played = round.Get(); played != nullptr && played->Over()) {
+        if (stickFinger_ >= 0 || buttonFinger_ >= 0 || fade_ > 0.0f)
+            OnDisable();
+        return;
+    }
     bool stickSeen = false;
     bool buttonSeen = false;
     for (int i = 0; i < Input::TouchCount(); ++i) {

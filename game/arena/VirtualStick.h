@@ -8,6 +8,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/RectTransform.h"
 
+class ArenaRound;
+
 /// The arena's controls on a touch screen: a finger that goes down outside the hold button is a stick
 /// centred where it went down, feeding the axes "Horizontal" and "Vertical" (full push at `radius`
 /// canvas units, a drag further only points); a finger on the hold button holds the space bar while it
@@ -29,6 +31,8 @@ public:
     engine::Ref<engine::RectTransform> knob;
     /// The stick's ring, shown where the finger went down; optional.
     engine::Ref<engine::RectTransform> base;
+    /// Once this round is over the stick lets go and takes no finger; optional.
+    engine::Ref<ArenaRound> round;
     /// Seconds the ring and the knob take to fade out after the finger lifts.
     float fadeTime = 0.25f;
 

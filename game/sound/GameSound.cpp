@@ -137,10 +137,7 @@ ClipSynth::Samples RoundWon() {
 ClipSynth::Samples RoundLost() {
     // Three falling notes, slow and low: the round is lost.
     const float hz[] = {392.0f, 311.13f, 233.08f};
-    ClipSynth::Samples tune = Notes(hz, 3, 0.22f, 0.6f);
-    ClipSynth::LowPass(tune, 2500.0f);
-    ClipSynth::Normalize(tune, 0.6f);
-    return tune;
+    return Notes(hz, 3, 0.22f, 0.6f);
 }
 
 std::shared_ptr<const AudioClip> Make(GameSound::Effect effect) {

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
@@ -28,6 +29,9 @@ protected:
     void SetUp() override {
         ArenaSceneFixture::SetUp();
         expectQuietLog = false;  // the bot says what it saw
+        // The bot reads no pixel: the camera places and projects but draws nothing, which is most of
+        // what an arena frame costs on a software rasterizer.
+        Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
     }
 
     /// Plays frames with the bot until `done` holds or the game clock reaches `seconds`; records where
@@ -74,10 +78,10 @@ TEST_F(ArenaBotTest, WalksTheArenaAndSucksUpTheLooseObjects) {
 }
 
 TEST_F(ArenaBotTest, MeetsTheFirstGhostWithTheHeadUp) {
-    PlayUntil(16.0, [&] {
+    PlayUntil(24.0, [&] {
         return bot->GhostsEngaged() > 0 && bot->CurrentGoal() == game::ArenaBot::Goal::EatGhost;
     });
-    ASSERT_GT(bot->GhostsEngaged(), 0) << "the first ghost comes in from 6 s on";
+    ASSERT_GT(bot->GhostsEngaged(), 0) << "the first ghost comes in from 8 s on";
     const int before = spaceFrames;
     PlayUntil(Time::GameClock() + 0.5);
     EXPECT_GE(spaceFrames - before, 25) << "it stands and eats rather than walking on";

@@ -5,6 +5,7 @@
 // off: nothing the round or the bot decides reads a pixel, and drawing the world is what a headless
 // arena frame costs on a software rasterizer (the dust field's and the ghosts' kernels still run, as
 // does everything else), so five rounds of a minute and more take a few seconds each.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -41,8 +42,8 @@ struct Outcome {
 
 class ArenaRound1Seed : public testing_support::ArenaSceneFixture {
 public:
-    ArenaRound1Seed(uint32_t roundSeed, bool careless) : careless_(careless) {
-        screenSize = {180, 320};
+    ArenaRound1Seed(uint32_t roundSeed, bool careless, glm::ivec2 size = {180, 320}) : careless_(careless) {
+        screenSize = size;
         seed = roundSeed;
         expectQuietLog = false;
     }
@@ -50,13 +51,14 @@ public:
     void TestBody() override {}
 
     /// Plays the round; `watch` runs after every frame.
-    Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr) {
+    Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr, double seconds = 1e9) {
         SetUp();
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
         game::ArenaBot bot(input, careless_);
         const ArenaRound& round = *Object("Round").GetComponent<ArenaRound>();
         // A little past the bot's own limit, so that a round it gives up on shows as neither won nor lost.
-        while (!bot.Finished() && Time::GameClock() < game::ArenaBot::kMaxRoundSeconds + 5.0) {
+        while (!bot.Finished() &&
+               Time::GameClock() < std::min(seconds, game::ArenaBot::kMaxRoundSeconds + 5.0)) {
             bot.Act();
             engine.Frame(FrameTime);
             if (watch)
@@ -150,6 +152,27 @@ TEST(ArenaRoundTable, EveryGhostThatHitsWasOnScreenOrMarkedForASecondBefore) {
         });
     }
     EXPECT_GE(hitsSeen, 6) << "three careless rounds, three lives each";
+}
+
+TEST(ArenaRoundTable, TheBotPlaysTheSameOnASmallAndALargeScreen) {
+    // Its stick finger goes down at the same share of the screen and is pushed by the stick's size on
+    // that screen, so the round follows the same path.
+    std::vector<glm::vec3> paths[2];
+    const glm::ivec2 sizes[2] = {{180, 320}, {720, 1280}};
+    for (int i = 0; i < 2; ++i) {
+        ArenaRound1Seed round(2, false, sizes[i]);
+        round.Play(
+            [&](ArenaRound1Seed& arena) {
+                paths[i].push_back(arena.Object("Player").GetTransform().Position());
+            },
+            20.0);
+    }
+    ASSERT_EQ(paths[0].size(), paths[1].size());
+    float apart = 0.0f;
+    for (size_t f = 0; f < paths[0].size(); ++f)
+        apart = std::max(apart, glm::distance(paths[0][f], paths[1][f]));
+    EXPECT_LT(apart, 0.05f) << "the two rounds part ways";
+    EXPECT_GT(glm::distance(paths[0].front(), paths[0].back()), 1.0f) << "the bot walked";
 }
 
 }  // namespace

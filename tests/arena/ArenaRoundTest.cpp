@@ -1,10 +1,14 @@
 // The arena's round as a player meets it: won when the floor is clean, lost at no lives, the panel's
 // figures, the round stopping at the death, and ghosts seen before they hit.
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -15,10 +19,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaRound.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
+#include "game/arena/Vacuum.h"
 #include "game/autoplay/ArenaBot.h"
 #include "game/gpu/DustManager.h"
 #include "game/gpu/Ghost.h"
@@ -35,7 +41,13 @@ protected:
         // Nothing here reads a pixel: the camera places and projects but draws nothing, which is what
         // an arena frame costs on a software rasterizer.
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
+        engine.AddSystem(audio);
     }
+    void TearDown() override {
+        engine.RemoveSystem(audio);
+        ArenaSceneFixture::TearDown();
+    }
+    AudioSystem audio;
 
     ArenaRound& Round() { return *Object("Round").GetComponent<ArenaRound>(); }
     PlayerController& Player() { return *Object("Player").GetComponent<PlayerController>(); }
@@ -79,6 +91,13 @@ TEST_F(ArenaRoundTest, TheRoundIsWonWhenTheFloorIsCleanAndThePanelTellsItsFigure
     // The HUD's bar shows the share.
     EXPECT_FLOAT_EQ(Object("Canvas/Dust/Bar/Fill").GetComponent<Image>()->fillAmount, round.Share());
 
+    // Nothing of play shows over the panel, and a finger on the floor is no stick.
+    EXPECT_FALSE(Object("Canvas/Ghost Markers").ActiveSelf());
+    EXPECT_FALSE(Object("Canvas/Hold").ActiveSelf());
+    Play("at " + std::to_string(Time::GameClock() + 0.05) + " press 60 500\n");
+    RunUntil(Time::GameClock() + 0.3);
+    EXPECT_FALSE(Object("Canvas/Stick Ring").ActiveSelf());
+
     // Once over, nothing changes the verdict.
     const float share = round.Share();
     Frames(30);
@@ -111,6 +130,18 @@ TEST_F(ArenaRoundTest, AtNoLivesTheFiguresStopAndTheRoundIsLostEvenIfTheFloorCom
     EXPECT_EQ(Label("Canvas/Dust/Percent"), std::to_string(static_cast<int>(share * 100.0f)) + "%");
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Object("Canvas/Lives/Life " + std::to_string(i)).ActiveSelf());
+
+    // TITLE goes back to the title screen.
+    const auto corners =
+        Object("Canvas/Round Panel/TitleButton").GetComponent<RectTransform>()->WorldCorners();
+    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const double now = Time::GameClock();
+    Play("at " + std::to_string(now + 0.05) + " press " + std::to_string(centre.x) + " " +
+         std::to_string(static_cast<float>(Screen::Height()) - centre.y) + "\nat " +
+         std::to_string(now + 0.1) + " release\n");
+    for (int frame = 0; frame < 20 && scenes->ActiveBuildIndex() != 0; ++frame)
+        Frames(1);
+    EXPECT_EQ(scenes->ActiveBuildIndex(), 0);
 }
 
 TEST_F(ArenaRoundTest, AHitAfterTheDeathRepeatsTheDeathReaction) {
@@ -146,6 +177,10 @@ TEST_F(ArenaRoundTest, EatingAGhostCountsItOnceWithItsSound) {
     EXPECT_EQ(Round().GhostsEaten(), 1);
     EXPECT_EQ(Audio::Started("ghost eaten"), eaten + 1);
     EXPECT_EQ(Label("Canvas/Ghosts"), "Ghosts eaten: 1");
+    EXPECT_EQ(Audio::Looping(), "suction") << "the vacuum roars while the head pulls";
+    Play("at " + std::to_string(Time::GameClock() + 0.05) + " keyup space\n");
+    RunUntil(Time::GameClock() + 0.5);
+    EXPECT_EQ(Audio::Looping(), "") << "and stops when it lets go";
 }
 
 TEST_F(ArenaRoundTest, AGhostOffScreenIsMarkedAtTheEdgeTowardsIt) {
@@ -176,6 +211,44 @@ TEST_F(ArenaRoundTest, AGhostOffScreenIsMarkedAtTheEdgeTowardsIt) {
     EXPECT_EQ(markers.MarkedCount(), 0);
     EXPECT_TRUE(markers.Shows(ghost.Id()));
     EXPECT_FALSE(marker.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The sharpest turn between neighbouring segments of the hose, in degrees.
+float SharpestBend(const std::vector<glm::vec3>& points) {
+    float sharpest = 0.0f;
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const glm::vec3 a = points[i] - points[i - 1];
+        const glm::vec3 b = points[i + 1] - points[i];
+        if (glm::length(a) < 1e-5f || glm::length(b) < 1e-5f)
+            continue;
+        const float cosine = glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f);
+        sharpest = std::max(sharpest, std::acos(cosine) * 57.29578f);
+    }
+    return sharpest;
+}
+
+TEST_F(ArenaRoundTest, TheHoseBendsWithoutFoldingWhenTheVacuumComesClose) {
+    // Walk onto the vacuum's body, then about it, so that the hose has far more length than the gap.
+    Play(
+        "at 0.2 keydown a\nat 0.2 keydown s\nat 0.9 keyup a\nat 0.9 keyup s\nat 1.0 keydown d\nat 1.4 keyup "
+        "d\n"
+        "at 1.4 keydown a\nat 1.9 keyup a\nat 2.0 keydown w\nat 2.4 keyup w\nat 2.4 keydown s\nat 2.9 keyup "
+        "s\n");
+    const Vacuum& vacuum = *Object("VacuumBody").GetComponent<Vacuum>();
+    float sharpest = 0.0f;
+    float closest = 1e9f;
+    while (Time::GameClock() < 3.5) {
+        Frames(1);
+        sharpest = std::max(sharpest, SharpestBend(vacuum.HosePointsWorld()));
+        closest = std::min(closest, glm::distance(Object("VacuumBody").GetTransform().Position(),
+                                                  Object("Player").GetTransform().Position()));
+    }
+    EXPECT_LT(closest, 1.5f) << "the walk came close to the vacuum";
+    EXPECT_LT(sharpest, 60.0f) << "a fold: one segment turns back on the last";
 }
 
 }  // namespace

@@ -122,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EffectCase{GameSound::Effect::GemLanded, "gem landed", 0.2f, 0.4f, false},
                       EffectCase{GameSound::Effect::Explosion, "explosion", 1.0f, 1.5f, false},
                       EffectCase{GameSound::Effect::Hit, "hit", 0.1f, 0.3f, false},
-                      EffectCase{GameSound::Effect::CountTick, "count tick", 0.02f, 0.05f, false}),
+                      EffectCase{GameSound::Effect::CountTick, "count tick", 0.02f, 0.05f, false},
+                      EffectCase{GameSound::Effect::Suction, "suction", 1.0f, 1.3f, true},
+                      EffectCase{GameSound::Effect::GhostEaten, "ghost eaten", 0.3f, 0.45f, false},
+                      EffectCase{GameSound::Effect::RoundWon, "round won", 0.6f, 0.9f, false},
+                      EffectCase{GameSound::Effect::RoundLost, "round lost", 0.9f, 1.2f, false}),
     [](const auto& test) {
         std::string name = test.param.name;
         std::erase(name, ' ');
