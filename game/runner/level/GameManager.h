@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/level/FrameRateReadout.h"
 #include "game/runner/level/GemReward.h"
