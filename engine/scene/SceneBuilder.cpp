@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneError.h"
+#include "engine/scene/SceneJson.h"
 #include "engine/scene/TemplateStore.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ SceneBuilder::SceneBuilder(const ProjectSettings& settings, TemplateStore& templ
     : settings_(settings), templates_(templates), file_(std::move(file)), target_(target) {}
 
 void SceneBuilder::Fail(const std::string& where, const std::string& what) const {
-    throw SceneError(file_.string() + ": " + where + ": " + what);
+    throw SceneError(current_->string() + ": " + where + ": " + what);
 }
 
 SceneObject& SceneBuilder::BuildObject(const nlohmann::json& json, Transform* parent,
@@ -52,6 +53,8 @@ SceneObject& SceneBuilder::Build(const nlohmann::json& json, Transform* parent) 
     auto unnamed = [this] { return pointer_.empty() ? "the root object" : "the object at " + pointer_; };
     if (!json.is_object())
         Fail(unnamed(), "expected an object, found " + detail::DescribeJson(json));
+    if (json.contains("include"))
+        return BuildIncluded(json, parent, unnamed);
     const nlohmann::json* templateName = Member(json, "template");
     const nlohmann::json* name = Member(json, "name");
     if (name != nullptr && !name->is_string())
@@ -147,6 +150,45 @@ SceneObject& SceneBuilder::Build(const nlohmann::json& json, Transform* parent) 
     return *object;
 }
 
+SceneObject& SceneBuilder::BuildIncluded(const nlohmann::json& json, Transform* parent,
+                                         const std::function<std::string()>& where) {
+    const nlohmann::json& name = json["include"];
+    if (!name.is_string())
+        Fail(where(), "\"include\" must be the name of a file");
+    if (json.size() != 1)
+        Fail(where(), "an included object takes everything from its file: \"include\" is its only key");
+    // Named beneath the including file's folder, read with the resource store's rules: a name that
+    // leads outside that folder is refused.
+    std::filesystem::path folder = current_->parent_path();
+    if (folder.empty())
+        folder = ".";
+    auto included = std::make_unique<IncludedFile>();
+    included->file = (folder / name.get<std::string>()).lexically_normal();
+    if (open_.empty())
+        open_.push_back(file_.lexically_normal());
+    for (const std::filesystem::path& open : open_) {
+        if (open == included->file)
+            Fail(where(), "the file '" + name.get<std::string>() + "' includes itself");
+    }
+    try {
+        included->json = SceneJson::Read(folder, name.get_ref<const std::string&>());
+    } catch (const SceneError& error) {
+        Fail(where(), error.what());
+    }
+    IncludedFile& file = *included;
+    included_.push_back(std::move(included));
+    const std::filesystem::path* outer = current_;
+    std::string outerPointer = std::move(pointer_);
+    current_ = &file.file;
+    pointer_.clear();
+    open_.push_back(file.file);
+    SceneObject& object = Build(file.json, parent);
+    open_.pop_back();
+    current_ = outer;
+    pointer_ = std::move(outerPointer);
+    return object;
+}
+
 void SceneBuilder::ApplyPlacement(SceneObject& object, const nlohmann::json& json,
                                   const std::function<std::string()>& where) {
     Transform& transform = object.GetTransform();
@@ -185,12 +227,13 @@ void SceneBuilder::AddComponents(SceneObject& object, const nlohmann::json& comp
         if (type == nullptr || !type->IsComponent())
             Fail(where, "unknown component type \"" + typeName + "\"");
         Component& component = object.AddComponent(*type);
-        pending_.push_back({&component, &entry, object.Path()});
+        pending_.push_back({&component, &entry, object.Path(), current_});
     }
 }
 
 void SceneBuilder::ReadFields() {
     for (const PendingFields& pending : pending_) {
+        current_ = pending.file;
         Component& component = *pending.component;
         const TypeInfo& type = component.Type();
         std::string where = "object " + Quoted(pending.objectPath) + ", component " + Quoted(type.Name());
@@ -223,6 +266,8 @@ void SceneBuilder::ReadFields() {
         }
     }
     pending_.clear();
+    current_ = &file_;
+    included_.clear();
 }
 
 SceneObject& SceneBuilder::FindObject(std::string_view path) {

@@ -21,11 +21,11 @@ bool SceneFileWatcher::Poll(double now) {
 SceneFileWatcher::Stamps SceneFileWatcher::Scan() const {
     Stamps stamps;
     // A file that vanishes between listing and reading (an editor's save by rename) is left out of
-    // this scan; the next one sees it back.
+    // this scan; the next one sees it back. Subfolders hold the parts scenes include (the levels).
     for (const char* folder : {"scenes", "templates"}) {
         std::error_code error;
-        std::filesystem::directory_iterator it(assets_ / folder, error);
-        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::filesystem::recursive_directory_iterator it(assets_ / folder, error);
+        for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             const std::filesystem::path& path = it->path();
             if (path.extension() != ".json")
                 continue;

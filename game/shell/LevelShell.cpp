@@ -22,7 +22,7 @@ void LevelShell::Update() {
         BackToTitle();
         return;
     }
-    RunState::SetWaiting(level && !level->isGameStarted && !level->isGameOver);
+    RunState::SetWaiting(level && !level->isGameStarted && !level->IsGameOver());
     // A result panel waits for its own button: no pause may stack on it.
     if (ResultShown() && pauseButton)
         pauseButton->SetActive(false);

@@ -82,7 +82,7 @@ TEST_P(HeldFinger, PassingRopeCoilsOffCentreMovesTheRunnerAtSpeedInEveryFrame) {
         if (std::fabs((after.z - before.z) - steering.speed * frameTime) > 1e-3f) {
             if (stalled++ == 0)
                 ADD_FAILURE() << "frame " << Time::FrameCount() << ": z " << before.z << " to " << after.z
-                              << ", held " << steering.isMouseDown << ", over " << manager.isGameOver;
+                              << ", held " << steering.isMouseDown << ", over " << manager.IsGameOver();
         }
         offset = after.x;
     }
@@ -90,7 +90,7 @@ TEST_P(HeldFinger, PassingRopeCoilsOffCentreMovesTheRunnerAtSpeedInEveryFrame) {
     EXPECT_NEAR(offset, GetParam().offset, 0.2f) << "the runner ran beside the line of coils";
     EXPECT_EQ(stalled, 0) << "of " << frames << " frames";
     EXPECT_TRUE(DataManager::isMouseDown);
-    EXPECT_FALSE(manager.isGameOver);
+    EXPECT_FALSE(manager.IsGameOver());
     EXPECT_LE(Coils(), coils - 2) << "the runner took the coils it passed";
 }
 

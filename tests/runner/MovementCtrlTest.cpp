@@ -250,7 +250,8 @@ TEST_F(MovementCtrlTest, TheHeldFlagFollowsPressAndReleaseOnlyWhileTheLevelRuns)
     };
     for (const Action& action : actions) {
         SCOPED_TRACE(std::string(action.event) + (action.gameOver ? " after the game is over" : ""));
-        manager->isGameOver = action.gameOver;
+        if (action.gameOver)
+            manager->EndRun();  // the rows that end the run come last: it is never resumed
         const glm::vec3 before = PlayerPosition();
         Step({std::string(action.event) == "press" ? Press(pixel) : std::string("release")});
         EXPECT_EQ(ctrl->isMouseDown, action.held);

@@ -77,7 +77,7 @@ TEST_P(RunnerBonusRunLevels, TheCharacterRunsOnAlongTheBarsAndTheRagdollRestsBef
     SavedSettings::SetInt("level", GetParam());
     LoadLevel();
     ASSERT_TRUE(StepUntil([&] { return Fill() == 1.0f; }, 90.0, true)) << "the bot reached the end";
-    ASSERT_FALSE(Manager().isGameOver);
+    ASSERT_FALSE(Manager().IsGameOver());
     input.Queue(InputEvent::Release());
     const double end = Now();
     const int fuseLeft = Runner().PointCount();
@@ -87,7 +87,7 @@ TEST_P(RunnerBonusRunLevels, TheCharacterRunsOnAlongTheBarsAndTheRagdollRestsBef
     Frames(60);
     const float z0 = PlayerPosition().z;
     Frames(60);
-    if (!Manager().isGameOver) {
+    if (!Manager().IsGameOver()) {
         EXPECT_NEAR(PlayerPosition().z - z0, 6.0f, 0.2f) << "a second at speed 6, with no finger";
         EXPECT_GT(Object("Camera Rig/Look Point").GetTransform().LocalPosition().z, lookBefore.z + 2.0f)
             << "the camera looks further along the bars";
@@ -180,7 +180,7 @@ TEST_F(RunnerBonusRun, APauseDuringTheRunPastTheEndHoldsTheCharacterAndTheFuseUn
     shell.Resume();
     Frames(60);
     EXPECT_NEAR(PlayerPosition().z - z, 6.0f, 0.2f) << "a second at speed 6 after the resume";
-    EXPECT_FALSE(Manager().isGameOver);
+    EXPECT_FALSE(Manager().IsGameOver());
 }
 
 struct PaceCase {
@@ -215,7 +215,7 @@ TEST_P(RunnerBonusRunPace, PastTheEndTheCharacterGoesOnAtItsSpeedNeitherStoppedN
     const float z0 = PlayerPosition().z;
     for (int i = 0; i < c.framesPerSecond; ++i) {
         engine.Frame(dt);
-        ASSERT_FALSE(Manager().isGameOver);
+        ASSERT_FALSE(Manager().IsGameOver());
     }
     EXPECT_NEAR(PlayerPosition().z - z0, steering.speed * 1.0f, steering.speed * 2.0f * dt + 1e-3f);
 }

@@ -115,7 +115,7 @@ TEST_P(RunnerBotLevels, WinsTheLevel) {
     EXPECT_TRUE(analytics.Events().back().win);
     std::printf("level %d: won at frame %lld, %lld frames after the first press, %d presses, %d gems\n",
                 level + 1, bot->FirstRun().result, bot->FirstRun().result - bot->FirstRun().firstPress,
-                bot->PressesThisRun(), Manager().gemsCollectedInLelvel);
+                bot->PressesThisRun(), Manager().Gems().collected);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFive, RunnerBotLevels, ::testing::Range(0, 5),
@@ -146,7 +146,7 @@ TEST_P(RunnerBotWalls, SteersAroundDeadlyObjects) {
         Wall(wall.x, wall.y, wall.z, GetParam().spin, GetParam().orbit);
         last = std::max(last, wall.y);
     }
-    Play(12.0, [&] { return Manager().isGameOver; });
+    Play(12.0, [&] { return Manager().IsGameOver(); });
     ASSERT_FALSE(path.empty());
     EXPECT_GT(path.back().z, last + 1.0f) << "the character did not get past the walls";
     // A touch would have killed it: the failure panel follows a death, the shot follows the fuse.
@@ -211,7 +211,7 @@ TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
     Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
     ASSERT_EQ(bot->LastOutcome(), game::RunnerBot::Outcome::Won);
     // The gems as they landed during the run, before the reward multiplies them.
-    const int collected = Manager().gemsCollectedInLelvel;
+    const int collected = Manager().Gems().collected;
     const int landed = DataManager::gemsInHand;
     ASSERT_GT(collected, 0);
     Play(15.0, [&] { return bot->Finished(); });

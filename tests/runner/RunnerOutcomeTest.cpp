@@ -97,7 +97,7 @@ TEST_F(RunnerOutcome, NeverHoldingEndsTheRunAtTheTwentiethFuseStepWithTheExplosi
     EXPECT_GE(pressToEnd, 6.65 - 1e-6);
     EXPECT_LE(pressToEnd, 7.0 + 2 * FrameTime);
     EXPECT_EQ(Runner().PointCount(), 0);
-    EXPECT_TRUE(Manager().isGameOver);
+    EXPECT_TRUE(Manager().IsGameOver());
     EXPECT_FALSE(Object("Player").ActiveSelf());
     EXPECT_FALSE((*Runner().fuse).ActiveSelf());
     EXPECT_EQ(Runner().TailLength(), 0u);
@@ -154,7 +154,7 @@ TEST_P(RunnerCut, ACutRemovesTheTouchedPointAndEveryOlderOne) {
     }
     ASSERT_NE(hit, nullptr);
     Runner().RemoveRope(*hit);
-    EXPECT_EQ(Manager().isGameOver, c.runOver);
+    EXPECT_EQ(Manager().IsGameOver(), c.runOver);
     EXPECT_EQ(static_cast<int>(Runner().TailLength()), c.pointsLeft);
     if (!c.runOver) {
         EXPECT_EQ(Runner().PointCount(), c.pointsLeft);
@@ -179,7 +179,7 @@ TEST_F(RunnerOutcome, ABladeInTheLineCutsTheTailAndTheRunEndsButTheCharacterLive
     blade.GetTransform().Parent()->Owner().SetActive(true);
     blade.GetTransform().SetPosition({0.0f, 0.0f, 6.0f});
     Press();
-    ASSERT_TRUE(StepUntil([&] { return Manager().isGameOver; }, 3.0));
+    ASSERT_TRUE(StepUntil([&] { return Manager().IsGameOver(); }, 3.0));
     EXPECT_TRUE(Required(blade.GetComponent<Obstacle>(), "Obstacle").IsUsed());
     EXPECT_TRUE(log.Contains("Remove rope called...index = "));
     Frames(1);
@@ -199,7 +199,7 @@ TEST_F(RunnerOutcome, AWonRunShootsTheRagdollAlongTheBarsAndPaysTheGemsTimesTheL
         Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
             .fillAmount,
         1.0f);
-    Manager().gemsCollectedInLelvel = 12;
+    Manager().Gems().collected = 12;
     ASSERT_FALSE(Runner().Tail().empty());
     Runner().RemoveRope(*Runner().Tail().back());
     ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 1.0));
@@ -297,7 +297,7 @@ TEST_F(RunnerOutcome, ADeadlyObjectKillsTheRunnerAndTheFailurePanelFollowsAfterO
     Press();
     ASSERT_TRUE(StepUntil([&] { return Runner().isPlayerDead; }, 5.0));
     const double death = Now();
-    EXPECT_TRUE(Manager().isGameOver);
+    EXPECT_TRUE(Manager().IsGameOver());
     EXPECT_LT(PlayerPosition().z, 8.0f);
     EXPECT_FALSE(Object("Player").ActiveSelf());
     EXPECT_TRUE(Object("Run Over/Ragdoll").ActiveSelf());
@@ -328,7 +328,7 @@ TEST_F(RunnerOutcome, ACollectedGemCountsWhenItsIconLandsHalfASecondLaterAndOnly
     EXPECT_EQ(effect.GetTransform().Parent(), &gem.GetTransform()) << "the shared effect plays at the gem";
     EXPECT_TRUE(effect.ActiveInHierarchy());
     EXPECT_FALSE(Required(gem.GetComponent<MeshRenderer>(), "gem").Enabled()) << "the gem stops drawing";
-    ASSERT_TRUE(StepUntil([&] { return Manager().gemsCollectedInLelvel == 1; }, 1.0));
+    ASSERT_TRUE(StepUntil([&] { return Manager().Gems().collected == 1; }, 1.0));
     EXPECT_NEAR(Now() - touched, 0.5, 1.5 * FrameTime);
     EXPECT_EQ(GemLabel(), "11");
     EXPECT_EQ(SavedSettings::GetInt("gems"), 11);
@@ -337,7 +337,7 @@ TEST_F(RunnerOutcome, ACollectedGemCountsWhenItsIconLandsHalfASecondLaterAndOnly
     Frames(3);
     MoveOntoPlayer(gem);
     Frames(60);
-    EXPECT_EQ(Manager().gemsCollectedInLelvel, 1);
+    EXPECT_EQ(Manager().Gems().collected, 1);
     EXPECT_EQ(Count("GemIcon"), 1);
 }
 
@@ -361,7 +361,7 @@ TEST_P(RunnerReward, TheRewardAddsEveryGemWonInAtMostAHundredSteps) {
     // The end was reached and the fuse burnt through far from the bars: the multiplier stays as set.
     Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
         .fillAmount = 1.0f;
-    Manager().gemsCollectedInLelvel = c.gems;
+    Manager().Gems().collected = c.gems;
     DataManager::bonusMultiplyValue = c.multiplier;
     Manager().ShootRagdoll();
     int mostIcons = 0;
@@ -448,22 +448,22 @@ TEST_P(RunnerBonusBar, ABonusBarNamedThreeGivesTwiceTheGemsOnceAndTakesTheNextCo
     LoadLevel();
     Frames(2);  // the shown level's objects start in the second frame
     BonusBar::counter = GetParam().counterBefore;
-    Manager().gemsCollectedInLelvel = 10;
+    Manager().Gems().collected = 10;
     SceneObject& gate = Object("Levels/Level 3/Bonus Gates/3");
     MoveOntoPlayer(gate);
     Frames(2);
-    EXPECT_EQ(Manager().bonusGemsAwarded, 20);
+    EXPECT_EQ(Manager().Gems().bonusAwarded, 20);
     EXPECT_EQ(BonusBar::counter, GetParam().counterBefore + 1);
     EXPECT_EQ(Required(gate.GetComponent<MeshRenderer>(), "gate").GetMaterial().GetColor(),
               Manager().colors[GetParam().colour]);
     EXPECT_TRUE(log.Contains("index = 4"));
     // A second touch does nothing.
-    Manager().gemsCollectedInLelvel = 30;
+    Manager().Gems().collected = 30;
     gate.GetTransform().SetPosition(PlayerPosition() + glm::vec3(0.0f, 0.0f, 20.0f));
     Frames(2);
     MoveOntoPlayer(gate);
     Frames(2);
-    EXPECT_EQ(Manager().bonusGemsAwarded, 20);
+    EXPECT_EQ(Manager().Gems().bonusAwarded, 20);
     EXPECT_EQ(BonusBar::counter, GetParam().counterBefore + 1);
 }
 

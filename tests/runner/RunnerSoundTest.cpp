@@ -124,7 +124,7 @@ TEST_F(RunnerSound, AGemSoundsWhenItsIconLandsInTheCounter) {
     MoveOntoPlayer(gem);
     ASSERT_TRUE(StepUntil([&] { return Required(gem.GetComponent<Diamond>(), "gem").IsCollected(); }, 1.0));
     EXPECT_EQ(Audio::Started("gem landed"), 0) << "still flying";
-    ASSERT_TRUE(StepUntil([&] { return Manager().gemsCollectedInLelvel == 1; }, 1.0));
+    ASSERT_TRUE(StepUntil([&] { return Manager().Gems().collected == 1; }, 1.0));
     EXPECT_EQ(Audio::Started("gem landed"), 1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(RunnerSound, TheRewardTicksOncePerStepOfTheCountUp) {
     Frames(1);
     Required(Object("Canvas/Level Progress/Bar Background/Progress Fill").GetComponent<Image>(), "fill")
         .fillAmount = 1.0f;
-    Manager().gemsCollectedInLelvel = 12;
+    Manager().Gems().collected = 12;
     DataManager::bonusMultiplyValue = 5;
     Manager().ShootRagdoll();
     int steps = 0;

@@ -88,7 +88,7 @@ TEST_F(WindowReturn, AFingerLiftedWhileTheWindowWasHiddenStopsTheRunnerWhenItRet
     const float z = PlayerZ();
     Frames(30);
     EXPECT_EQ(PlayerZ(), z) << "the runner stands";
-    EXPECT_FALSE(Object("GameManager").GetComponent<GameManager>()->isGameOver);
+    EXPECT_FALSE(Object("GameManager").GetComponent<GameManager>()->IsGameOver());
 }
 
 TEST_F(WindowReturn, TheFirstTapAfterTheFocusReturnsIsTaken) {

@@ -125,6 +125,23 @@ TEST_F(SceneHotReloadTest, SavingTheSceneOrATemplateReplacesTheRunningSceneAndKe
     EXPECT_TRUE(reload.Error().empty());
 }
 
+TEST_F(SceneHotReloadTest, SavingAFileTheSceneIncludesReplacesTheRunningScene) {
+    std::filesystem::create_directories(assets / "scenes" / "parts");
+    Write("scenes/parts/box.json", R"({"name": "Box", "components": [{"type": "Marker", "version": 5}]})");
+    Write("scenes/level.json", R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"include": "parts/box.json"}
+    ]})");
+    scenes->LoadNow(0);
+    SceneHotReload reload(*scenes);
+    EXPECT_FALSE(reload.Update(now));
+    EXPECT_EQ(Version("Box"), 5);
+    Write("scenes/parts/box.json", R"({"name": "Box", "components": [{"type": "Marker", "version": 6}]})");
+    EXPECT_TRUE(Later(reload));
+    EXPECT_EQ(Version("Box"), 6);
+    EXPECT_TRUE(reload.Error().empty());
+}
+
 TEST_F(SceneHotReloadTest, BadDataKeepsTheLastGoodSceneAndShowsItsErrorUntilAGoodSave) {
     struct Case {
         const char* file;

@@ -386,3 +386,80 @@ TEST_F(SceneLoading, ATemplateThatFailsToLoadLeavesNoObjectsButKeepsTheTemplates
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoading, AnIncludedObjectLoadsAsIfItWereWrittenInPlace) {
+    // The same scene twice: written out, and with World (and, within it, Top) in files of their own.
+    // References cross the files both ways, and a placed template inside an included file is placed.
+    Write("scenes/good.json", R"({"objects": [
+        {"name": "Player", "components": [{"type": "Probe", "target": "World/Floor/Top"}]},
+        {"name": "World", "position": [0, 1, 0], "children": [
+            {"name": "Floor", "components": [{"type": "Probe", "other": "Player", "spawn": {"template": "Ball"}}],
+             "children": [{"name": "Top", "active": false}]},
+            {"template": "Ball"}]},
+        {"name": "After"}
+    ]})");
+    std::filesystem::create_directories(assets / "scenes" / "parts");
+    Write("scenes/parts/world.json", R"({"name": "World", "position": [0, 1, 0], "children": [
+            {"name": "Floor", "components": [{"type": "Probe", "other": "Player", "spawn": {"template": "Ball"}}],
+             "children": [{"include": "top.json"}]},
+            {"template": "Ball"}]})");
+    Write("scenes/parts/top.json", R"({"name": "Top", "active": false})");
+    Write("scenes/bad.json", R"({"objects": [
+        {"name": "Player", "components": [{"type": "Probe", "target": "World/Floor/Top"}]},
+        {"include": "parts/world.json"},
+        {"name": "After"}
+    ]})");
+    scenes->LoadNow(0);
+    const nlohmann::json written = StateDump::Of(engine.ActiveScene())["objects"];
+    scenes->LoadNow(1);
+    const nlohmann::json included = StateDump::Of(engine.ActiveScene())["objects"];
+    EXPECT_EQ(included, written);
+    Scene& scene = engine.ActiveScene();
+    ASSERT_NE(scene.FindPath("World/Floor/Top"), nullptr);
+    EXPECT_EQ(scene.FindPath("Player")->GetComponent<Probe>()->target.Get(),
+              scene.FindPath("World/Floor/Top"));
+    EXPECT_EQ(scene.FindPath("World/Floor")->GetComponent<Probe>()->other.Get(),
+              scene.FindPath("Player")->GetComponent<Probe>());
+    EXPECT_NE(scene.FindPath("World/Ball"), nullptr);
+}
+
+TEST_F(SceneLoading, ABadIncludeIsRefusedNamingTheFileAndWhat) {
+    std::filesystem::create_directories(assets / "scenes" / "parts");
+    Write("scenes/parts/broken.json", R"({"name": "B", "components": [{"type": "Probe", "speed": "fast"}]})");
+    Write("scenes/parts/typo.json", R"({"name": "T", "positon": [0, 0, 0]})");
+    Write("scenes/parts/loop.json", R"({"name": "L", "children": [{"include": "../bad.json"}]})");
+    Write("scenes/parts/a.json", R"({"name": "A", "children": [{"include": "b.json"}]})");
+    Write("scenes/parts/b.json", R"({"name": "B", "children": [{"include": "a.json"}]})");
+    struct Case {
+        const char* entry;
+        std::vector<std::string> said;  // every part of the message
+    };
+    const Case cases[] = {
+        {R"({"include": "parts/none.json"})", {"bad.json", "the object at /objects/0", "none.json"}},
+        {R"({"include": "../project.json"})", {"bad.json", "project.json"}},
+        {R"({"include": "parts/typo.json", "name": "X"})", {"bad.json", "\"include\" is its only key"}},
+        {R"({"include": 3})", {"bad.json", "\"include\" must be the name of a file"}},
+        {R"({"include": "bad.json"})", {"bad.json", "'bad.json' includes itself"}},
+        {R"({"include": "parts/a.json"})", {"parts/b.json", "'a.json' includes itself"}},
+        {R"({"include": "parts/loop.json"})", {"parts/loop.json", "'../bad.json' includes itself"}},
+        {R"({"include": "parts/broken.json"})",
+         {"parts/broken.json: object 'B', component 'Probe', field 'speed'", "expected a number"}},
+        {R"({"include": "parts/typo.json"})", {"parts/typo.json: object 'T'", "unknown key \"positon\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Write("scenes/bad.json", std::string(R"({"objects": [)") + c.entry + "]}");
+        try {
+            scenes->LoadNow(1);
+            ADD_FAILURE() << "the bad include loaded";
+        } catch (const SceneError& error) {
+            const std::string message = error.what();
+            for (const std::string& part : c.said)
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+        }
+    }
+}
+
+}  // namespace

@@ -28,7 +28,7 @@ void BombFuse::Start() {
 void BombFuse::OnTriggerEntry(Collider& other) {
     if (!player)
         player = FindPlayer();
-    if (player->manager->isGameOver || !other.Owner().CompareTag("Player"))
+    if (player->manager->IsGameOver() || !other.Owner().CompareTag("Player"))
         return;
     player->AddPointCount();
     player->ShowRopeCollectVFX();

@@ -30,7 +30,7 @@ void Obstacle::OnTriggerEntry(Collider& other) {
         return;
     if (!player)
         player = FindPlayer();
-    if (player->manager->isGameOver || !other.Owner().CompareTag("Points"))
+    if (player->manager->IsGameOver() || !other.Owner().CompareTag("Points"))
         return;
     isCollided = true;
     player->RemoveRope(other.Owner());

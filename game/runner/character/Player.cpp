@@ -89,7 +89,7 @@ Sequence Player::MoveFuse() {
             pointCount = pointCount - 1;
             // Trimmed at once: the tail holds at most pointCount points at every moment, not only
             // from the next point or release on (the end of the run stays the frame step's).
-            if (pointCount > 0 && !manager->isGameOver && !isPlayerDead &&
+            if (pointCount > 0 && !manager->IsGameOver() && !isPlayerDead &&
                 points.size() > static_cast<size_t>(pointCount)) {
                 DropOldest(points.size() - static_cast<size_t>(pointCount));
                 DrawTail();
@@ -118,7 +118,7 @@ void Player::AddPointCount() {
 }
 
 void Player::Update() {
-    if (manager->isGameOver || isPlayerDead)
+    if (manager->IsGameOver() || isPlayerDead)
         return;
     if (!fuse) {
         // Something else burnt the fuse away (a rope sharing it): out of play, with no effect.
@@ -148,10 +148,10 @@ void Player::AddPoint() {
 }
 
 void Player::RemovePoints() {
-    if (manager->isGameOver)
+    if (manager->IsGameOver())
         return;
     if (pointCount <= 0) {
-        manager->isGameOver = true;
+        manager->EndRun();
         ShootPlayer();
         return;
     }

@@ -32,7 +32,7 @@ void Point::ChangeToNormalSpeed() {
 void Point::Update() {
     if (!playerScript)
         playerScript = Required(player->GetComponent<Player>(), "Player component on the tail's character");
-    if (playerScript->manager->isGameOver || DataManager::isMouseDown)
+    if (playerScript->manager->IsGameOver() || DataManager::isMouseDown)
         return;
     Transform& self = GetTransform();
     const glm::vec3 position = self.Position();

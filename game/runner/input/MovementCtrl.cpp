@@ -39,7 +39,7 @@ void MovementCtrl::Start() {
 
 bool MovementCtrl::LevelRunning() const {
     const GameManager* level = manager.Get();
-    return level != nullptr && !level->isGameOver && level->isGameStarted;
+    return level != nullptr && !level->IsGameOver() && level->isGameStarted;
 }
 
 void MovementCtrl::Update() {

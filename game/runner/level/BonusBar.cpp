@@ -56,7 +56,6 @@ void BonusBar::CalculateBonus() {
     float m = 1.0f;
     for (int32_t i = 0; i < index + 1; ++i)
         m = m + MultiplierStep;
-    manager->bonusGemsAwarded = static_cast<int32_t>(m * static_cast<float>(manager->gemsCollectedInLelvel));
-    Log::WriteParts(
-        {"manager.gemsCollectedInLelvel = ", Log::Digits(manager->gemsCollectedInLelvel, digits)});
+    manager->Gems().bonusAwarded = static_cast<int32_t>(m * static_cast<float>(manager->Gems().collected));
+    Log::WriteParts({"manager.gemsCollectedInLelvel = ", Log::Digits(manager->Gems().collected, digits)});
 }

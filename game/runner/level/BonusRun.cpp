@@ -32,7 +32,7 @@ void BonusRun::Describe(TypeBuilder<BonusRun>& type) {
 
 bool BonusRun::Running() const {
     const GameManager& level = *manager;
-    return level.isGameStarted && !level.isGameOver && level.IsProgressTargetReached();
+    return level.isGameStarted && !level.IsGameOver() && level.IsProgressTargetReached();
 }
 
 void BonusRun::Begin() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +10,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
+#include "game/runner/level/FrameRateReadout.h"
+#include "game/runner/level/GemReward.h"
+#include "game/runner/level/LevelChoice.h"
+#include "game/runner/level/RunOutcome.h"
+#include "game/runner/level/RunProgress.h"
 
 namespace engine {
 class Material;
@@ -36,18 +39,20 @@ class Rope;
 ///
 /// The level scene lists this object before the character, so that its frame step runs first: the
 /// press that starts the level is then also the press that starts the run while it is held.
+///
+/// Its fields are the scene's contract; the jobs are its parts: LevelChoice (which level shows),
+/// RunProgress (the track, the progress bar and the bonus bars), FrameRateReadout, RunOutcome (the end
+/// of the run, and the one writer of its game-over state), GemReward (the gems and the reward) and
+/// ResultPanels (the panels and what they say).
 class GameManager : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> leftPlatform;
     engine::Ref<engine::SceneObject> rightPlatform;
     engine::Ref<engine::SceneObject> leftWall;
     engine::Ref<engine::SceneObject> rightWall;
-    int32_t gemsCollectedInLelvel = 0;
-    int32_t bonusGemsAwarded = 0;
     std::vector<std::shared_ptr<engine::Material>> mats;
     std::vector<engine::Color> colors;
     bool isGameStarted = false;
-    bool isGameOver = false;
     engine::Ref<engine::SceneObject> tapToStart;
     engine::Ref<Rope> rope;
     engine::Ref<engine::SceneObject> cam1;
@@ -104,39 +109,30 @@ public:
     /// Advances and saves the level, then reloads.
     void NextLevel();
 
+    /// The fuse burnt through (the character's last point went): the run is over; ShootRagdoll follows.
+    void EndRun() { outcome_.End(); }
+    /// The run is over (the fuse burnt through or a deadly touch); the one place that says so.
+    bool IsGameOver() const { return outcome_.Over(); }
+
     /// A result panel (success or failure) is up: the level waits for its button.
     bool ResultShown() const;
     /// The character has reached the end of the track (the progress bar is full).
-    bool IsProgressTargetReached() const { return isProgressTargetReached; }
+    bool IsProgressTargetReached() const { return progress_.TargetReached(); }
+    /// The gems of this level and the bonus the last bar reached shows.
+    GemReward& Gems() { return gems_; }
+    const GemReward& Gems() const { return gems_; }
 
 protected:
     void Start() override;
     void Update() override;
 
 private:
-    void ShowFPS();
-    void LoadLevel();
-    void UpdateCoinAndShow();
-    void LoadBonusBars();
-    void UpdateProgressBar();
-    engine::Sequence CheckLevelSuccessOrFail();
-    engine::Sequence LoadLevelFail();
-    engine::Sequence GiftGems();
-    engine::Transform& MakeGemIcon();
-    /// The failure panel's text for a deadly touch at `contact`, by the object tagged "Obstacle" there.
-    const std::string& HitCause(glm::vec3 contact) const;
-    void ShowRewardSum(int32_t gems, int32_t multiplier, int32_t counted);
-
-    engine::Ref<engine::SceneObject> levelEnd;
-    float travalDistance = 0.0f;
-    float fillAmount = 0.0f;
-    int32_t bonusCount = 0;
+    LevelChoice levelChoice_;
+    RunProgress progress_;
+    FrameRateReadout readout_;
+    RunOutcome outcome_;
+    GemReward gems_;
     engine::Ref<engine::Text> _fpsText;
     float _hudRefreshRate = 1.0f;
-    float _timer = 0.0f;
-    float time = 0.0f;
-    bool isProgressTargetReached = false;
-    std::vector<engine::Ref<engine::Transform>> giftIcons_;  // the scattered icons of GiftGems
-    int framesSinceReadout_ = 0;        // played frames since the last frame-rate readout
-    double secondsSinceReadout_ = 0.0;  // their unscaled time
+    float time = 0.0f;  // kept, and dumped, for the scene's contract; nothing reads it
 };

@@ -50,6 +50,32 @@ public:
         info_.fields_.push_back(std::move(field));
         return *this;
     }
+    /// A value the code keeps in a part the type holds (a helper object, `part`): dumped and copied
+    /// under `name` as if it were the type's own, so that moving it into a helper changes no dump.
+    template <class T, class Part, class Owner>
+    TypeBuilder& State(const char* name, Part Owner::*part, T Part::*member) {
+        static_assert(std::is_base_of_v<Owner, C>, "a part must belong to the type or one of its bases");
+        using Traits = FieldTraits<T>;
+        FieldInfo field;
+        field.name = name;
+        field.typeName = Traits::Name();
+        field.isState = true;
+        field.read = [part, member](void* self, const nlohmann::json& json, FieldReader& reader) {
+            Traits::Read(static_cast<C*>(self)->*part.*member, json, reader);
+        };
+        field.write = [part, member](const void* self) {
+            return Traits::Write(static_cast<const C*>(self)->*part.*member);
+        };
+        field.copy = [part, member](void* copy, const void* original, const CloneMap& map) {
+            Traits::Copy(static_cast<C*>(copy)->*part.*member, static_cast<const C*>(original)->*part.*member,
+                         map);
+        };
+        field.value = [part, member](const void* self) {
+            return Traits::Value(static_cast<const C*>(self)->*part.*member);
+        };
+        info_.fields_.push_back(std::move(field));
+        return *this;
+    }
     /// A static field of the type: shared state that lives for the whole process.
     template <class T>
     TypeBuilder& Static(const char* name, T* variable) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class Transform;
 ///       "children": [ ... ] }
 /// or a placed template: { "template": "BonusBar", and optionally "name", "tag", "layer", "active",
 /// "position", "rotation", "scale", "children" }. Only "name" is required of a plain object.
+/// An entry { "include": "runner/level-1.json" } (its only key) stands for the one object that file
+/// holds, named beneath the including file's folder: the object is built there as if it were written
+/// in place, so its references reach the whole scene and the scene holds the same objects either way.
+/// Messages about it name the included file.
 /// Children nest as deep as JsonText::MaxDepth lets a file go (about 120 levels).
 /// A scene, and the templates loaded for it, hold at most MaxObjects objects: templates that place
 /// each other in layers multiply, and the placement that would pass the bound is refused, naming the
@@ -53,6 +58,11 @@ private:
         Component* component;
         const nlohmann::json* json;
         std::string objectPath;
+        const std::filesystem::path* file;  // the file that holds the entry
+    };
+    struct IncludedFile {
+        std::filesystem::path file;
+        nlohmann::json json;
     };
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
@@ -60,13 +70,19 @@ private:
     void ApplyPlacement(SceneObject& object, const nlohmann::json& json,
                         const std::function<std::string()>& where);
     void AddComponents(SceneObject& object, const nlohmann::json& components, const std::string& where);
+    SceneObject& BuildIncluded(const nlohmann::json& json, Transform* parent,
+                               const std::function<std::string()>& where);
 
     const ProjectSettings& settings_;
     TemplateStore& templates_;
     std::filesystem::path file_;
+    const std::filesystem::path* current_ = &file_;  // the file being built: file_ or an included one
     Scene& target_;
     SceneObject* templateRoot_ = nullptr;
     std::vector<PendingFields> pending_;
+    std::vector<std::unique_ptr<IncludedFile>> included_;
+    std::vector<std::filesystem::path> open_;  // the files whose objects are being built, outermost first  //
+                                               // kept until ReadFields has read their values
     std::string pointer_;  // the JSON pointer of the object being built, grown and cut back per level
 };
 
