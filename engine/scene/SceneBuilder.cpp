@@ -171,7 +171,11 @@ SceneObject& SceneBuilder::BuildIncluded(const nlohmann::json& json, Transform* 
             Fail(where(), "the file '" + name.get<std::string>() + "' includes itself");
     }
     try {
-        included->json = SceneJson::Read(folder, name.get_ref<const std::string&>());
+        if (includeReader_) {
+            included->json = &includeReader_(folder, name.get_ref<const std::string&>());
+        } else {
+            included->owned = SceneJson::Read(folder, name.get_ref<const std::string&>());
+        }
     } catch (const SceneError& error) {
         Fail(where(), error.what());
     }
@@ -182,7 +186,7 @@ SceneObject& SceneBuilder::BuildIncluded(const nlohmann::json& json, Transform* 
     current_ = &file.file;
     pointer_.clear();
     open_.push_back(file.file);
-    SceneObject& object = Build(file.json, parent);
+    SceneObject& object = Build(*file.json, parent);
     open_.pop_back();
     current_ = outer;
     pointer_ = std::move(outerPointer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include <map>
@@ -99,19 +100,23 @@ const nlohmann::json& SceneManager::SceneData(int buildIndex, bool fresh) {
     const auto index = static_cast<size_t>(buildIndex);
     if (parsed_.size() <= index)
         parsed_.resize(settings_.Scenes().size());
-    std::unique_ptr<ParsedScene>& slot = parsed_[index];
-    const std::string name = "scenes/" + settings_.Scenes()[index] + ".json";
+    return Parsed(parsed_[index], assets_, "scenes/" + settings_.Scenes()[index] + ".json", fresh);
+}
+
+const nlohmann::json& SceneManager::Parsed(std::unique_ptr<ParsedScene>& slot,
+                                           const std::filesystem::path& folder, const std::string& name,
+                                           bool fresh) {
     std::string text;
     try {
-        text = ResourceStore::ReadTextIn(assets_, name);
+        text = ResourceStore::ReadTextIn(folder, name);
     } catch (const ResourceError& error) {
-        throw SceneError(assets_.string() + ": " + error.what());
+        throw SceneError(folder.string() + ": " + error.what());
     }
     // Reading is cheap beside parsing: the file is read every time, and parsed again only when it
     // changed (a designer saved it) or a reload asks for it.
     if (!slot || fresh || slot->text != text) {
         // Parsed in full before the slot changes: a file that does not parse leaves what was kept.
-        nlohmann::json data = SceneJson::Parse(text, (assets_ / name).string());
+        nlohmann::json data = SceneJson::Parse(text, (folder / name).string());
         slot = std::make_unique<ParsedScene>(ParsedScene{std::move(text), std::move(data)});
     }
     return slot->data;
@@ -133,6 +138,15 @@ std::unique_ptr<Scene> SceneManager::Build(int buildIndex, TemplateStore& templa
     }
     auto scene = std::make_unique<Scene>(name, buildIndex);
     SceneBuilder builder(settings_, templates, file, *scene);
+    // Files the scene includes (the runner's levels) are kept parsed like the scene's own. A file
+    // included twice is parsed at most once per build: the builder still points into the first parse.
+    std::unordered_set<std::string> readNow;
+    builder.SetIncludeReader([this, fresh, &readNow](const std::filesystem::path& folder,
+                                                     const std::string& included) -> const nlohmann::json& {
+        const std::string path = (folder / included).lexically_normal().string();
+        const bool again = !readNow.insert(path).second;
+        return Parsed(included_[path], folder, included, fresh && !again);
+    });
     const nlohmann::json& objects = json["objects"];
     for (size_t i = 0; i < objects.size(); ++i)
         builder.BuildObject(objects[i], nullptr, "/objects/" + std::to_string(i));

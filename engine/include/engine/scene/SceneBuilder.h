@@ -49,6 +49,11 @@ public:
     SceneObject& BuildObject(const nlohmann::json& json, Transform* parent, const std::string& pointer);
     void ReadFields();
     void SetTemplateRoot(SceneObject* root) { templateRoot_ = root; }
+    /// Where included files come from: the parsed file `name` beneath `folder`, kept alive by the
+    /// reader until the builder is done. Without one, each included file is read and parsed here.
+    using IncludeReader =
+        std::function<const nlohmann::json&(const std::filesystem::path& folder, const std::string& name)>;
+    void SetIncludeReader(IncludeReader reader) { includeReader_ = std::move(reader); }
 
     SceneObject& FindObject(std::string_view path) override;
     SceneObject& FindTemplate(std::string_view name) override;
@@ -62,7 +67,8 @@ private:
     };
     struct IncludedFile {
         std::filesystem::path file;
-        nlohmann::json json;
+        nlohmann::json owned;  // the parsed file when no include reader keeps it
+        const nlohmann::json* json = &owned;
     };
 
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
@@ -81,6 +87,7 @@ private:
     SceneObject* templateRoot_ = nullptr;
     std::vector<PendingFields> pending_;
     std::vector<std::unique_ptr<IncludedFile>> included_;
+    IncludeReader includeReader_;
     std::vector<std::filesystem::path> open_;  // the files whose objects are being built, outermost first  //
                                                // kept until ReadFields has read their values
     std::string pointer_;  // the JSON pointer of the object being built, grown and cut back per level

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -65,13 +66,17 @@ private:
     void ReserveCopies(Scene& scene);
     /// The parsed file of a scene: parsed again when `fresh`, when its text changed, or the first time.
     const nlohmann::json& SceneData(int buildIndex, bool fresh);
+    struct ParsedScene;  // a scene file's text and what it parses to
+    /// The file `name` beneath `folder`, read every time and parsed into `slot` when its text changed.
+    const nlohmann::json& Parsed(std::unique_ptr<ParsedScene>& slot, const std::filesystem::path& folder,
+                                 const std::string& name, bool fresh);
     Engine& engine_;
     std::filesystem::path assets_;
     ProjectSettings settings_;
     std::unique_ptr<TemplateStore> templates_;
     int activeBuildIndex_ = -1;
-    struct ParsedScene;                                 // a scene file's text and what it parses to
     std::vector<std::unique_ptr<ParsedScene>> parsed_;  // by build index; null until read
+    std::unordered_map<std::string, std::unique_ptr<ParsedScene>> included_;  // by path: files scenes include
 
     std::unique_ptr<Scene> Build(int buildIndex, TemplateStore& templates, bool fresh = false);
 };
