@@ -38,14 +38,16 @@ struct Target {
     std::string field;
 };
 
-void Collect(const nlohmann::json& objects, const nlohmann::json::json_pointer& at, std::vector<Target>& out) {
+void Collect(const nlohmann::json& objects, const nlohmann::json::json_pointer& at,
+             std::vector<Target>& out) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const nlohmann::json& object = objects[i];
         const auto here = at / i;
         if (object.contains("components")) {
             const nlohmann::json& components = object["components"];
             for (size_t c = 0; c < components.size(); ++c) {
-                const engine::TypeInfo* type = engine::TypeRegistry::Find(components[c]["type"].get<std::string>());
+                const engine::TypeInfo* type =
+                    engine::TypeRegistry::Find(components[c]["type"].get<std::string>());
                 if (type == nullptr)
                     continue;
                 for (const engine::FieldInfo& field : type->Fields()) {
