@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,7 @@ T Percentile(std::vector<T> values, double fraction) {
     if (values.empty())
         return T{};
     std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    size_t index = static_cast<size_t>(std::llround(fraction * static_cast<double>(values.size() - 1)));
     return values[std::min(index, values.size() - 1)];
 }
 
@@ -183,6 +184,7 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
                 most.emplace_back(allocations[i], playFirst + static_cast<long long>(i));
         }
         std::vector<uint64_t> nonZero;
+        nonZero.reserve(most.size());
         for (const auto& entry : most)
             nonZero.push_back(entry.first);
         std::stable_sort(most.begin(), most.end(),

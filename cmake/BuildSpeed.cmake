@@ -15,3 +15,15 @@ find_program(FUSE_LLD ld.lld)
 if(FUSE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# Debug information in .dwo files beside the objects instead of in every executable: each of the
+# fifty test executables stops carrying its own copy of the engine's and the game's debug
+# information (about 110 MB each before), so links write a tenth of the bytes. The sanitizer builds
+# keep it inline, so that their reports' stacks are symbolised without the .dwo files.
+if(NOT FUSE_SANITIZE AND NOT FUSE_SANITIZE_THREAD AND CMAKE_BUILD_TYPE MATCHES "RelWithDebInfo|Debug")
+  add_compile_options(-gsplit-dwarf)
+  if(FUSE_LLD)
+    # An index of the split information for the debugger, made at link time.
+    add_link_options(-Wl,--gdb-index)
+  endif()
+endif()

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -62,6 +63,7 @@ TweenHandle AnimationSystem::Start(Transform& target, Property property, glm::ve
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
+        ENGINE_ASSERT(index < records_.size() && records_[index].serial == 0, "a free record is not running");
     } else {
         index = static_cast<uint32_t>(records_.size());
         records_.emplace_back();
@@ -165,6 +167,7 @@ uint32_t& AnimationSystem::OwnerSlot(const Transform& target, int kind) {
 }
 
 void AnimationSystem::Free(uint32_t index) {
+    ENGINE_ASSERT(index < records_.size() && running_ > 0, "only a running animation's record is freed");
     Record& record = records_[index];
     // Clear the owner entry by the object's slot even when the object is gone; a stale entry would
     // be harmless (Begin checks it) but clearing keeps it exact.
@@ -178,6 +181,8 @@ void AnimationSystem::Free(uint32_t index) {
     record.begun = false;
     record.target = nullptr;
     record.onComplete = nullptr;
+    ENGINE_ASSERT(free_.size() < free_.capacity(),
+                  "the free list has room for every record: freeing never allocates");
     free_.push_back(index);
     --running_;
 }

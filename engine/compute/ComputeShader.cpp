@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/compute/ComputeShaderSource.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/DriverCall.h"
 #include "engine/render/GpuBuffer.h"
@@ -635,6 +636,9 @@ void ComputeShader::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ) 
     }
     const std::vector<Binding>& buffers = buffers_[static_cast<size_t>(kernel)];
     const std::vector<Binding>& textures = textures_[static_cast<size_t>(kernel)];
+    ENGINE_ASSERT(buffers.size() == info.blocks.size(), "a kernel has one buffer binding per storage block");
+    ENGINE_ASSERT(info.textureBase + textures.size() <= info.uniforms.size(),
+                  "a kernel's textures are uniforms of it");
     for (size_t b = 0; b < buffers.size(); ++b) {
         if (buffers[b].name == 0 && info.blocks[b].used) {
             Log::Error("compute shader \"" + Name() + "\", kernel " + info.name + ": buffer " +

@@ -169,7 +169,7 @@ size_t SequenceScheduler::Count() const {
 void SequenceScheduler::Fail(std::exception_ptr error) {
     std::string what = "unknown error";
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         what = e.what();
     } catch (...) {

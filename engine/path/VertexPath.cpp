@@ -25,7 +25,8 @@ void VertexPath::Build(const BezierPath& path, int samplesPerSegment) {
         for (int i = 1; i <= pieces; ++i) {
             // The segment's last vertex is its end point exactly, not a rounded evaluation.
             vertices_[at++] = i == pieces ? path.Point(segment + 1)
-                                          : path.PointOnSegment(segment, static_cast<float>(i) / pieces);
+                                          : path.PointOnSegment(
+                                                segment, static_cast<float>(i) / static_cast<float>(pieces));
         }
     }
     distances_[0] = 0.0f;

@@ -1,8 +1,10 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -143,6 +145,7 @@ void PhysicsSystem::SyncStructureForQuery() {
 }
 
 void PhysicsSystem::PhysicsStep(float step) {
+    ENGINE_ASSERT(step > 0.0f && std::isfinite(step), "the engine steps physics forward by a finite step");
     const auto begin = std::chrono::steady_clock::now();
     world_->unloading = false;
     ++world_->stepCount;

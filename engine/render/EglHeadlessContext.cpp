@@ -61,8 +61,12 @@ public:
     }
 
     ~EglHeadlessContext() override {
-        MakeCurrent();
-        DestroyOffscreenFramebuffer();
+        // No destructor throws: a context that cannot be made current any more takes its
+        // framebuffer with it when it is destroyed below.
+        if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE) {
+            BecomeCurrent();
+            DestroyOffscreenFramebuffer();
+        }
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
         eglTerminate(display_);

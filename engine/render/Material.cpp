@@ -97,6 +97,10 @@ std::shared_ptr<Material> Material::Load(std::string_view name) {
     return material;
 }
 
+void Material::ForgetLoaded() {
+    LoadedMaterials().clear();
+}
+
 std::shared_ptr<Material> Material::Read(std::string_view name) {
     const std::string file = std::string(name) + ".json";
     // The reader every data file goes through: its depth limit, its checks of numbers and its

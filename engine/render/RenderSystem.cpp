@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/ComponentStep.h"
 #include "engine/core/Engine.h"
@@ -316,6 +317,7 @@ void RenderSystem::Collect() {
                           {}});
     }
     for (MeshRenderer* renderer : RenderLists::MeshRenderers()) {
+        ENGINE_ASSERT(renderer->Enabled(), "only enabled renderers are listed: disabling one takes it off");
         if (!renderer->Owner().ActiveInHierarchy())
             continue;
         Mesh* mesh = renderer->DrawnMesh();

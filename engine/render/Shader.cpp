@@ -49,6 +49,10 @@ void Shader::Compile(uint32_t keywordMask) {
     }
 }
 
+void Shader::ForgetFound() {
+    FoundShaders().clear();
+}
+
 std::vector<std::shared_ptr<Shader>> Shader::Found() {
     std::vector<std::shared_ptr<Shader>> found;
     for (auto& [name, shader] : FoundShaders())

@@ -22,12 +22,14 @@ SceneFileWatcher::Stamps SceneFileWatcher::Scan() const {
     Stamps stamps;
     // A file that vanishes between listing and reading (an editor's save by rename) is left out of
     // this scan; the next one sees it back. Subfolders hold the parts scenes include (the levels).
-    for (const char* folder : {"scenes", "templates"}) {
+    const std::pair<const char*, const char*> watched[] = {
+        {"scenes", ".json"}, {"templates", ".json"}, {"materials", ".json"}, {"shaders", ".shader"}};
+    for (const auto& [folder, extension] : watched) {
         std::error_code error;
         std::filesystem::recursive_directory_iterator it(assets_ / folder, error);
         for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
             const std::filesystem::path& path = it->path();
-            if (path.extension() != ".json")
+            if (path.extension() != extension)
                 continue;
             std::error_code timeError;
             std::error_code sizeError;

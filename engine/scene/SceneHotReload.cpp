@@ -5,6 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -61,6 +63,9 @@ SceneHotReload::SceneHotReload(SceneManager& scenes, double interval)
 bool SceneHotReload::Update(double now) {
     if (!watcher_.Poll(now))
         return false;
+    // Materials and shaders are read again too: the rebuilt scene takes what their files say now.
+    Material::ForgetLoaded();
+    Shader::ForgetFound();
     try {
         scenes_.Reload();
     } catch (const SceneError& error) {

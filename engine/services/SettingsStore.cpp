@@ -68,7 +68,7 @@ std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path folder) : file_(std::move(folder) / FileName) {
+SettingsStore::SettingsStore(const std::filesystem::path& folder) : file_(folder / FileName) {
     fileName_ = file_.string();
     folder_ = file_.parent_path().empty() ? std::string(".") : file_.parent_path().string();
     temporary_ = fileName_ + ".XXXXXX";

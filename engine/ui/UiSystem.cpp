@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -76,6 +77,7 @@ void UiSystem::CollectCanvases() {
     canvases_.clear();
     // An object moved under an inactive parent keeps its canvas listed until it is active again.
     for (Canvas* canvas : Canvas::EnabledCanvases()) {
+        ENGINE_ASSERT(canvas->Enabled(), "only enabled canvases are listed: disabling one takes it off");
         if (canvas->Owner().ActiveInHierarchy())
             canvases_.push_back(canvas);
     }
@@ -85,6 +87,7 @@ void UiSystem::CollectCanvases() {
             std::swap(canvases_[j], canvases_[j - 1]);
         }
     }
+    ENGINE_ASSERT(canvases_.size() <= Canvas::EnabledCanvases().size(), "the drawn canvases are listed ones");
 }
 
 void UiSystem::Layout() {

@@ -63,7 +63,8 @@ void ProceduralCylinder::Rebuild() {
     for (int32_t i = 0; i <= H; ++i) {
         for (int32_t j = 0; j <= R; ++j) {
             const float angle = j == R ? 0.0f : step * static_cast<float>(j);
-            const size_t v = static_cast<size_t>(i * numVertexColumns + j);
+            const size_t v =
+                static_cast<size_t>(i) * static_cast<size_t>(numVertexColumns) + static_cast<size_t>(j);
             vertices_[v] = glm::vec3(radius * std::cos(angle), rowHeight * static_cast<float>(i),
                                      radius * std::sin(angle));
             uvs_[v] = glm::vec2((1.0f / static_cast<float>(R)) * static_cast<float>(j),

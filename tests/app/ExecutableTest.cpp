@@ -212,7 +212,7 @@ TEST(Executable, InputScriptAndSaveFolderFaults) {
     EXPECT_EQ(input.status, 3) << input.output;
     EXPECT_NE(input.output.find("the input script is not a file"), std::string::npos) << input.output;
 
-    std::ofstream(folder / "nul.input", std::ios::binary) << std::string("at 1 jump\0ing\n", 15);
+    std::ofstream(folder / "nul.input", std::ios::binary) << std::string("at 1 jump\0ing\n", 14);
     Result nul =
         RunGame(Headless + "--save-dir " + folder.string() + " --input " + (folder / "nul.input").string());
     EXPECT_EQ(nul.status, 3) << nul.output;

@@ -191,6 +191,30 @@ TEST_F(VacuumHeadTest, GhostModePullsBodiesOnTheirOwnCollidersOnly) {
     EXPECT_NEAR(glm::length(parentBody.Velocity()), 0.0f, 1e-4f) << "its collider is on a child";
 }
 
+// The suction reaches 5 units from a point half the eating reach ahead of the mouth (z 2.5 here): a
+// body whose collider comes just inside that sphere is pulled, one just outside is not.
+TEST_F(VacuumHeadTest, TheSuctionReachesFiveUnitsFromHalfTheEatingReachAhead) {
+    struct Case {
+        const char* name;
+        float nearFace;  // z of the box's face towards the mouth
+        bool pulled;
+    };
+    const Case cases[] = {{"just inside", 7.45f, true}, {"just outside", 7.55f, false}};
+    for (const Case& row : cases) {
+        SceneObject& body = Make(row.name, {0.0f, 1.0f, row.nearFace + 0.1f});
+        body.AddComponent<BoxCollider>().size = glm::vec3(0.2f);
+        Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+        rigidbody.useGravity = false;
+        Frames(1);
+        Key(KeyCode::Space, true);
+        Frames(12);  // past the swing into ghost-eating mode
+        EXPECT_EQ(rigidbody.Velocity().z < -0.01f, row.pulled) << row.name << ": " << rigidbody.Velocity().z;
+        Key(KeyCode::Space, false);
+        body.SetActive(false);
+        Frames(12);
+    }
+}
+
 TEST_F(VacuumHeadTest, ABodyOnASwallowedLayerThatReachesTheMouthIsSuckedUp) {
     constexpr int LooseLayer = 9;
     head->swallowLayers = LayerMask::Of({LooseLayer});

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ResourceStore.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -182,6 +186,43 @@ TEST_F(SceneHotReloadTest, BadDataKeepsTheLastGoodSceneAndShowsItsErrorUntilAGoo
         EXPECT_TRUE(reload.Error().empty());
         EXPECT_EQ(engine.ActiveScene().FindPath("Scene error"), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Edit mode reads materials and shaders again too: a saved material's colour and a saved shader's
+// default are what the reloaded scene gets.
+TEST_F(SceneHotReloadTest, SavingAMaterialOrAShaderIsReadAgainByTheReload) {
+    std::filesystem::create_directories(assets / "materials");
+    std::filesystem::create_directories(assets / "shaders");
+    std::ifstream diffuse(std::filesystem::path(FUSE_SOURCE_DIR) / "assets" / "shaders" / "Diffuse.shader");
+    const std::string shaderText((std::istreambuf_iterator<char>(diffuse)), std::istreambuf_iterator<char>());
+    Write("shaders/Diffuse.shader", shaderText);
+    Write("materials/Paint.json", R"({"shader": "Diffuse", "color": "#ff0000"})");
+    const std::filesystem::path before = ResourceStore::Root();
+    ResourceStore::SetRoot(assets);
+    Material::ForgetLoaded();
+    Shader::ForgetFound();
+    SceneHotReload reload(*scenes);
+    reload.Update(now);
+    EXPECT_EQ(Material::Load("materials/Paint")->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(Material::Create("Diffuse")->GetColor(), Color::White());
+
+    Write("materials/Paint.json", R"({"shader": "Diffuse", "color": "#00ff00"})");
+    EXPECT_TRUE(Later(reload));
+    EXPECT_EQ(Material::Load("materials/Paint")->GetColor(), (Color{0, 1, 0, 1}));
+
+    std::string grey = shaderText;
+    grey.replace(grey.find("@default _Color 1 1 1 1"), 23, "@default _Color 0.5 0.5 0.5 1");
+    Write("shaders/Diffuse.shader", grey);
+    EXPECT_TRUE(Later(reload));
+    EXPECT_EQ(Material::Create("Diffuse")->GetColor(), (Color{0.5f, 0.5f, 0.5f, 1}));
+
+    ResourceStore::SetRoot(before);
+    Material::ForgetLoaded();
+    Shader::ForgetFound();
 }
 
 }  // namespace

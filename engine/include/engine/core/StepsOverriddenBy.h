@@ -12,13 +12,16 @@ namespace engine {
 // through C is a pointer to its most-derived declaration, whose class is Component only when nobody
 // overrides it. An override is C's own (or a base's) protected or private member, which cannot be
 // named from here: that counts as overridden too.
+// A member name cannot be parenthesised: hook stands bare after C::.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_STEP_BIT(hook, bit, ...)                                                      \
     if constexpr (requires { &C::hook; }) {                                                  \
         if constexpr (!std::is_same_v<decltype(&C::hook), void (Component::*)(__VA_ARGS__)>) \
-            mask |= bit;                                                                     \
+            mask |= (bit);                                                                   \
     } else {                                                                                 \
-        mask |= bit;                                                                         \
+        mask |= (bit);                                                                       \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 struct StepInspector {
     template <class C>

@@ -39,6 +39,9 @@ public:
     /// Reads the material file afresh, without looking at or adding to what Load shares (the fuzzer
     /// reads one file many times).
     static std::shared_ptr<Material> Read(std::string_view name);
+    /// Edit mode's reload: the next Load of every material reads its file again. Materials already
+    /// handed out keep their values (the reloaded scene takes the new ones).
+    static void ForgetLoaded();
     /// A new material that uses the shader of this name.
     static std::shared_ptr<Material> Create(std::string_view shaderName);
     /// The material objects get when none is given: "Diffuse", white.

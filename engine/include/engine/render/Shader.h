@@ -51,6 +51,8 @@ public:
 
     /// The shader of this name, loaded once from the assets; throws ShaderError or ResourceError.
     static std::shared_ptr<Shader> Find(std::string_view name);
+    /// Edit mode's reload: the next Find of every shader parses its file again (and compiles anew).
+    static void ForgetFound();
     /// Parses shader text; throws ShaderError naming the file and line of a bad directive.
     static std::shared_ptr<Shader> Parse(std::string_view text, std::string_view fileName);
     ~Shader();

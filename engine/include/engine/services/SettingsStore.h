@@ -34,7 +34,7 @@ public:
     /// A store that lives in memory only, for code that runs before the app opens the real one.
     SettingsStore() = default;
     /// Reads `folder`/settings.json when it exists. The folder itself is not created here.
-    explicit SettingsStore(std::filesystem::path folder);
+    explicit SettingsStore(const std::filesystem::path& folder);
 
     bool HasKey(std::string_view key) const;
     /// 0 when the key is absent.

@@ -16,8 +16,8 @@ namespace engine {
 class UiOperations {
 public:
     template <class C>
-    static void Register(std::string name, void (C::*operation)()) {
-        Add(TypeRegistry::Of<C>().Name(), std::move(name),
+    static void Register(const std::string& name, void (C::*operation)()) {
+        Add(TypeRegistry::Of<C>().Name(), name,
             [operation](Component& component) { (static_cast<C&>(component).*operation)(); });
     }
     /// Runs "Type.Operation" on the first component of that type of `object`; false when the
