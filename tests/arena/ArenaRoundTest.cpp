@@ -91,9 +91,11 @@ TEST_F(ArenaRoundTest, TheRoundIsWonWhenTheFloorIsCleanAndThePanelTellsItsFigure
     // The HUD's bar shows the share.
     EXPECT_FLOAT_EQ(Object("Canvas/Dust/Bar/Fill").GetComponent<Image>()->fillAmount, round.Share());
 
-    // Nothing of play shows over the panel, and a finger on the floor is no stick.
+    // Nothing of play shows over the panel (no pause stacks on it), and a finger on the floor is no
+    // stick.
     EXPECT_FALSE(Object("Canvas/Ghost Markers").ActiveSelf());
     EXPECT_FALSE(Object("Canvas/Hold").ActiveSelf());
+    EXPECT_FALSE(Object("Canvas/Pause Button").ActiveSelf());
     Play("at " + std::to_string(Time::GameClock() + 0.05) + " press 60 500\n");
     RunUntil(Time::GameClock() + 0.3);
     EXPECT_FALSE(Object("Canvas/Stick Ring").ActiveSelf());
