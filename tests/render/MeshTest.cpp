@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -16,7 +18,9 @@
 namespace engine {
 
 void PrintTo(PrimitiveType type, std::ostream* out) {
-    const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
+    const char* names[] = {"Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad", "Triangle"};
+    static_assert(std::size(names) == static_cast<size_t>(PrimitiveType::Triangle) + 1,
+                  "a name for each primitive");
     *out << names[static_cast<int>(type)];
 }
 
