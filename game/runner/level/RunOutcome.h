@@ -23,8 +23,8 @@ public:
 private:
     friend class GameManager;  // which dumps the flag under its own key
 
-    static engine::Sequence Verdict(GameManager& level);
-    static engine::Sequence ShowFailure(GameManager& level);
+    engine::Sequence Verdict(GameManager& level);
+    engine::Sequence ShowFailure(GameManager& level);
 
     bool isGameOver = false;
 };
