@@ -37,6 +37,21 @@ protected:
     }
     double Now() { return Time::GameClock(); }
     glm::vec3 PlayerPosition() { return Object("Player").GetTransform().Position(); }
+    /// A fresh level, the track emptied, and a held finger that runs the character beyond `z`, the fuse
+    /// kept at `fuse` points at least meanwhile.
+    void RunHeldBeyond(float z, int fuse) {
+        LoadLevel();
+        Frames(2);  // the shown level's objects start in the second frame
+        EmptyTrack();
+        input.Queue(InputEvent::Press({360.0f, 900.0f}));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                if (Runner().PointCount() < fuse)
+                    Runner().AddPointCount();
+                return PlayerPosition().z > z;
+            },
+            40.0));
+    }
     /// Steps frames (with the bot's hand while `withBot`) until `done` holds, at most `seconds`.
     bool StepUntil(const std::function<bool()>& done, double seconds, bool withBot = false) {
         const double end = Now() + seconds;
@@ -156,17 +171,7 @@ TEST_F(RunnerBonusRun, AHeldFingerRunsToTheLastBarAndStopsThereAndTheRagdollRest
 }
 
 TEST_F(RunnerBonusRun, APauseDuringTheRunPastTheEndHoldsTheCharacterAndTheFuseUntilResumed) {
-    LoadLevel();
-    Frames(2);  // the shown level's objects start in the second frame
-    EmptyTrack();
-    input.Queue(InputEvent::Press({360.0f, 900.0f}));
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            if (Runner().PointCount() < 20)
-                Runner().AddPointCount();
-            return PlayerPosition().z > 125.0f;
-        },
-        40.0));
+    ASSERT_NO_FATAL_FAILURE(RunHeldBeyond(125.0f, 20));
     input.Queue(InputEvent::Release());
     Frames(30);
     LevelShell& shell = Required(Object("Canvas").GetComponent<LevelShell>(), "shell");
@@ -196,17 +201,7 @@ class RunnerBonusRunPace : public RunnerBonusRun, public ::testing::WithParamInt
 
 TEST_P(RunnerBonusRunPace, PastTheEndTheCharacterGoesOnAtItsSpeedNeitherStoppedNorTwiceAsFast) {
     const PaceCase c = GetParam();
-    LoadLevel();
-    Frames(2);  // the shown level's objects start in the second frame
-    EmptyTrack();
-    input.Queue(InputEvent::Press({360.0f, 900.0f}));
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            if (Runner().PointCount() < 30)
-                Runner().AddPointCount();
-            return PlayerPosition().z > 130.0f;
-        },
-        40.0));
+    ASSERT_NO_FATAL_FAILURE(RunHeldBeyond(130.0f, 30));
     ASSERT_TRUE(Manager().IsProgressTargetReached());
     MovementCtrl& steering = Required(Object("Player").GetComponent<MovementCtrl>(), "steering");
     if (c.holdLost)
