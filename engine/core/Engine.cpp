@@ -81,7 +81,7 @@ Engine::Engine() {
     destroyObjects_.reserve(256);
     destroyComponents_.reserve(64);
     scratch_.reserve(1024);
-    doomed_.reserve(256);
+    treeObjects_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -227,7 +227,7 @@ void Engine::RunPhysicsSteps() {
     }
 }
 
-void Engine::Relive(Component& component) {
+void Engine::UpdateLiveness(Component& component) {
     component.live_ = component.started_ && component.enabled_ && component.owner_->ActiveInHierarchy();
 }
 
@@ -256,7 +256,7 @@ void Engine::RunStarts() {
         if (editMode_ && !component->RunsInEditMode())
             continue;
         component->started_ = true;
-        Relive(*component);
+        UpdateLiveness(*component);
         pendingStart_[i] = nullptr;
         removed = true;
         if ((component->Type().Steps() & StepStart) != 0)
@@ -395,13 +395,13 @@ void Engine::ReportFault(const Component& component, std::string_view step, std:
     Log::Error(message);
 }
 
-void Engine::Enlist(Component& component) {
+void Engine::JoinStepLists(Component& component) {
     ENGINE_ASSERT(!component.awoken_ && !component.listed_, "a component wakes once");
     component.awoken_ = true;
     const uint8_t steps = component.Type().Steps() & AllComponentSteps;
     if (steps == 0) {
         component.started_ = true;  // nothing to start or step
-        Relive(component);
+        UpdateLiveness(component);
         return;
     }
     component.listed_ = true;
@@ -443,7 +443,7 @@ void Engine::ActivateTree(SceneObject& root) {
         if (alive == nullptr)
             continue;
         Component& component = *alive;
-        Relive(component);
+        UpdateLiveness(component);
         if (component.destroying_ || !component.Owner().ActiveInHierarchy())
             continue;
         if (editMode_ && !component.RunsInEditMode())
@@ -462,7 +462,7 @@ void Engine::DeactivateTree(SceneObject& root) {
         if (alive == nullptr)
             continue;
         Component& component = *alive;
-        Relive(component);
+        UpdateLiveness(component);
         if (component.enabledCalled_ && !component.IsActiveAndEnabled()) {
             component.enabledCalled_ = false;
             Run(component, Step::OnDisable);
@@ -473,7 +473,7 @@ void Engine::DeactivateTree(SceneObject& root) {
 
 void Engine::Wake(Component& component) {
     if (!component.awoken_) {
-        Enlist(component);
+        JoinStepLists(component);
         Run(component, Step::Awake);
     }
     ComponentEnabledChanged(component);
@@ -486,7 +486,7 @@ void Engine::ComponentAdded(Component& component) {
 }
 
 void Engine::ComponentEnabledChanged(Component& component) {
-    Relive(component);
+    UpdateLiveness(component);
     bool active = component.IsActiveAndEnabled();
     if (active && !component.enabledCalled_) {
         component.enabledCalled_ = true;
@@ -543,7 +543,7 @@ void Engine::FlushDestroyed() {
     }
 }
 
-bool Engine::Retire(Component& component) {
+bool Engine::RunExitSteps(Component& component) {
     if (component.destroying_)
         return false;
     component.destroying_ = true;
@@ -557,7 +557,7 @@ bool Engine::Retire(Component& component) {
 }
 
 void Engine::DestroyComponentNow(Component& component) {
-    if (!Retire(component))
+    if (!RunExitSteps(component))
         return;
     sequences_.StopAll(component);
     Forget(component);
@@ -569,40 +569,41 @@ void Engine::DestroyComponentNow(Component& component) {
 
 void Engine::DestroyTree(SceneObject& root) {
     // A destroy step that destroys more at once uses the list above this one's.
-    size_t begin = doomed_.size();
-    CollectObjects(root, doomed_);
-    size_t end = doomed_.size();
+    size_t begin = treeObjects_.size();
+    CollectObjects(root, treeObjects_);
+    size_t end = treeObjects_.size();
     for (size_t i = begin; i < end; ++i) {
-        if (SceneObject* member = doomed_[i].Get())
+        if (SceneObject* member = treeObjects_[i].Get())
             member->destroyQueued_ = true;
     }
     for (size_t i = begin; i < end; ++i) {
-        SceneObject* member = doomed_[i].Get();
+        SceneObject* member = treeObjects_[i].Get();
         if (member == nullptr)
             continue;
         for (size_t c = 0; c < member->components_.size(); ++c) {
             Component& component = *member->components_[c];
-            if (!Retire(component))
+            if (!RunExitSteps(component))
                 continue;
             sequences_.StopAll(component);
             Forget(component);
         }
     }
     for (size_t i = begin; i < end; ++i) {
-        if (SceneObject* member = doomed_[i].Get()) {
+        if (SceneObject* member = treeObjects_[i].Get()) {
             for (EngineSystem* system : systems_)
                 system->ObjectDestroyed(*member);
         }
     }
     ENGINE_ASSERT(end > begin, "a destroyed tree has at least its root");
-    if (SceneObject* top = doomed_[begin].Get(); top != nullptr && top->GetTransform().Parent() != nullptr)
+    if (SceneObject* top = treeObjects_[begin].Get();
+        top != nullptr && top->GetTransform().Parent() != nullptr)
         top->GetTransform().SetParent(nullptr, false);
     // Nothing walks the tree while it is freed, so the order only has to reach every object once.
     for (size_t i = end; i-- > begin;) {
-        if (SceneObject* member = doomed_[i].Get())
+        if (SceneObject* member = treeObjects_[i].Get())
             member->GetScene().Discard(*member);
     }
-    doomed_.resize(begin);
+    treeObjects_.resize(begin);
 }
 
 void Engine::UnloadScene() {
@@ -612,17 +613,17 @@ void Engine::UnloadScene() {
     for (EngineSystem* system : systems_)
         system->SceneUnloading(*scene_);
     // Destroy steps may make or destroy objects: walk a list of references, not the scene's own.
-    size_t begin = doomed_.size();
+    size_t begin = treeObjects_.size();
     for (const auto& object : scene_->Objects())
-        doomed_.emplace_back(object.get());
-    for (size_t i = begin; i < doomed_.size(); ++i) {
-        SceneObject* object = doomed_[i].Get();
+        treeObjects_.emplace_back(object.get());
+    for (size_t i = begin; i < treeObjects_.size(); ++i) {
+        SceneObject* object = treeObjects_[i].Get();
         if (object == nullptr)
             continue;
         for (size_t c = 0; c < object->components_.size(); ++c)
-            Retire(*object->components_[c]);
+            RunExitSteps(*object->components_[c]);
     }
-    doomed_.resize(begin);
+    treeObjects_.resize(begin);
     sequences_.Clear();
     for (auto& list : stepLists_) {
         for (Component* component : list) {
@@ -654,24 +655,24 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     scene_ = std::move(scene);
     sceneFrames_ = 0;
     // Awake steps may destroy later roots at once: hold them by reference.
-    size_t begin = doomed_.size();
+    size_t begin = treeObjects_.size();
     for (const auto& object : scene_->Objects()) {
         if (object->GetTransform().Parent() == nullptr)
-            doomed_.emplace_back(object.get());
+            treeObjects_.emplace_back(object.get());
     }
-    size_t end = doomed_.size();
+    size_t end = treeObjects_.size();
     if (editMode_) {
         for (size_t i = begin; i < end; ++i) {
-            if (SceneObject* root = doomed_[i].Get())
+            if (SceneObject* root = treeObjects_[i].Get())
                 ValidateTree(*root);
         }
     }
     for (size_t i = begin; i < end; ++i) {
-        SceneObject* root = doomed_[i].Get();
+        SceneObject* root = treeObjects_[i].Get();
         if (root != nullptr && root->GetTransform().Parent() == nullptr)
             ActivateTree(*root);
     }
-    doomed_.resize(begin);
+    treeObjects_.resize(begin);
 }
 
 void Engine::ValidateTree(SceneObject& root) {

@@ -35,10 +35,10 @@ SlotTable& Table() {
 }  // namespace
 
 Object::Object() {
-    Renew();
+    TakeNewId();
 }
 
-void Object::Retire() {
+void Object::ReleaseId() {
     if (id_.slot == 0)
         return;
     SlotTable& table = Table();
@@ -49,8 +49,8 @@ void Object::Retire() {
     id_ = {};
 }
 
-void Object::Renew() {
-    Retire();
+void Object::TakeNewId() {
+    ReleaseId();
     SlotTable& table = Table();
     uint32_t slot;
     if (!table.free.empty()) {
@@ -68,7 +68,7 @@ void Object::Renew() {
 }
 
 Object::~Object() {
-    Retire();
+    ReleaseId();
 }
 
 Object* Object::Resolve(ObjectId id) {

@@ -28,13 +28,13 @@ void SceneObject::Clear() {
     destroyQueued_ = false;
     building_ = false;
     activeInHierarchy_ = -1;
-    Retire();
+    ReleaseId();
 }
 
 void SceneObject::Reuse(std::string name) {
     name_ = std::move(name);
-    Renew();
-    transform_.Renew();
+    TakeNewId();
+    transform_.TakeNewId();
 }
 
 SceneObject& SceneObject::Create(std::string name) {

@@ -19,7 +19,7 @@ void Transform::Clear() {
     localRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     localScale_ = glm::vec3(1.0f);
     WorldChanged();
-    Retire();
+    ReleaseId();
 }
 
 void Transform::WorldChanged() {

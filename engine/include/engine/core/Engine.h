@@ -133,7 +133,7 @@ private:
     bool Steps(const Component& component) const;
     /// Refreshes the component's cached "its steps run" flag after its start, enabled flag or
     /// activity changed.
-    static void Relive(Component& component);
+    static void UpdateLiveness(Component& component);
     void PausedFrame();
     /// The drawing of an asleep frame: the systems' Render only.
     void RedrawAsleep();
@@ -160,10 +160,11 @@ private:
     void DestroyTree(SceneObject& object);
     void DestroyComponentNow(Component& component);
     /// The disable and destroy steps of a component that goes; false when it is already going.
-    bool Retire(Component& component);
+    bool RunExitSteps(Component& component);
     /// The awake step if it has not run, then the enable step if the component is now active.
     void Wake(Component& component);
-    void Enlist(Component& component);
+    /// A woken component joins the step lists of the steps its type overrides.
+    void JoinStepLists(Component& component);
     void UnloadScene();
     void ValidateTree(SceneObject& root);
     void CompactSteps();
@@ -172,13 +173,13 @@ private:
     std::vector<EngineSystem*> systems_;
     // Per step (frame, late, physics): the awoken components whose type overrides it, in awake order;
     // null when gone. Each walk reads the component's cached "started, enabled and active" flag
-    // (Relive), so the lists change only when a component wakes or goes.
+    // (UpdateLiveness), so the lists change only when a component wakes or goes.
     std::array<std::vector<Component*>, 3> stepLists_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<Ref<Component>> scratch_;   // components of a tree being (de)activated
-    std::vector<Ref<SceneObject>> doomed_;  // objects of a tree being destroyed
+    std::vector<Ref<Component>> scratch_;        // components of a tree being (de)activated
+    std::vector<Ref<SceneObject>> treeObjects_;  // objects of a tree being destroyed or woken
     std::function<void()> pendingLoad_;
     SequenceScheduler sequences_;
     std::unique_ptr<ObjectCopier> copier_;

@@ -39,8 +39,8 @@ public:
 protected:
     /// A recycled object gives up its id (references to what it was find nothing) and, when used
     /// again, takes a new one.
-    void Retire();
-    void Renew();
+    void ReleaseId();
+    void TakeNewId();
 
 private:
     ObjectId id_;
