@@ -83,6 +83,14 @@ int Texture2D::DecodableLength(std::string_view name, size_t bytes) {
     return static_cast<int>(bytes);
 }
 
+void Texture2D::CheckSize(std::string_view name, int width, int height) {
+    if (width > MaxSide || height > MaxSide) {
+        throw GraphicsError("cannot read the image '" + std::string(name) + "': " + std::to_string(width) +
+                            "x" + std::to_string(height) + " pixels is more than an image may have (" +
+                            std::to_string(MaxSide) + " a side)");
+    }
+}
+
 std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     static std::map<std::string, std::weak_ptr<Texture2D>, std::less<>> loaded;
     if (auto it = loaded.find(name); it != loaded.end()) {
@@ -93,9 +101,11 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     int width = 0;
     int height = 0;
     int channels = 0;
+    const int length = DecodableLength(name, bytes.size());
+    if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) != 0)
+        CheckSize(name, width, height);
     stbi_set_flip_vertically_on_load(1);  // GL's rows start at the bottom
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), DecodableLength(name, bytes.size()), &width,
-                                            &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (pixels == nullptr)
         throw GraphicsError("cannot read the image '" + std::string(name) + "': " + stbi_failure_reason());
     auto texture = std::make_shared<Texture2D>(

@@ -197,6 +197,21 @@ TEST(TextureFiles, AFileBeyondWhatTheDecoderTakesIsRefusedNotNarrowed) {
     }
 }
 
+// A header may claim any size; the decoder would allocate it before finding the data short.
+TEST(TextureFiles, AnImageLargerThanATextureMayBeIsRefusedBeforeItIsDecoded) {
+    EXPECT_NO_THROW(Texture2D::CheckSize("t.png", Texture2D::MaxSide, Texture2D::MaxSide));
+    for (auto [width, height] : {std::pair{Texture2D::MaxSide + 1, 1}, std::pair{1, 1 << 30}}) {
+        try {
+            Texture2D::CheckSize("textures/Vast.png", width, height);
+            ADD_FAILURE() << width << "x" << height << " was taken";
+        } catch (const GraphicsError& error) {
+            EXPECT_NE(std::string(error.what()).find("'textures/Vast.png': " + std::to_string(width) + "x"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST(MaterialCopy, ACopyKeepsItsOwnPropertiesAndKeywords) {
     auto original = Material::Create("Diffuse");
     EXPECT_EQ(original->GetColor(), Color::White());  // the shader's @default

@@ -25,6 +25,11 @@ public:
     /// The length of an image file as the decoder takes it (an int): a file beyond that (2 GiB) is
     /// refused with GraphicsError naming it instead of being narrowed to a wrong, negative length.
     static int DecodableLength(std::string_view name, size_t bytes);
+    /// The longest side an image file may have (8192 pixels, 256 MiB decoded): a header that claims
+    /// more is refused with GraphicsError naming the file before anything is decoded, instead of the
+    /// decoder allocating what the header asks for.
+    static constexpr int MaxSide = 8192;
+    static void CheckSize(std::string_view name, int width, int height);
     /// A 1x1 white texture, for images and materials without one.
     static std::shared_ptr<Texture2D> White();
 
