@@ -43,11 +43,12 @@ add_library(fuse_bullet INTERFACE)
 add_library(fuse_stb INTERFACE)
 
 if(FUSE_DEPENDENCIES_FROM_SOURCE)
-  foreach(tree_file FUSE_SDL2_SOURCE_DIR/CMakeLists.txt FUSE_BULLET_SOURCE_DIR/CMakeLists.txt
-                    FUSE_GLM_SOURCE_DIR/glm/glm.hpp FUSE_JSON_SOURCE_DIR/single_include/nlohmann/json.hpp
-                    FUSE_STB_SOURCE_DIR/stb_image.h)
-    string(REGEX REPLACE "/.*" "" tree ${tree_file})
-    string(REGEX REPLACE "^[^/]*/" "" file ${tree_file})
+  foreach(tree_and_file FUSE_SDL2_SOURCE_DIR:CMakeLists.txt FUSE_BULLET_SOURCE_DIR:CMakeLists.txt
+                        FUSE_GLM_SOURCE_DIR:glm/glm.hpp FUSE_JSON_SOURCE_DIR:single_include/nlohmann/json.hpp
+                        FUSE_STB_SOURCE_DIR:stb_image.h)
+    string(REPLACE ":" ";" tree_and_file ${tree_and_file})
+    list(GET tree_and_file 0 tree)
+    list(GET tree_and_file 1 file)
     if(NOT EXISTS "${${tree}}/${file}")
       message(FATAL_ERROR "${tree} (${${tree}}) holds no source tree: run scripts/fetch-sources")
     endif()
