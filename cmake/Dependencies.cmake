@@ -4,12 +4,14 @@
 # trees, and no system copy of any is included or linked then. The trees are Debian's source packages
 # of the versions the packaged build uses (scripts/fetch-sources unpacks them into build/sources/).
 # OpenGL ES and EGL are the platform's own: glvnd's libraries on the desktop, the NDK's on Android.
-if(NOT ANDROID)
+option(FUSE_DEPENDENCIES_FROM_SOURCE "Take SDL2, Bullet, GLM, nlohmann-json and stb from their FUSE_*_SOURCE_DIR trees" OFF)
+if(ANDROID AND NOT FUSE_DEPENDENCIES_FROM_SOURCE)
+  message(FATAL_ERROR "An Android build takes its libraries from source: -DFUSE_DEPENDENCIES_FROM_SOURCE=ON")
+elseif(NOT ANDROID)
   find_package(PkgConfig REQUIRED)
 endif()
 find_package(Threads REQUIRED)
 
-option(FUSE_DEPENDENCIES_FROM_SOURCE "Take SDL2, Bullet, GLM, nlohmann-json and stb from their FUSE_*_SOURCE_DIR trees" OFF)
 set(FUSE_SDL2_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/sources/libsdl2-2.26.5+dfsg" CACHE PATH
     "SDL2's source tree, for FUSE_DEPENDENCIES_FROM_SOURCE")
 set(FUSE_BULLET_SOURCE_DIR "${PROJECT_SOURCE_DIR}/build/sources/bullet-3.24+dfsg" CACHE PATH
