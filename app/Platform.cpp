@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
-#if !defined(__ANDROID__) && !defined(_WIN32)
+#if defined(__ANDROID__)
+#include <jni.h>
+#elif !defined(_WIN32)
 #include <pwd.h>
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/services/DataFolder.h"
@@ -22,6 +26,10 @@
 namespace {
 
 using engine::RunState;
+
+/// The window's insets in pixels (left, top, right, bottom) as Android last reported them: written on
+/// the activity's thread (GameActivity's insets listener), read on the game's.
+std::atomic<int> safeInsets[4] = {0, 0, 0, 0};
 
 constexpr int DefaultFrameRate = 60;
 /// Frames in a row that must come back early before vsync is judged not to wait.
@@ -246,5 +254,21 @@ const char* Platform::PacingName(Pacing pacing) {
 }
 
 glm::vec4 Platform::SafeArea() const {
-    return glm::vec4(0.0f);
+    if (state_->headless)
+        return glm::vec4(0.0f);
+    // Android's insets are in the window's pixels, as the drawable size is.
+    return engine::Screen::SafeAreaWithin(engine::Screen::Width(), engine::Screen::Height(), safeInsets[0],
+                                          safeInsets[1], safeInsets[2], safeInsets[3]);
 }
+
+#if defined(__ANDROID__)
+// GameActivity.nativeSetSafeInsets: the cutout's safe insets and the system bars' and gestures', each
+// side's largest, whenever the window's insets change.
+extern "C" JNIEXPORT void JNICALL Java_org_fuserunner_game_GameActivity_nativeSetSafeInsets(
+    JNIEnv*, jclass, jint left, jint top, jint right, jint bottom) {
+    safeInsets[0] = left;
+    safeInsets[1] = top;
+    safeInsets[2] = right;
+    safeInsets[3] = bottom;
+}
+#endif

@@ -54,8 +54,9 @@ public:
     double SinceFrameStart() const;
     /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
     /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
-    /// insets on the platforms this builds for (neither the desktop's drivers nor Android's), so the
-    /// whole window is safe there; --safe-insets stands in for a phone's notch.
+    /// insets, so on Android our activity reads them from the window and hands them over through JNI
+    /// (GameActivity.nativeSetSafeInsets); a desktop has none, and --safe-insets stands in for a
+    /// phone's notch there.
     glm::vec4 SafeArea() const;
     /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
     /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/RenderStats.h"
 

@@ -5,12 +5,11 @@
 #include <cctype>
 #include <stdexcept>
 
-#include <epoxy/gl.h>
-
 #include "engine/compute/ComputeShaderSource.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"

@@ -1,8 +1,8 @@
 #include "engine/render/DrawState.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/Gles.h"
 #include "engine/render/ShaderPass.h"
 #include "engine/render/ShaderProgram.h"
 

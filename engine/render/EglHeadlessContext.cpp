@@ -1,25 +1,47 @@
 // The headless back end of GraphicsContext: EGL on Mesa's surfaceless platform. EGL is included here only.
 #include "engine/render/GraphicsContext.h"
 
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 
+#include <string_view>
+
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsError.h"
 
 namespace engine {
 
 namespace {
 
+/// Whether EGL's client extensions (those that need no display) name `extension`.
+bool HasClientExtension(std::string_view extension) {
+    const char* list = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (list == nullptr)  // an EGL before 1.5 without EGL_EXT_client_extensions
+        return false;
+    const std::string_view names(list);
+    for (size_t start = 0; start < names.size();) {
+        size_t end = names.find(' ', start);
+        if (end == std::string_view::npos)
+            end = names.size();
+        if (names.substr(start, end - start) == extension)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 class EglHeadlessContext final : public GraphicsContext {
 public:
     EglHeadlessContext(int width, int height) : GraphicsContext(true) {
-        // The core eglGetPlatformDisplay aborts inside libepoxy when the driver reports EGL 1.4, so the
-        // extension's entry point is used.
-        if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base") ||
-            !epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+        // The extension's entry point rather than the core eglGetPlatformDisplay, which an EGL 1.4
+        // driver does not have.
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!HasClientExtension("EGL_EXT_platform_base") ||
+            !HasClientExtension("EGL_MESA_platform_surfaceless") || getPlatformDisplay == nullptr) {
             throw GraphicsError("EGL has no surfaceless platform (Mesa's EGL_MESA_platform_surfaceless)");
         }
-        display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display_ == EGL_NO_DISPLAY)
             throw GraphicsError("no EGL surfaceless display");
         EGLint major = 0;

@@ -1,9 +1,8 @@
 #include "engine/render/Graphics.h"
 
-#include <epoxy/gl.h>
-
 #include "engine/render/DrawState.h"
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"

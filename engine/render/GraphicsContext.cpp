@@ -1,11 +1,11 @@
 #include "engine/render/GraphicsContext.h"
 
 #include <cstring>
-
-#include <epoxy/gl.h>
+#include <string_view>
 
 #include "engine/core/Screen.h"
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
 
@@ -41,13 +41,26 @@ void GraphicsContext::Resize(int, int) {}
 void GraphicsContext::Initialise(glm::ivec2 size) {
     BecomeCurrent();
     ++contextGeneration;
-    if (epoxy_gl_version() < 31 || epoxy_is_desktop_gl()) {
+    if (EsVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION))) < 31) {
         throw GraphicsError("an OpenGL ES 3.1 context is needed; got " + Description());
     }
     // A triangle (a, b, c) faces along cross(b - a, c - a): clockwise seen from its front in our
     // left-handed frame. Set once: every pass, the shadow pass included, keeps it.
     glFrontFace(GL_CW);
     SetSize(size);
+}
+
+int GraphicsContext::EsVersion(const char* version) {
+    // "OpenGL ES 3.1 Mesa 22.3.6"; desktop GL says "4.6 (Core Profile) Mesa ...", OpenGL ES 1 says
+    // "OpenGL ES-CM 1.1".
+    constexpr std::string_view prefix = "OpenGL ES ";
+    if (version == nullptr || std::strncmp(version, prefix.data(), prefix.size()) != 0)
+        return 0;
+    const char* digits = version + prefix.size();
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!isDigit(digits[0]) || digits[1] != '.' || !isDigit(digits[2]))
+        return 0;
+    return (digits[0] - '0') * 10 + (digits[2] - '0');
 }
 
 void GraphicsContext::SetSize(glm::ivec2 size) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include <epoxy/gl.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/JsonText.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"

@@ -5,9 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include <epoxy/gl.h>
-
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -23,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DriverCall.h"
 #include "engine/render/Gizmos.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"

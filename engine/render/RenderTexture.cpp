@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsError.h"
 
 namespace engine {

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
-
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderError.h"

@@ -4,12 +4,13 @@
 #include <map>
 #include <string>
 
-#include <epoxy/gl.h>
 #include <stb_image.h>
 
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
+#include "engine/render/ImageAllocation.h"
 #include "engine/render/RenderStats.h"
 #include "engine/services/ResourceStore.h"
 
@@ -105,9 +106,16 @@ std::shared_ptr<Texture2D> Texture2D::Load(std::string_view name) {
     if (stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) != 0)
         CheckSize(name, width, height);
     stbi_set_flip_vertically_on_load(1);  // GL's rows start at the bottom
+    ImageAllocation::TakeRefusal();
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (pixels == nullptr)
+    if (pixels == nullptr) {
+        if (const size_t asked = ImageAllocation::TakeRefusal(); asked != 0) {
+            throw GraphicsError("cannot read the image '" + std::string(name) + "': the decoder asked for " +
+                                std::to_string(asked) + " bytes at once, more than an image of " +
+                                std::to_string(MaxSide) + " pixels a side needs (corrupt?)");
+        }
         throw GraphicsError("cannot read the image '" + std::string(name) + "': " + stbi_failure_reason());
+    }
     auto texture = std::make_shared<Texture2D>(
         width, height,
         std::span<const uint8_t>(pixels, static_cast<size_t>(width) * static_cast<size_t>(height) * 4));

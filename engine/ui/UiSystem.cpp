@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -15,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawState.h"
 #include "engine/render/DriverCall.h"
+#include "engine/render/Gles.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"

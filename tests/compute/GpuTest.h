@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include <epoxy/gl.h>
-
+#include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
 

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
-
 #include "engine/EngineTypes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gles.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TemporaryTexturePool.h"

@@ -2,12 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include "engine/core/Screen.h"
+#include "engine/render/Gles.h"
 
 namespace engine {
 namespace {
+
+TEST(GraphicsContext, EsVersionReadsOpenGlEsVersionStringsAndRefusesTheOthers) {
+    const struct {
+        const char* version;
+        int expected;
+    } cases[] = {
+        {"OpenGL ES 3.1 Mesa 22.3.6", 31},
+        {"OpenGL ES 3.2 V@0502.0 (GIT@5eaa426211, I07ee46fc66, 1633700387)", 32},
+        {"OpenGL ES 3.0", 30},
+        {"OpenGL ES 2.0 build 1.13", 20},
+        {"4.6 (Core Profile) Mesa 22.3.6", 0},
+        {"4.6 (Compatibility Profile) Mesa 22.3.6", 0},
+        {"OpenGL ES-CM 1.1 Mesa 22.3.6", 0},
+        {"OpenGL ES ", 0},
+        {"OpenGL ES 3", 0},
+        {"", 0},
+        {nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GraphicsContext::EsVersion(c.version), c.expected) << (c.version ? c.version : "null");
+    }
+}
 
 TEST(GraphicsContext, HeadlessContextClearsItsFramebufferAndReadsItBackTopRowFirst) {
     auto context = GraphicsContext::CreateHeadless(32, 16);
@@ -15,7 +36,7 @@ TEST(GraphicsContext, HeadlessContextClearsItsFramebufferAndReadsItBackTopRowFir
     EXPECT_EQ(context->DrawableSize(), glm::ivec2(32, 16));
     EXPECT_EQ(Screen::Width(), 32);
     EXPECT_EQ(Screen::Height(), 16);
-    EXPECT_GE(epoxy_gl_version(), 31);
+    EXPECT_GE(GraphicsContext::EsVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION))), 31);
 
     glBindFramebuffer(GL_FRAMEBUFFER, context->Framebuffer());
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);

@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <epoxy/gl.h>
-
 #include "RenderFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gles.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"

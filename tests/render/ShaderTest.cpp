@@ -13,6 +13,7 @@
 #include "RenderFixture.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsError.h"
+#include "engine/render/ImageAllocation.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture2D.h"
@@ -210,6 +211,60 @@ TEST(TextureFiles, AnImageLargerThanATextureMayBeIsRefusedBeforeItIsDecoded) {
                 << error.what();
         }
     }
+}
+
+TEST(TextureFiles, TheDecoderMayAllocateWhatTheLargestImageNeedsAndNoMore) {
+    // The largest image we take must still decode: its RGBA pixels fit, and so do its inflated rows.
+    static_assert(ImageAllocation::Bound >= static_cast<size_t>(Texture2D::MaxSide) * Texture2D::MaxSide * 4);
+    ImageAllocation::TakeRefusal();
+    void* largest = ImageAllocation::Allocate(ImageAllocation::Bound);
+    EXPECT_NE(largest, nullptr);
+    ImageAllocation::Free(largest);
+    EXPECT_EQ(ImageAllocation::TakeRefusal(), 0u);
+
+    EXPECT_EQ(ImageAllocation::Allocate(ImageAllocation::Bound + 1), nullptr);
+    auto* block = static_cast<unsigned char*>(ImageAllocation::Allocate(16));
+    ASSERT_NE(block, nullptr);
+    block[15] = 0x5a;
+    // A refused growth leaves the block as it was, for the decoder to free.
+    EXPECT_EQ(ImageAllocation::Reallocate(block, size_t{1} << 31), nullptr);
+    EXPECT_EQ(block[15], 0x5a);
+    block = static_cast<unsigned char*>(ImageAllocation::Reallocate(block, 4096));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[15], 0x5a);
+    ImageAllocation::Free(block);
+    EXPECT_EQ(ImageAllocation::TakeRefusal(), size_t{1} << 31);  // the largest refusal
+    EXPECT_EQ(ImageAllocation::TakeRefusal(), 0u);
+}
+
+// A PNG of one pixel whose data chunk claims almost 2 GiB that the file does not hold: the decoder sizes
+// its buffer from the claim before it reads the data.
+TEST(TextureFiles, AChunkThatClaimsGigabytesIsACleanErrorNamingTheFile) {
+    const fs::path root = fs::path(::testing::TempDir()) / ("textures-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "textures");
+    const unsigned char png[] = {
+        0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n',  // signature
+        0,    0,    0,    13,   'I',  'H',  'D',  'R',  0,    0,    0,
+        1,    0,    0,    0,    1,    8,    6,    0,    0,    0,     // 1x1 RGBA
+        0x1f, 0x15, 0xc4, 0x89,                                      // its CRC
+        0x7f, 0xff, 0xff, 0xf0, 'I',  'D',  'A',  'T',  0x78, 0x9c,  // 2 GiB claimed
+    };
+    std::ofstream(root / "textures" / "Claims.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof png);
+    const fs::path before = ResourceStore::Root();
+    ResourceStore::SetRoot(root);
+    try {
+        Texture2D::Load("textures/Claims.png");
+        ADD_FAILURE() << "the malformed image was taken";
+    } catch (const GraphicsError& error) {
+        EXPECT_NE(
+            std::string(error.what()).find("'textures/Claims.png': the decoder asked for 2147483632 bytes"),
+            std::string::npos)
+            << error.what();
+    }
+    ResourceStore::SetRoot(before);
+    fs::remove_all(root);
 }
 
 TEST(MaterialCopy, ACopyKeepsItsOwnPropertiesAndKeywords) {

@@ -85,6 +85,25 @@ TEST_F(UiTest, CanvasScalesTheReferenceResolutionToTheScreen) {
     Screen::SetSize(Size, Size);
 }
 
+TEST(ScreenSafeArea, InsetsLeaveTheRestOfTheImageFromTheBottomLeft) {
+    const struct {
+        int left, top, right, bottom;
+        glm::vec4 expected;
+    } cases[] = {
+        {0, 0, 0, 0, glm::vec4(0.0f)},                    // nothing covered: the whole image
+        {0, 96, 0, 48, {0.0f, 48.0f, 1080.0f, 2256.0f}},  // a notch and a gesture bar
+        {30, 0, 10, 0, {30.0f, 0.0f, 1040.0f, 2400.0f}},  // a cutout on each long side
+        {-5, 96, 0, 0, {0.0f, 0.0f, 1080.0f, 2304.0f}},   // a negative inset is none
+        {0, 1200, 0, 1200, glm::vec4(0.0f)},              // nothing left: the whole image
+        {0, 2147483647, 0, 2147483647, glm::vec4(0.0f)},  // no overflow into a height
+        {540, 0, 539, 0, {540.0f, 0.0f, 1.0f, 2400.0f}},  // one column left
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Screen::SafeAreaWithin(1080, 2400, c.left, c.top, c.right, c.bottom), c.expected)
+            << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+    }
+}
+
 TEST_F(UiTest, ShorterSideScalingAndTheSafeAreaKeepCornerElementsOnScreen) {
     Canvas& scaler = *canvas->GetComponent<Canvas>();
     scaler.scaleMode = Canvas::ScaleMode::ShorterSide;

@@ -60,10 +60,14 @@ public:
     /// "OpenGL ES 3.2 Mesa 22.3.6" and the renderer's name, for logs.
     std::string Description() const;
 
+    /// The OpenGL ES version that a GL_VERSION string names, as major * 10 + minor (31 for "OpenGL ES
+    /// 3.1 Mesa 22.3.6"); 0 for desktop OpenGL, OpenGL ES 1 or null.
+    static int EsVersion(const char* version);
+
 protected:
     explicit GraphicsContext(bool headless);
-    /// Called by a back end once its context is current: loads nothing (libepoxy resolves lazily) but
-    /// checks the version and sets the common GL state.
+    /// Called by a back end once its context is current: loads nothing (the GL entry points are the
+    /// driver library's exports) but checks the version and sets the common GL state.
     void Initialise(glm::ivec2 size);
     void SetSize(glm::ivec2 size);
     /// Headless back ends draw into an offscreen framebuffer of the current size.
