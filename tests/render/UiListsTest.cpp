@@ -92,7 +92,8 @@ TEST_P(UiChanges, AreDrawnAndHitTestedExactlyWhenTheyShouldBe) {
     fill.sizeDelta = {0, 0};
     fill.SetAnchoredPosition({0, 0});
     SceneObject& red = AddSquare("Red", group, {120, 128}, 100, Red);
-    Clicks& redClicks = AddButton(red);
+    // Taken while the button lives: a change below may destroy it, and then only the reference is safe.
+    const Ref<Clicks> redRef(AddButton(red));
     Clicks& blueClicks = AddButton(AddSquare("Blue", high, {200, 128}, 100, Blue));
     SetElementEnabled(red, c.startsEnabled);
     Frames(1);
@@ -113,7 +114,6 @@ TEST_P(UiChanges, AreDrawnAndHitTestedExactlyWhenTheyShouldBe) {
     EXPECT_EQ(after.onTop, c.after.onTop) << "the frame after";
 
     // The red button's clicks stay readable after it is destroyed: a destroyed one has none.
-    const Ref<Clicks> redRef(redClicks);
     auto redCount = [&] { return redRef.Get() != nullptr ? redRef.Get()->count : 0; };
     Tap(Alone);
     EXPECT_EQ(redCount(), c.tappedAlone ? 1 : 0) << "a tap where only the red square is";
