@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/services/DataFolder.h"
@@ -70,6 +71,8 @@ struct Platform::State {
     Pacing pacing = Pacing::Unpaced;
     double refreshSeconds = 1.0 / DefaultFrameRate;
     int earlyFrames = 0;
+    int safeTop = 0;
+    int safeBottom = 0;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point frameStart = last;
 
@@ -245,6 +248,24 @@ const char* Platform::PacingName(Pacing pacing) {
     return "unpaced";
 }
 
+void Platform::SetSafeInsets(int top, int bottom) {
+    state_->safeTop = top;
+    state_->safeBottom = bottom;
+}
+
 glm::vec4 Platform::SafeArea() const {
-    return glm::vec4(0.0f);
+    const int covered = state_->safeTop + state_->safeBottom;
+    if (covered <= 0)
+        return glm::vec4(0.0f);
+    return {0.0f, static_cast<float>(state_->safeBottom), static_cast<float>(engine::Screen::Width()),
+            static_cast<float>(engine::Screen::Height() - covered)};
+}
+
+void Platform::AwaitNextFrame(int targetFrameRate) {
+    if (RunState::Paused() || RunState::Still())
+        SleepUntilEvent();
+    else if (RunState::Waiting())
+        WaitForEvents(1.0 / WaitingFrameRate - SinceFrameStart());
+    else
+        PaceFrame(targetFrameRate);
 }
