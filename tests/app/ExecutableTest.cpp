@@ -157,8 +157,8 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
 }
 
 // A shader that does not compile is bad data like a scene fault: exit 3, naming the shader's file and
-// carrying the compiler's log, not an abort from a destructor.
-TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
+// carrying the compiler's log, not an abort from a destructor; in edit mode it is shown, not fatal.
+TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShaderOrShowsItInTheEditor) {
     std::filesystem::path assets = Scratch("bad-shader") / "assets";
     std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
@@ -171,11 +171,27 @@ TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
     source.replace(main, 11, "void main(");
     std::ofstream(shader, std::ios::trunc) << source;
 
-    Result result = RunGame(Headless + "--scene sample --assets " + assets.string() + " --save-dir " +
-                            (assets / "save").string());
-    EXPECT_EQ(result.status, 3) << result.output;
-    EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+    // In edit mode the run goes on to its last frame, with the compiler's log in the error box.
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "--edit" : "played");
+        const std::filesystem::path dump = assets / "dump.json";
+        std::filesystem::remove(dump);
+        Result result =
+            RunGame(Headless + "--scene sample --assets " + assets.string() + " --save-dir " +
+                    (assets / "save").string() + " --dump " + dump.string() + (edit ? " --edit" : ""));
+        EXPECT_EQ(result.status, edit ? 0 : 3) << result.output;
+        EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+        EXPECT_EQ(std::filesystem::exists(dump), edit);
+        if (!edit)
+            continue;
+        std::stringstream written;
+        written << std::ifstream(dump).rdbuf();
+        const std::string state = written.str();
+        // The box's text, as the dump holds it (lines broken to fit the box).
+        EXPECT_NE(state.find("\"Shader error: shaders/Diffuse.shader pass Forward\\n(vertex) does not"),
+                  std::string::npos);
+    }
 }
 
 // docs/components.md is the registry's own description: a field added, renamed or given another
