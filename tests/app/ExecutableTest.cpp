@@ -288,6 +288,37 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     EXPECT_EQ(stats["liveGlObjectsAtWarmUp"], stats["liveGlObjects"]);
 }
 
+// --safe-insets keeps the interface out of a notch and a gesture bar: the title's canvas fills the
+// rest of the screen, and the sound button keeps its margin under the top inset.
+TEST(Executable, SafeInsetsPlaceTheInterfaceInTheRestOfTheScreen) {
+    struct Case {
+        const char* insets;
+        float canvasCentre;    // y of the canvas's centre, from the bottom
+        float soundButtonTop;  // y of the sound button's pivot, its top right corner
+    };
+    const Case cases[] = {
+        {"", 640, 1264}, {"--safe-insets 100,40", 610, 1164}, {"--safe-insets 0,200", 740, 1264}};
+    std::filesystem::path folder = Scratch("safe-insets");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insets);
+        Result result =
+            RunGame("--headless --frames 3 --seed 1 --scene title --size 720x1280 --save-dir " +
+                    folder.string() + " --dump " + (folder / "dump.json").string() + " " + c.insets);
+        ASSERT_EQ(result.status, 0) << result.output;
+        nlohmann::json dump = nlohmann::json::parse(std::ifstream(folder / "dump.json"));
+        auto y = [&](const std::string& name) {
+            for (const nlohmann::json& object : dump["objects"]) {
+                if (object["name"] == name)
+                    return object["position"][1].get<float>();
+            }
+            ADD_FAILURE() << "no object " << name;
+            return 0.0f;
+        };
+        EXPECT_FLOAT_EQ(y("Canvas"), c.canvasCentre);
+        EXPECT_FLOAT_EQ(y("Sound Button"), c.soundButtonTop);
+    }
+}
+
 TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {
     std::filesystem::path folder = Scratch("autoplay");
     std::string dumpFile = (folder / "state.json").string();
