@@ -308,8 +308,7 @@ std::vector<std::string> compileErrors;
 // Draws nothing: every vertex lands on the same point with w 0, which clipping discards.
 constexpr const char* StandInVertex = "#version 310 es\nvoid main() { gl_Position = vec4(0.0); }\n";
 constexpr const char* StandInFragment =
-    "#version 310 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(1.0, 0.0, "
-    "1.0, 1.0); }\n";
+    "#version 310 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(0.0); }\n";
 
 }  // namespace
 
