@@ -156,6 +156,10 @@ void Application::StartPlatform() {
 
 void Application::LoadFirstScene() {
     engine::SceneManager& scenes = *context_->Scenes();
+    // Edit mode reloads the scene when its files are saved; the watch runs on wall-clock time. It is
+    // there before the load, so that a shader that does not compile while the scene loads is shown too.
+    if (options_.edit)
+        hotReload_ = std::make_unique<engine::SceneHotReload>(scenes);
     try {
         // A player in a window starts at the title; a headless run (CI, screenshots) and the bot
         // start in the runner level, which is what they are there to look at.
@@ -214,7 +218,4 @@ void Application::PlanFrames() {
                                    : -1;
     fixed_ = headless_ || options_.dt.has_value();
     statistics_ = std::make_unique<FrameStatistics>(frames_);
-    // Edit mode reloads the scene when its files are saved; the watch runs on wall-clock time.
-    if (options_.edit)
-        hotReload_ = std::make_unique<engine::SceneHotReload>(*context_->Scenes());
 }
