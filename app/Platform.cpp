@@ -78,6 +78,8 @@ struct Platform::State {
     Pacing pacing = Pacing::Unpaced;
     double refreshSeconds = 1.0 / DefaultFrameRate;
     int earlyFrames = 0;
+    int safeTop = 0;
+    int safeBottom = 0;
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point frameStart = last;
 
@@ -253,12 +255,31 @@ const char* Platform::PacingName(Pacing pacing) {
     return "unpaced";
 }
 
+void Platform::SetSafeInsets(int top, int bottom) {
+    state_->safeTop = top;
+    state_->safeBottom = bottom;
+}
+
 glm::vec4 Platform::SafeArea() const {
+    const int width = engine::Screen::Width();
+    const int height = engine::Screen::Height();
+    // --safe-insets stands in for a phone's notch and gesture bar; else the platform's own insets
+    // (Android's are in the window's pixels, as the drawable size is).
+    if (state_->safeTop > 0 || state_->safeBottom > 0)
+        return engine::Screen::SafeAreaWithin(width, height, 0, state_->safeTop, 0, state_->safeBottom);
     if (state_->headless)
         return glm::vec4(0.0f);
-    // Android's insets are in the window's pixels, as the drawable size is.
-    return engine::Screen::SafeAreaWithin(engine::Screen::Width(), engine::Screen::Height(), safeInsets[0],
-                                          safeInsets[1], safeInsets[2], safeInsets[3]);
+    return engine::Screen::SafeAreaWithin(width, height, safeInsets[0], safeInsets[1], safeInsets[2],
+                                          safeInsets[3]);
+}
+
+void Platform::AwaitNextFrame(int targetFrameRate) {
+    if (RunState::Paused() || RunState::Still())
+        SleepUntilEvent();
+    else if (RunState::Waiting())
+        WaitForEvents(1.0 / WaitingFrameRate - SinceFrameStart());
+    else
+        PaceFrame(targetFrameRate);
 }
 
 #if defined(__ANDROID__)

@@ -42,30 +42,42 @@ public:
     void StartEvents();
     /// Hands the events since the last call to input and RunState; false once the window was closed.
     bool PumpEvents();
-    /// The pause: sleeps until an event arrives. The time slept does not count into the next frame
-    /// time. Returns at once headless.
-    void SleepUntilEvent();
-    /// Sleeps until an event arrives or `seconds` have passed (none when not positive); the frame
-    /// time goes on counting. Returns at once headless.
-    void WaitForEvents(double seconds);
     /// Seconds of wall-clock time since the previous call: the frame time of a windowed run.
     float MeasureFrameTime();
-    /// Seconds since the last MeasureFrameTime.
-    double SinceFrameStart() const;
+    /// --safe-insets: pixels at the top and the bottom that stand in for a phone's notch and gesture
+    /// bar (none: the platform's own).
+    void SetSafeInsets(int top, int bottom);
     /// The part of the window that no notch, rounded corner or system bar covers, (x, y, width,
     /// height) in drawable pixels from the bottom-left; empty for the whole window. SDL 2.26 reports no
     /// insets, so on Android our activity reads them from the window and hands them over through JNI
     /// (GameActivity.nativeSetSafeInsets); a desktop has none, and --safe-insets stands in for a
     /// phone's notch there.
     glm::vec4 SafeArea() const;
-    /// Sleeps out the rest of the frame when the pacing is Sleep, to `targetFrameRate` (60 when it
-    /// is 0). With vsync the swap has waited already. Under vsync, frames that keep coming back in
-    /// under half a display refresh show that the swap does not wait: the pacing turns to Sleep.
-    void PaceFrame(int targetFrameRate);
+    /// Between two frames: waits as the run's state asks (engine::RunState). A paused (asleep) game or
+    /// a still screen sleeps until an event arrives, and the time slept does not count into the next
+    /// frame time; a screen that waits for the player (the runner before its first press) runs at
+    /// WaitingFrameRate, and at once on input; play is paced to `targetFrameRate` (60 when it is 0):
+    /// by the swap under vsync, else by sleeping out the rest of the frame. Under vsync, frames that
+    /// keep coming back in under half a display refresh show that the swap does not wait: the pacing
+    /// turns to Sleep. Returns at once headless.
+    void AwaitNextFrame(int targetFrameRate);
+    /// A screen that waits for the player runs at this rate in a window: what little moves on it
+    /// (spinning pickups) steps visibly, but nobody is playing yet.
+    static constexpr int WaitingFrameRate = 15;
     Pacing CurrentPacing() const;
     static const char* PacingName(Pacing pacing);
 
 private:
+    /// Sleeps until an event arrives; the time slept does not count into the next frame time.
+    void SleepUntilEvent();
+    /// Sleeps until an event arrives or `seconds` have passed (none when not positive); the frame
+    /// time goes on counting.
+    void WaitForEvents(double seconds);
+    /// Seconds since the last MeasureFrameTime.
+    double SinceFrameStart() const;
+    /// Sleeps out the rest of the frame when the pacing is Sleep; with vsync the swap has waited.
+    void PaceFrame(int targetFrameRate);
+
     struct State;
     std::unique_ptr<State> state_;
 };

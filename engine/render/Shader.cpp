@@ -1,11 +1,13 @@
 #include "engine/render/Shader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "engine/render/ShaderError.h"
 #include "engine/render/ShaderProgram.h"
@@ -298,21 +300,64 @@ std::string Shader::StageSource(int pass, uint32_t keywordMask, bool fragment) c
     return source;
 }
 
+namespace {
+
+bool standIns = false;
+std::vector<std::string> compileErrors;
+
+// Draws nothing: every vertex lands on the same point with w 0, which clipping discards.
+constexpr const char* StandInVertex = "#version 310 es\nvoid main() { gl_Position = vec4(0.0); }\n";
+constexpr const char* StandInFragment =
+    "#version 310 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(0.0); }\n";
+
+}  // namespace
+
+void Shader::SetStandIns(bool on) {
+    standIns = on;
+}
+
+bool Shader::StandIns() {
+    return standIns;
+}
+
+std::vector<std::string> Shader::TakeCompileErrors() {
+    return std::exchange(compileErrors, {});
+}
+
+std::unique_ptr<ShaderProgram> Shader::Compiled(int pass, uint32_t keywordMask) const {
+    try {
+        return std::make_unique<ShaderProgram>(StageSource(pass, keywordMask, false),
+                                               StageSource(pass, keywordMask, true),
+                                               fileName_ + " pass " + Pass(pass).name);
+    } catch (const ShaderError& error) {
+        if (!standIns)
+            throw;
+        // Every variant of a failing stage fails alike (its line numbers shifted by the variant's
+        // lines): one error is kept for each first line, which names the shader, pass and stage.
+        std::string text = error.what();
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0)
+            text.pop_back();
+        const std::string_view heading = std::string_view(text).substr(0, text.find('\n'));
+        const bool known =
+            std::any_of(compileErrors.begin(), compileErrors.end(), [&](const std::string& kept) {
+                return std::string_view(kept).substr(0, kept.find('\n')) == heading;
+            });
+        if (!known)
+            compileErrors.push_back(std::move(text));
+        return std::make_unique<ShaderProgram>(StandInVertex, StandInFragment, fileName_ + " stand-in");
+    }
+}
+
 ShaderProgram& Shader::Program(int pass, uint32_t keywordMask) {
     for (Variant& variant : variants_) {
         if (variant.pass == pass && variant.mask == keywordMask) {
             if (variant.program->IsLive())
                 return *variant.program;
-            variant.program = std::make_unique<ShaderProgram>(StageSource(pass, keywordMask, false),
-                                                              StageSource(pass, keywordMask, true),
-                                                              fileName_ + " pass " + Pass(pass).name);
+            variant.program = Compiled(pass, keywordMask);
             return *variant.program;
         }
     }
-    auto program = std::make_unique<ShaderProgram>(StageSource(pass, keywordMask, false),
-                                                   StageSource(pass, keywordMask, true),
-                                                   fileName_ + " pass " + Pass(pass).name);
-    variants_.push_back({pass, keywordMask, std::move(program)});
+    variants_.push_back({pass, keywordMask, Compiled(pass, keywordMask)});
     return *variants_.back().program;
 }
 

@@ -22,8 +22,11 @@ SceneFileWatcher::Stamps SceneFileWatcher::Scan() const {
     Stamps stamps;
     // A file that vanishes between listing and reading (an editor's save by rename) is left out of
     // this scan; the next one sees it back. Subfolders hold the parts scenes include (the levels).
-    const std::pair<const char*, const char*> watched[] = {
-        {"scenes", ".json"}, {"templates", ".json"}, {"materials", ".json"}, {"shaders", ".shader"}};
+    const std::pair<const char*, const char*> watched[] = {{"scenes", ".json"},
+                                                           {"templates", ".json"},
+                                                           {"materials", ".json"},
+                                                           {"shaders", ".shader"},
+                                                           {"compute", ".comp"}};
     for (const auto& [folder, extension] : watched) {
         std::error_code error;
         std::filesystem::recursive_directory_iterator it(assets_ / folder, error);

@@ -1,5 +1,8 @@
 #include "engine/scene/SceneHotReload.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -58,9 +61,17 @@ std::string Wrapped(const std::string& text) {
 }  // namespace
 
 SceneHotReload::SceneHotReload(SceneManager& scenes, double interval)
-    : scenes_(scenes), watcher_(scenes.Assets(), interval) {}
+    : scenes_(scenes), watcher_(scenes.Assets(), interval), standInsBefore_(Shader::StandIns()) {
+    Shader::SetStandIns(true);
+}
+
+SceneHotReload::~SceneHotReload() {
+    Shader::SetStandIns(standInsBefore_);
+}
 
 bool SceneHotReload::Update(double now) {
+    // First: they come from the frames of the scene that runs now, which a reload below replaces.
+    ShowCompileErrors();
     if (!watcher_.Poll(now))
         return false;
     // Materials and shaders are read again too: the rebuilt scene takes what their files say now.
@@ -71,7 +82,7 @@ bool SceneHotReload::Update(double now) {
     } catch (const SceneError& error) {
         error_ = error.what();
         Log::Error(std::string("the scene could not be reloaded, the last good one stays: ") + error_);
-        ShowError();
+        ShowError("Scene error: ");
         return false;
     }
     error_.clear();
@@ -80,8 +91,20 @@ bool SceneHotReload::Update(double now) {
     return true;
 }
 
-void SceneHotReload::ShowError() {
-    const std::string message = Wrapped("Scene error: " + error_);
+void SceneHotReload::ShowCompileErrors() {
+    const std::vector<std::string> errors = Shader::TakeCompileErrors();
+    if (errors.empty())
+        return;
+    for (const std::string& error : errors)
+        Log::Error("a shader does not compile; what it draws is left out until it is saved again: " + error);
+    error_ = errors.front();
+    if (errors.size() > 1)
+        error_ += "\n(" + std::to_string(errors.size() - 1) + " more in the log)";
+    ShowError("Shader error: ");
+}
+
+void SceneHotReload::ShowError(std::string_view heading) {
+    const std::string message = Wrapped(std::string(heading) + error_);
     size_t lines = 1;
     for (char c : message)
         lines += c == '\n' ? 1 : 0;

@@ -157,8 +157,8 @@ TEST(Executable, BadNumbersAndNamesInDataFilesExitWithStatus3NamingTheFile) {
 }
 
 // A shader that does not compile is bad data like a scene fault: exit 3, naming the shader's file and
-// carrying the compiler's log, not an abort from a destructor.
-TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
+// carrying the compiler's log, not an abort from a destructor; in edit mode it is shown, not fatal.
+TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShaderOrShowsItInTheEditor) {
     std::filesystem::path assets = Scratch("bad-shader") / "assets";
     std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets", assets,
                           std::filesystem::copy_options::recursive);
@@ -171,11 +171,27 @@ TEST(Executable, AShaderThatDoesNotCompileExitsWithStatus3NamingTheShader) {
     source.replace(main, 11, "void main(");
     std::ofstream(shader, std::ios::trunc) << source;
 
-    Result result = RunGame(Headless + "--scene sample --assets " + assets.string() + " --save-dir " +
-                            (assets / "save").string());
-    EXPECT_EQ(result.status, 3) << result.output;
-    EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+    // In edit mode the run goes on to its last frame, with the compiler's log in the error box.
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "--edit" : "played");
+        const std::filesystem::path dump = assets / "dump.json";
+        std::filesystem::remove(dump);
+        Result result =
+            RunGame(Headless + "--scene sample --assets " + assets.string() + " --save-dir " +
+                    (assets / "save").string() + " --dump " + dump.string() + (edit ? " --edit" : ""));
+        EXPECT_EQ(result.status, edit ? 0 : 3) << result.output;
+        EXPECT_NE(result.output.find("shaders/Diffuse.shader"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("error"), std::string::npos) << result.output;
+        EXPECT_EQ(std::filesystem::exists(dump), edit);
+        if (!edit)
+            continue;
+        std::stringstream written;
+        written << std::ifstream(dump).rdbuf();
+        const std::string state = written.str();
+        // The box's text, as the dump holds it (lines broken to fit the box).
+        EXPECT_NE(state.find("\"Shader error: shaders/Diffuse.shader pass Forward\\n(vertex) does not"),
+                  std::string::npos);
+    }
 }
 
 // docs/components.md is the registry's own description: a field added, renamed or given another
@@ -270,6 +286,37 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     EXPECT_EQ(stats["residentMb"]["atEnd"], stats["residentMb"]["atWarmUp"]);
     EXPECT_GE(stats["residentMb"]["max"].get<double>(), stats["residentMb"]["atEnd"].get<double>());
     EXPECT_EQ(stats["liveGlObjectsAtWarmUp"], stats["liveGlObjects"]);
+}
+
+// --safe-insets keeps the interface out of a notch and a gesture bar: the title's canvas fills the
+// rest of the screen, and the sound button keeps its margin under the top inset.
+TEST(Executable, SafeInsetsPlaceTheInterfaceInTheRestOfTheScreen) {
+    struct Case {
+        const char* insets;
+        float canvasCentre;    // y of the canvas's centre, from the bottom
+        float soundButtonTop;  // y of the sound button's pivot, its top right corner
+    };
+    const Case cases[] = {
+        {"", 640, 1264}, {"--safe-insets 100,40", 610, 1164}, {"--safe-insets 0,200", 740, 1264}};
+    std::filesystem::path folder = Scratch("safe-insets");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insets);
+        Result result =
+            RunGame("--headless --frames 3 --seed 1 --scene title --size 720x1280 --save-dir " +
+                    folder.string() + " --dump " + (folder / "dump.json").string() + " " + c.insets);
+        ASSERT_EQ(result.status, 0) << result.output;
+        nlohmann::json dump = nlohmann::json::parse(std::ifstream(folder / "dump.json"));
+        auto y = [&](const std::string& name) {
+            for (const nlohmann::json& object : dump["objects"]) {
+                if (object["name"] == name)
+                    return object["position"][1].get<float>();
+            }
+            ADD_FAILURE() << "no object " << name;
+            return 0.0f;
+        };
+        EXPECT_FLOAT_EQ(y("Canvas"), c.canvasCentre);
+        EXPECT_FLOAT_EQ(y("Sound Button"), c.soundButtonTop);
+    }
 }
 
 TEST(Executable, AutoplayPlaysTheLevelToItsPanelPressesNextAndShowsTheRunOnOneSheet) {

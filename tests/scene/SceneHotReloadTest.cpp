@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,8 +20,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/ui/Text.h"
@@ -146,6 +151,23 @@ TEST_F(SceneHotReloadTest, SavingAFileTheSceneIncludesReplacesTheRunningScene) {
     EXPECT_TRUE(reload.Error().empty());
 }
 
+// The files a scene is built from are watched wherever they lie; other files are not.
+TEST_F(SceneHotReloadTest, SavingAnyFileTheSceneIsBuiltFromReloadsAndOtherFilesDoNot) {
+    const std::pair<const char*, bool> cases[] = {
+        {"materials/Paint.json", true}, {"shaders/Paint.shader", true}, {"compute/Dust.comp", true},
+        {"compute/notes.txt", false},   {"textures/Dust.json", false},
+    };
+    for (const char* folder : {"materials", "shaders", "compute", "textures"})
+        std::filesystem::create_directories(assets / folder);
+    SceneHotReload reload(*scenes);
+    reload.Update(now);
+    for (const auto& [file, reloads] : cases) {
+        SCOPED_TRACE(file);
+        Write(file, "saved");
+        EXPECT_EQ(Later(reload), reloads);
+    }
+}
+
 TEST_F(SceneHotReloadTest, BadDataKeepsTheLastGoodSceneAndShowsItsErrorUntilAGoodSave) {
     struct Case {
         const char* file;
@@ -223,6 +245,134 @@ TEST_F(SceneHotReloadTest, SavingAMaterialOrAShaderIsReadAgainByTheReload) {
     ResourceStore::SetRoot(before);
     Material::ForgetLoaded();
     Shader::ForgetFound();
+}
+
+}  // namespace
+
+namespace {
+
+// A shader that does not compile, in edit mode: the scene goes on running without what it draws,
+// with the compiler's log in the error box, and a fixed save draws it again. Drawn headless.
+class ShaderHotReloadTest : public ::testing::Test {
+protected:
+    static constexpr int Size = 64;
+    std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / "hot-reload-shader";
+    std::filesystem::path rootBefore = ResourceStore::Root();
+    bool prepared = Prepare();
+    std::unique_ptr<EngineContext> context;
+    double now = 0.0;
+
+    /// The game's shaders and fonts (the error box is drawn with them), and a scene of one cube drawn
+    /// in green by the shader "Flat", in front of a black background; the shader starts broken.
+    bool Prepare() {
+        RegisterEngineTypes();
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets);
+        for (const char* folder : {"shaders", "fonts"}) {
+            std::filesystem::copy(std::filesystem::path(FUSE_SOURCE_DIR) / "assets" / folder, assets / folder,
+                                  std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::create_directories(assets / "scenes");
+        std::filesystem::create_directories(assets / "materials");
+        Write("project.json", R"({"scenes": ["level"], "tags": ["MainCamera"]})");
+        Write("scenes/level.json", R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -4], "components": [
+                {"type": "Camera", "backgroundColor": "#000000"}]},
+            {"name": "Cube", "components": [
+                {"type": "MeshFilter", "mesh": "primitive:cube"},
+                {"type": "MeshRenderer", "material": "materials/Flat"}]}
+        ]})");
+        Write("materials/Flat.json", R"({"shader": "Flat"})");
+        Write("shaders/Flat.shader", FlatShader(false));
+        ResourceStore::SetRoot(assets);
+        Material::ForgetLoaded();
+        Shader::ForgetFound();
+        return true;
+    }
+    void SetUp() override {
+        EngineContext::Options options;
+        options.width = Size;
+        options.height = Size;
+        options.physics = false;
+        options.animations = false;
+        options.assets = assets;
+        context = std::make_unique<EngineContext>(options);
+        context->Scenes()->LoadNow(0);
+    }
+    void TearDown() override {
+        context.reset();
+        ResourceStore::SetRoot(rootBefore);
+        Material::ForgetLoaded();
+        Shader::ForgetFound();
+        std::filesystem::remove_all(assets);
+    }
+
+    static std::string FlatShader(bool compiles) {
+        return std::string(
+                   "@shader Flat\n@pass Forward\n@vertex\nlayout(location = 0) in vec3 a_Position;\n") +
+               "void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(a_Position, 1.0)); }\n" +
+               "@fragment\nout vec4 fragColor;\nvoid main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0)" +
+               (compiles ? ";" : "") + " }\n";
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(assets / name) << text;
+        static auto stamp = std::filesystem::file_time_type::clock::now();
+        stamp += std::chrono::seconds(1);
+        std::filesystem::last_write_time(assets / name, stamp);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            context->Frame(1.0f / 60.0f);
+    }
+    /// The green of the middle of the screen, where the cube is.
+    int MiddleGreen() const {
+        std::vector<uint8_t> pixels;
+        context->Gpu()->ReadPixels(pixels);
+        return pixels[(static_cast<size_t>(Size / 2) * Size + Size / 2) * 4 + 1];
+    }
+    std::string Shown() {
+        SceneObject* shown = context->GetEngine().ActiveScene().FindPath("Scene error/Box/Message");
+        return shown != nullptr ? Squashed(shown->GetComponent<Text>()->text) : std::string();
+    }
+};
+
+TEST_F(ShaderHotReloadTest, ABrokenShaderIsShownInTheBoxWhileTheSceneRunsAndAFixedSaveDrawsAgain) {
+    // Without the editor a shader that does not compile ends the frame, naming its file.
+    try {
+        Frames(1);
+        ADD_FAILURE() << "the frame did not throw";
+    } catch (const ShaderError& error) {
+        EXPECT_NE(std::string(error.what()).find("shaders/Flat.shader"), std::string::npos) << error.what();
+    }
+
+    {
+        SceneHotReload reload(*context->Scenes());
+        EXPECT_TRUE(Shader::StandIns());
+        LogCapture log;
+        context->Scenes()->LoadNow(0);  // a scene that starts with the shader broken, as at load
+        EXPECT_FALSE(reload.Update(now));
+        EXPECT_NO_THROW(Frames(1));
+        EXPECT_FALSE(reload.Update(now));
+        Frames(1);
+        EXPECT_NE(reload.Error().find("shaders/Flat.shader pass Forward (fragment) does not compile"),
+                  std::string::npos)
+            << reload.Error();
+        EXPECT_NE(reload.Error().find("error"), std::string::npos) << reload.Error();
+        EXPECT_TRUE(Shown().starts_with("Shadererror:")) << Shown();
+        EXPECT_NE(Shown().find(Squashed(reload.Error())), std::string::npos) << Shown();
+        EXPECT_TRUE(log.Contains("Error: a shader does not compile")) << log.Lines().size();
+        EXPECT_EQ(MiddleGreen(), 0);  // the cube is not drawn
+
+        Write("shaders/Flat.shader", FlatShader(true));
+        now += 0.34;
+        EXPECT_TRUE(reload.Update(now));
+        Frames(2);
+        EXPECT_FALSE(reload.Update(now));
+        EXPECT_TRUE(reload.Error().empty()) << reload.Error();
+        EXPECT_EQ(Shown(), "");
+        EXPECT_EQ(MiddleGreen(), 255);
+    }
+    EXPECT_FALSE(Shader::StandIns());  // the editor gone, a broken shader throws again
 }
 
 }  // namespace

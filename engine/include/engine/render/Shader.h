@@ -84,8 +84,16 @@ public:
     /// The full GLSL of one stage of one variant, as compiled.
     std::string StageSource(int pass, uint32_t keywordMask, bool fragment) const;
     /// The compiled program of a pass and keyword variant, compiled on first use in the current
-    /// context. Throws ShaderError with the compiler's log.
+    /// context. Throws ShaderError with the compiler's log, unless stand-ins are on.
     ShaderProgram& Program(int pass, uint32_t keywordMask);
+    /// Edit mode: a variant that does not compile or link gets a stand-in program that draws nothing,
+    /// and its error is kept for TakeCompileErrors instead of thrown, so that the editor shows it over
+    /// a scene that goes on running. The variant is not compiled again by this shader: a fixed file
+    /// is read into a new one (ForgetFound, then Find). Off (the default), Program throws.
+    static void SetStandIns(bool on);
+    static bool StandIns();
+    /// The errors of variants given a stand-in since the last call, oldest first, each text once.
+    static std::vector<std::string> TakeCompileErrors();
     /// Compiles every pass of a keyword variant now, and its instancing variant when the shader
     /// allows instancing, so that no draw has to.
     void Compile(uint32_t keywordMask);
@@ -98,6 +106,8 @@ public:
 
 private:
     static std::vector<std::shared_ptr<Shader>> Found();
+    /// A new program of the variant, or a stand-in for one that does not compile (SetStandIns).
+    std::unique_ptr<ShaderProgram> Compiled(int pass, uint32_t keywordMask) const;
 
     struct Variant {
         int pass;

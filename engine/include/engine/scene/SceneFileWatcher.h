@@ -6,9 +6,10 @@
 
 namespace engine {
 
-/// Notices when a scene or template file is saved, added or removed under an assets folder
-/// (scenes/ and templates/), by comparing the files' modification times and sizes. It scans at most
-/// once per `interval` seconds, so that polling every frame costs a few directory listings a second.
+/// Notices when a scene, template, material, shader or compute shader file is saved, added or removed
+/// under an assets folder (scenes/, templates/, materials/, shaders/, compute/), by comparing the files'
+/// modification times and sizes. It scans at most once per `interval` seconds, so that polling every frame
+/// costs a few directory listings a second.
 class SceneFileWatcher {
 public:
     explicit SceneFileWatcher(std::filesystem::path assets, double interval = 0.25);
