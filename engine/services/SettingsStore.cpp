@@ -73,6 +73,7 @@ SettingsStore::SettingsStore(const std::filesystem::path& folder) : file_(folder
     folder_ = file_.parent_path().empty() ? std::string(".") : file_.parent_path().string();
     temporary_ = fileName_ + ".XXXXXX";
     text_.reserve(ReservedText);
+    disk_.reserve(ReservedText);
     RemoveStaleTemporaries();
     Load();
 }
@@ -114,13 +115,14 @@ std::int32_t SettingsStore::GetInt(std::string_view key) const {
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
     auto found = values_.find(key);
     if (found == values_.end()) {
-        values_.emplace(std::string(key), Entry{value, nlohmann::json(key).dump()});
+        values_.emplace(std::string(key), Entry{value, nlohmann::json(key).dump(), true});
     } else {
         // Game code sets values every frame or on every event; the write costs two flushes to
         // disk on the main thread, so it is only paid when the file would change.
         if (found->second.value == value && !unsaved_)
             return;
         found->second.value = value;
+        found->second.pending = true;
     }
     if (!file_.empty())
         unsaved_ = !Save();
@@ -132,41 +134,52 @@ void SettingsStore::Load() {
     if (!std::filesystem::exists(status))
         return;
     if (!std::filesystem::is_regular_file(status)) {
-        SetAside("it is not a regular file");
+        SetAside("it is not a regular file", "defaults apply");
         return;
     }
     std::ifstream in(file_, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.is_open() || in.bad()) {
-        SetAside("it cannot be read (" + ErrnoText() + ")");
+        SetAside("it cannot be read (" + ErrnoText() + ")", "defaults apply");
         return;
     }
+    if (std::string fault = Take(text, false); !fault.empty()) {
+        SetAside(fault, "defaults apply");
+        return;
+    }
+    text_.reserve(text.size() + ReservedText);
+    disk_.reserve(text.size() + ReservedText);
+    text_ = text;
+    seenFile_ = true;
+}
+
+std::string SettingsStore::Take(std::string_view text, bool merging) {
     nlohmann::json document;
     try {
         // Any fault of the text, a number beyond the range of a double as much as a syntax error,
         // sets the file aside: an exception escaping here would end every launch.
         document = JsonText::Parse(text);
     } catch (const JsonText::Fault& fault) {
-        SetAside(std::string("it is not valid JSON: ") + fault.what());
-        return;
+        return std::string("it is not valid JSON: ") + fault.what();
     }
-    if (!document.is_object()) {
-        SetAside("it does not hold a JSON object");
-        return;
+    if (!document.is_object())
+        return "it does not hold a JSON object";
+    for (const auto& [key, value] : document.items()) {
+        if (!AsInt32(value))
+            return "the value of \"" + key + "\" is not a 32-bit integer";
     }
     for (const auto& [key, value] : document.items()) {
-        std::optional<std::int32_t> number = AsInt32(value);
-        if (!number) {
-            values_.clear();
-            SetAside("the value of \"" + key + "\" is not a 32-bit integer");
-            return;
-        }
-        values_.emplace(key, Entry{*number, nlohmann::json(key).dump()});
+        const std::int32_t number = *AsInt32(value);
+        auto found = values_.find(key);
+        if (found == values_.end())
+            values_.emplace(key, Entry{number, nlohmann::json(key).dump()});
+        else if (!merging || !found->second.pending)
+            found->second.value = number;
     }
-    text_.reserve(text.size() + ReservedText);
+    return {};
 }
 
-void SettingsStore::SetAside(const std::string& fault) {
+void SettingsStore::SetAside(const std::string& fault, std::string_view then) {
     std::error_code error;
     for (int n = 1;; ++n) {
         std::filesystem::path aside = file_;
@@ -176,22 +189,62 @@ void SettingsStore::SetAside(const std::string& fault) {
         std::filesystem::rename(file_, aside, error);
         if (error) {
             Log::Error("saved settings " + file_.string() + " ignored: " + fault +
-                       "; it could not be moved aside (" + error.message() + "); defaults apply");
+                       "; it could not be moved aside (" + error.message() + "); " + std::string(then));
         } else {
             Log::Error("saved settings " + file_.string() + " ignored: " + fault + "; moved to " +
-                       aside.string() + "; defaults apply");
+                       aside.string() + "; " + std::string(then));
+            seenFile_ = false;
         }
         return;
     }
 }
 
 bool SettingsStore::Save() {
+    // The folder's lock is held from reading the file back to the rename of this write, so that no
+    // other store's write falls between the two and is lost. A folder that cannot be locked (or
+    // opened: the write then reports why) is written all the same.
+    const int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+        ::flock(folderFd, LOCK_EX);
+    MergeFromDisk();
     Format();
-    std::string fault = ReplaceDurably();
-    if (fault.empty())
+    std::string fault = ReplaceDurably(folderFd);
+    if (folderFd >= 0)
+        ::close(folderFd);  // and with it the lock
+    if (fault.empty()) {
+        for (auto& [key, entry] : values_)
+            entry.pending = false;
         return true;
+    }
     Log::Error("saved settings " + fileName_ + " not written: " + fault);
     return false;
+}
+
+void SettingsStore::MergeFromDisk() {
+    const int fd = ::open(fileName_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;  // none yet, or a link or something else that the write's rename replaces
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular) {
+        disk_.resize(static_cast<std::size_t>(status.st_size));
+        std::size_t got = 0;
+        while (got < disk_.size()) {
+            const ssize_t n = ::read(fd, disk_.data() + got, disk_.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        disk_.resize(got);
+    }
+    ::close(fd);
+    // What this store read or wrote last is still there: the usual case, and it costs no parse.
+    if (!regular || (seenFile_ && disk_ == text_))
+        return;
+    if (std::string fault = Take(disk_, true); !fault.empty())
+        SetAside(fault, "this game's values are written in its place");
 }
 
 void SettingsStore::Format() {
@@ -250,7 +303,7 @@ int SettingsStore::CreateLockedTemporary() {
     return fd;
 }
 
-std::string SettingsStore::ReplaceDurably() {
+std::string SettingsStore::ReplaceDurably(int folderFd) {
     // A fresh, exclusively created name per write: two writers (a second game instance, a tool)
     // cannot truncate each other's file before its rename, and nothing standing at a name chosen in
     // advance, such as a symbolic link, is ever followed. mkostemp fills in the pattern's last six
@@ -281,16 +334,20 @@ std::string SettingsStore::ReplaceDurably() {
         ::unlink(temporary_.c_str());
         return fault;
     }
+    seenFile_ = true;
     if (::close(fd) != 0)
         return "cannot write " + fileName_ + ": " + ErrnoText();
     // The rename lives in the folder's own data; until that reaches the disk a power cut can bring
     // back the old file.
-    int folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool opened = folderFd < 0;
+    if (opened)
+        folderFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return "cannot open " + folder_ + " to flush it: " + ErrnoText();
     bool flushed = ::fsync(folderFd) == 0;
     std::string fault = flushed ? std::string() : "cannot flush " + folder_ + ": " + ErrnoText();
-    ::close(folderFd);
+    if (opened)
+        ::close(folderFd);
     return fault;
 }
 

@@ -6,9 +6,12 @@
 #include "engine/cloth/Cloth.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/arena/CameraFollow.h"
 #include "game/arena/PlayerController.h"
 #include "tests/arena/ArenaFixture.h"
 #include "tests/support/GlmExpect.h"
@@ -228,6 +231,167 @@ TEST_F(PlayerDash, TheDashKeyDrivesTheFacingAtDashSpeedThenCoolsDown) {
     Key(PlayerController::DashKey, true);
     Frames(1);
     EXPECT_NEAR(PlayerControllerProbe::Velocity(*player).x, 12.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+/// The follow camera over the standing character, on a screen of a given size: where it comes to rest,
+/// read through the camera's own rays, so that what is checked is what the player sees.
+class CameraFollowRest : public PlayerControllerTest {
+protected:
+    struct Setup {
+        int width = 720;
+        int height = 1280;
+        float angle = 0.0f;  // 0: the scene looks straight down
+        float cameraHeight = 9.0f;
+        float viewRadius = 0.0f;
+        glm::vec2 arenaHalfSize{0.0f};
+        float topInset = 0.0f;
+    };
+
+    ~CameraFollowRest() override { Screen::SetSize(savedWidth, savedHeight); }
+
+    /// A camera that starts at the character's first place; the character is then moved to `at` (on the
+    /// floor, x and z) and the camera given three seconds to follow and settle.
+    Transform& RestingCamera(const Setup& setup, glm::vec2 at) {
+        Screen::SetSize(setup.width, setup.height);
+        SceneObject& object = Make("Main Camera", {0.0f, 20.0f, 0.0f});
+        object.SetTag("MainCamera");
+        object.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+        camera = &object.AddComponent<Camera>();
+        CameraFollow& follow = object.AddComponent<CameraFollow>();
+        follow.player = player;
+        follow.height = setup.cameraHeight;
+        follow.smoothTime = 0.3f;
+        follow.angle = setup.angle;
+        follow.viewRadius = setup.viewRadius;
+        follow.arenaHalfSize = setup.arenaHalfSize;
+        follow.topInset = setup.topInset;
+        Frames(1);
+        body->SetPosition({at.x, 1.0f, at.y});
+        body->SetVelocity(glm::vec3(0.0f));
+        Simulate(3.0f);
+        return object.GetTransform();
+    }
+
+    /// Where the ray through a screen point (as fractions of the width and height from the bottom-left)
+    /// meets the floor.
+    glm::vec3 FloorSeenAt(float x, float y) const {
+        const Ray ray = camera->ScreenPointToRay(
+            glm::vec2(x * static_cast<float>(Screen::Width()), y * static_cast<float>(Screen::Height())));
+        return ray.GetPoint(-ray.origin.y / ray.direction.y);
+    }
+
+    glm::vec3 FloorUnderTheCharacter() const { return {body->Position().x, 0.0f, body->Position().z}; }
+
+    Camera* camera = nullptr;
+    int savedWidth = Screen::Width();
+    int savedHeight = Screen::Height();
+};
+
+TEST_F(CameraFollowRest, ComesToRestWithTheCharacterAtTheMiddleOfTheView) {
+    struct Row {
+        const char* name;
+        Setup setup;
+    };
+    const Row rows[] = {
+        {"looking straight down", {.angle = 0.0f, .cameraHeight = 11.0f}},
+        {"tilted, portrait", {.angle = 65.0f}},
+        {"tilted, landscape", {.width = 1280, .height = 720, .angle = 40.0f, .cameraHeight = 6.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Transform& view = RestingCamera(row.setup, {2.5f, -4.0f});
+        ASSERT_NEAR(body->Position().x, 2.5f, 0.01f) << "the character stands where it was put";
+        ExpectNear(FloorSeenAt(0.5f, 0.5f), FloorUnderTheCharacter(), 1e-3f, row.name);
+        EXPECT_NEAR(view.Position().y, row.setup.cameraHeight, 1e-3f);
+        if (row.setup.angle > 0.0f) {
+            EXPECT_NEAR(view.EulerAngles().x, row.setup.angle, 1e-3f);
+        }
+        const glm::vec3 rested = view.Position();
+        Simulate(0.5f);
+        ExpectNear(view.Position(), rested, 1e-4f, "at rest it stays");
+        DestroyImmediate(view.Owner());
+    }
+}
+
+TEST_F(CameraFollowRest, ClimbsUntilTheViewRadiusShowsAcrossTheShorterSide) {
+    // A low camera height: the radius decides. Portrait: the floor beside the character to the left and
+    // right edges; landscape (straight down): to the bottom and top edges.
+    const Setup portrait{.angle = 65.0f, .cameraHeight = 2.0f, .viewRadius = 3.6f};
+    const Transform& tall = RestingCamera(portrait, {1.0f, 1.0f});
+    EXPECT_GT(tall.Position().y, 2.5f);
+    EXPECT_NEAR(glm::distance(FloorSeenAt(0.0f, 0.5f), FloorUnderTheCharacter()), 3.6f, 1e-3f);
+    EXPECT_NEAR(glm::distance(FloorSeenAt(1.0f, 0.5f), FloorUnderTheCharacter()), 3.6f, 1e-3f);
+    DestroyImmediate(tall.Owner());
+
+    const Setup landscape{.width = 1280, .height = 720, .cameraHeight = 2.0f, .viewRadius = 3.6f};
+    const Transform& wide = RestingCamera(landscape, {1.0f, 1.0f});
+    EXPECT_GT(wide.Position().y, 2.5f);
+    EXPECT_NEAR(glm::distance(FloorSeenAt(0.5f, 0.0f), FloorUnderTheCharacter()), 3.6f, 1e-3f);
+    EXPECT_NEAR(glm::distance(FloorSeenAt(0.5f, 1.0f), FloorUnderTheCharacter()), 3.6f, 1e-3f);
+    EXPECT_GT(glm::distance(FloorSeenAt(0.0f, 0.5f), FloorUnderTheCharacter()), 3.6f + 1.0f);
+}
+
+TEST_F(CameraFollowRest, NearAWallTheViewEndsAtTheWall) {
+    // The arena's own values: 6.45 to the walls' outer faces, the HUD over the top 14 % of the screen.
+    const Setup arena{.angle = 65.0f, .viewRadius = 3.6f, .arenaHalfSize = {6.45f, 6.45f}, .topInset = 0.14f};
+    struct Row {
+        const char* name;
+        glm::vec2 at;
+        glm::vec2 edge;  // the screen point whose floor lies on the wall
+        int axis;        // 0: x, 2: z
+        float wall;
+    };
+    const Row rows[] = {
+        {"right", {6.0f, 0.0f}, {1.0f, 0.5f}, 0, 6.45f},
+        {"left", {-6.0f, 0.0f}, {0.0f, 0.5f}, 0, -6.45f},
+        {"far, below the HUD", {0.0f, 6.0f}, {0.5f, 0.86f}, 2, 6.45f},
+        {"near", {0.0f, -6.0f}, {0.5f, 0.0f}, 2, -6.45f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Transform& view = RestingCamera(arena, row.at);
+        EXPECT_NEAR(FloorSeenAt(row.edge.x, row.edge.y)[row.axis], row.wall, 2e-3f);
+        // Held back from the wall: the character is off the middle, towards the wall.
+        EXPECT_GT(std::abs(FloorUnderTheCharacter()[row.axis]),
+                  std::abs(FloorSeenAt(0.5f, 0.5f)[row.axis]) + 0.5f);
+        DestroyImmediate(view.Owner());
+    }
+
+    // An arena smaller than the view: the camera comes down until it spans the arena, centred on it,
+    // and across a free axis it still follows. Across: the side edges; in depth (tilted): the bottom
+    // edge and the top one, less the HUD's band.
+    struct Small {
+        const char* name;
+        Setup setup;
+        glm::vec2 low;
+        glm::vec2 high;
+        int axis;
+        int free;
+    };
+    const Small small[] = {
+        {"narrow", {.cameraHeight = 11.0f, .arenaHalfSize = {2.0f, 0.0f}}, {0.0f, 0.5f}, {1.0f, 0.5f}, 0, 2},
+        {"shallow, tilted",
+         {.angle = 65.0f, .cameraHeight = 11.0f, .arenaHalfSize = {0.0f, 2.0f}, .topInset = 0.14f},
+         {0.5f, 0.0f},
+         {0.5f, 0.86f},
+         2,
+         0},
+    };
+    for (const Small& row : small) {
+        SCOPED_TRACE(row.name);
+        const Transform& view = RestingCamera(row.setup, {1.5f, 1.0f});
+        EXPECT_LT(view.Position().y, 11.0f);
+        EXPECT_NEAR(FloorSeenAt(row.low.x, row.low.y)[row.axis], -2.0f, 2e-3f);
+        EXPECT_NEAR(FloorSeenAt(row.high.x, row.high.y)[row.axis], 2.0f, 2e-3f);
+        EXPECT_NEAR(FloorSeenAt(0.5f, 0.5f)[row.free], FloorUnderTheCharacter()[row.free], 1e-3f);
+        DestroyImmediate(view.Owner());
+    }
 }
 
 }  // namespace

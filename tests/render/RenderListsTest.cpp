@@ -125,11 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                false}),
     [](const ::testing::TestParamInfo<Change>& param) { return std::string(param.param.name); });
 
-// A camera at the origin looking along +z, far plane 100; one cube per case.
+// A camera at the origin looking along +z, far plane 100; one cube (or turned shape) per case.
 struct Placement {
     const char* name;
     glm::vec3 position;
     bool drawn;
+    PrimitiveType shape = PrimitiveType::Cube;
+    glm::vec3 euler{0.0f};
 };
 
 void PrintTo(const Placement& c, std::ostream* out) {
@@ -140,19 +142,26 @@ class Culling : public RenderListsTest, public ::testing::WithParamInterface<Pla
 
 TEST_P(Culling, DrawsOnlyWhatTheCameraCanSee) {
     AddCamera({0, 0, 0}, {0, 0, 1}).farClipPlane = 100.0f;
-    AddCube(GetParam().position, {1, 1, 1, 1});
+    SceneObject& object = Primitives::CreateObject(GetParam().shape);
+    object.GetTransform().SetPosition(GetParam().position);
+    object.GetTransform().SetEulerAngles(GetParam().euler);
     EXPECT_EQ(FrameDrawCalls(), GetParam().drawn ? 1 : 0);
 }
 
-// The view is 60 degrees high and square: at z = 10 it reaches about 5.8 to either side.
+// The view is 60 degrees high and square: at z = 10 it reaches about 5.8 to either side. A capsule
+// (2 long, 1 across) turned to lie along x reaches 1 to either side of its centre, so that turned at
+// x = -6.75 its end is in view; standing, at -7 it is all beyond the edge.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Culling,
-    ::testing::Values(Placement{"Ahead", {0, 0, 10}, true}, Placement{"Behind", {0, 0, -10}, false},
-                      Placement{"FarLeft", {-20, 0, 10}, false}, Placement{"FarAbove", {0, 20, 10}, false},
-                      Placement{"AcrossTheRightEdge", {6.1f, 0, 10}, true},
-                      Placement{"AcrossTheNearPlane", {0, 0, 0.5f}, true},
-                      Placement{"BeyondTheFarPlane", {0, 0, 120}, false},
-                      Placement{"AcrossTheFarPlane", {0, 0, 100.4f}, true}),
+    ::testing::Values(
+        Placement{"Ahead", {0, 0, 10}, true}, Placement{"Behind", {0, 0, -10}, false},
+        Placement{"FarLeft", {-20, 0, 10}, false}, Placement{"FarAbove", {0, 20, 10}, false},
+        Placement{"AcrossTheRightEdge", {6.1f, 0, 10}, true},
+        Placement{"AcrossTheNearPlane", {0, 0, 0.5f}, true},
+        Placement{"BeyondTheFarPlane", {0, 0, 120}, false},
+        Placement{"AcrossTheFarPlane", {0, 0, 100.4f}, true},
+        Placement{"TurnedAcrossTheLeftEdge", {-6.75f, 0, 10}, true, PrimitiveType::Capsule, {0, 0, 90}},
+        Placement{"StandingBeyondTheLeftEdge", {-7.0f, 0, 10}, false, PrimitiveType::Capsule}),
     [](const ::testing::TestParamInfo<Placement>& param) { return std::string(param.param.name); });
 
 // The shadow pass draws a caster the camera cannot see when its shadow falls into the view, and

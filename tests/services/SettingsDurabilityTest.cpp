@@ -1,7 +1,8 @@
 // The order of the settings writer's system calls, seen through this executable's own fsync, rename
 // and flock, which stand in front of the C library's (the engine is linked in statically, so its
-// calls resolve to these) and forward to it. A write must lock its temporary file before writing,
-// flush it, rename it over the real file while still locked, and then flush the folder.
+// calls resolve to these) and forward to it. A write must lock the folder, lock its temporary file
+// before writing, flush it, rename it over the real file while both are still locked, and then flush
+// the folder.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,13 +41,27 @@ bool LockIsFree(int fd) {
     return free;
 }
 
+const char* folder = nullptr;  // whose lock the rename must be made under
+
+bool FolderIsLocked() {
+    const int other = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (other < 0)
+        return false;
+    const bool locked = Real<int (*)(int, int)>("flock")(other, LOCK_EX | LOCK_NB) != 0;
+    ::close(other);
+    return locked;
+}
+
+bool IsFolder(int fd) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 extern "C" int fsync(int fd) {
     if (journal != nullptr) {
-        struct stat status {};
-        ::fstat(fd, &status);
-        if (S_ISDIR(status.st_mode))
+        if (IsFolder(fd))
             journal->push_back("fsync folder");
         else
             journal->push_back(LockIsFree(fd) ? "fsync unlocked file" : "fsync locked file");
@@ -56,7 +71,7 @@ extern "C" int fsync(int fd) {
 
 extern "C" int flock(int fd, int operation) {
     if (journal != nullptr && (operation & LOCK_EX) != 0)
-        journal->push_back("lock");
+        journal->push_back(IsFolder(fd) ? "lock folder" : "lock file");
     return Real<int (*)(int, int)>("flock")(fd, operation);
 }
 
@@ -69,7 +84,8 @@ extern "C" int rename(const char* from, const char* to) {
             locked = Real<int (*)(int, int)>("flock")(probe, LOCK_EX | LOCK_NB) != 0;
             ::close(probe);
         }
-        journal->push_back(locked ? "rename locked" : "rename unlocked");
+        journal->push_back(std::string(locked ? "rename locked" : "rename unlocked") +
+                           (FolderIsLocked() ? " in the locked folder" : " in an unlocked folder"));
     }
     return Real<int (*)(const char*, const char*)>("rename")(from, to);
 }
@@ -80,11 +96,13 @@ TEST(SettingsDurability, LocksFlushesRenamesWhileLockedThenFlushesTheFolder) {
     TempFolder temp;
     engine::SettingsStore store(temp.Path());
     std::vector<std::string> calls;
+    const std::string path = temp.Path().string();
+    folder = path.c_str();
     journal = &calls;
     store.SetInt("level", 3);
     journal = nullptr;
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"lock", "fsync locked file", "rename locked", "fsync folder"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"lock folder", "lock file", "fsync locked file",
+                                               "rename locked in the locked folder", "fsync folder"}));
     EXPECT_EQ(engine::SettingsStore(temp.Path()).GetInt("level"), 3);
 }
 

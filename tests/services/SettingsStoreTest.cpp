@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempFolder.h"
@@ -222,6 +223,57 @@ TEST(SettingsStore, FailedWriteIsReportedAndTheValueStillChanges) {
     std::filesystem::create_directory(folder);
     store.SetInt("level", 4);
     EXPECT_EQ(SettingsStore(folder).GetInt("level"), 4);
+}
+
+TEST(SettingsStore, TwoStoresOnOneFolderKeepEachOthersKeys) {
+    TempFolder temp;
+    WriteFile(temp.Path() / "settings.json", "{\"gems\": 10, \"level\": 1}");
+    SettingsStore first(temp.Path());
+    SettingsStore second(temp.Path());
+
+    first.SetInt("level", 2);
+    second.SetInt("gems", 20);
+    EXPECT_EQ(second.GetInt("level"), 2) << "taken in from the file: this store never set it";
+    first.SetInt("best", 7);
+    EXPECT_EQ(first.GetInt("gems"), 20);
+    second.SetInt("level", 5);  // set by both: the later write wins
+
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(temp.Path() / "settings.json")),
+              nlohmann::json({{"best", 7}, {"gems", 20}, {"level", 5}}));
+}
+
+TEST(SettingsStore, StoresWritingAtOnceOnOneFolderLoseNoKey) {
+    TempFolder temp;
+    constexpr int Writes = 60;
+    auto writer = [&](const char* key) {
+        SettingsStore store(temp.Path());
+        for (int value = 1; value <= Writes; ++value)
+            store.SetInt(key, value);
+    };
+    std::thread a(writer, "a");
+    std::thread b(writer, "b");
+    a.join();
+    b.join();
+    SettingsStore reopened(temp.Path());
+    EXPECT_EQ(reopened.GetInt("a"), Writes);
+    EXPECT_EQ(reopened.GetInt("b"), Writes);
+}
+
+TEST(SettingsStore, AFileMadeUnreadableUnderAStoreIsSetAsideAtItsNextWrite) {
+    TempFolder temp;
+    const std::filesystem::path file = temp.Path() / "settings.json";
+    SettingsStore store(temp.Path());
+    store.SetInt("level", 2);
+    WriteFile(file, "{\"level\": ");
+
+    LogCapture log;
+    store.SetInt("gems", 3);
+
+    EXPECT_EQ(ReadFile(temp.Path() / "settings.json.corrupt-1"), "{\"level\": ");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), nlohmann::json({{"gems", 3}, {"level", 2}}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("not valid JSON")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("this game's values are written in its place")) << log.Lines()[0];
 }
 
 }  // namespace

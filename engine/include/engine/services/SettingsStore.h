@@ -21,14 +21,16 @@ namespace engine {
 /// each writer holds a lock on its own temporary file, taken before the file has a name, so one that
 /// is still writing keeps it.
 ///
-/// One save folder serves one running game at a time: two games on one folder each rewrite the whole
-/// file from their own memory, so the last to save wins and the other's changed keys are lost (the
-/// file itself stays whole).
+/// Two games (or a game and a tool) may share a folder: each write holds a lock on the folder while it
+/// reads the file back, takes in what another store saved there since this one last read or wrote it
+/// (every key that this store has not set since), and renames its own file into place. Neither loses
+/// the other's keys; for a key both set, the later write wins.
 ///
 /// Game code saves from a frame (a gem counted into the total), so a write allocates nothing once the
 /// key exists: the file's text is laid out in a buffer kept between writes (reserved when the store
-/// opens, grown only when the keys outgrow it) and the file names are made once. Only a new key, a
-/// fault or the first write larger than any before allocates.
+/// opens, grown only when the keys outgrow it), the file is read back into another such buffer and the
+/// file names are made once. Only a new key, a fault, a file that another store changed or the first
+/// write larger than any before allocates.
 class SettingsStore {
 public:
     /// A store that lives in memory only, for code that runs before the app opens the real one.
@@ -50,24 +52,36 @@ public:
 private:
     void RemoveStaleTemporaries() const;
     void Load();
-    void SetAside(const std::string& fault);
+    /// Takes the keys of `text`, a settings file's contents: all of them when loading, and when merging
+    /// those that this store has not set since its last write. Returns the fault (nothing is taken
+    /// then) or an empty text.
+    std::string Take(std::string_view text, bool merging);
+    /// Moves an unreadable file aside; `then` says what the store does instead.
+    void SetAside(const std::string& fault, std::string_view then);
     /// False when the file could not be written; the fault is logged.
     bool Save();
+    /// Called with the folder locked: takes in what another store wrote to the file since this one
+    /// last read or wrote it.
+    void MergeFromDisk();
     /// Lays the contents out in text_ as nlohmann::json's dump(2) would.
     void Format();
-    /// Replaces the file with text_ through a fresh temporary file. Returns an empty text or the fault.
-    std::string ReplaceDurably();
+    /// Replaces the file with text_ through a fresh temporary file, then flushes `folderFd` (the
+    /// folder, opened by the caller; -1 to open it here). Returns an empty text or the fault.
+    std::string ReplaceDurably(int folderFd);
     /// A temporary file for the next write, named temporary_, locked before it can be seen; -1 on failure.
     int CreateLockedTemporary();
 
     struct Entry {
         std::int32_t value;
         std::string quotedKey;  // the key as a JSON string, escaped once when the key is added
+        bool pending = false;   // set since the last write that reached the file: a merge keeps it
     };
 
     std::filesystem::path file_;
     std::map<std::string, Entry, std::less<>> values_;
     std::string text_;       // the file's text, reused by every write
+    std::string disk_;       // the file as it stands before a write, read back under the folder's lock
+    bool seenFile_ = false;  // a file stood there when last read or written, and text_ was its text
     std::string fileName_;   // file_ as text
     std::string folder_;     // the folder whose entry the rename changes
     std::string temporary_;  // "<file>.XXXXXX", the pattern of each write's temporary file
