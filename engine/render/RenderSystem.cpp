@@ -623,10 +623,6 @@ void RenderSystem::DrawItems(DrawState& state, bool transparent) {
             return transparent ? a->distance > b->distance : a->distance < b->distance;
         return a < b;
     });
-    if (!Graphics::QueuedDraws().empty()) {
-        const DriverCall call;  // waits for the kernels that wrote the particles
-        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
-    }
     for (size_t first = 0; first < sorted_.size();) {
         const DrawItem& item = *sorted_[first];
         size_t last = first + 1;
@@ -869,10 +865,6 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     }
     DrawState casterState = state;
     casterState.viewProjection = lightViewProjection;
-    if (!Graphics::QueuedDraws().empty()) {
-        const DriverCall call;  // waits for the kernels that wrote the particles
-        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
-    }
     // A caster matters when its box, seen from the light, overlaps the view's box across the light's
     // rays and is not wholly beyond it.
     sorted_.clear();
