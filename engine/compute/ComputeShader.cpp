@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DriverCall.h"
 #include "engine/render/GpuBuffer.h"
+#include "engine/render/GpuCapabilities.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
@@ -378,6 +379,12 @@ ComputeShader ComputeShader::FromSource(std::string_view text, std::string_view 
             kernel.barriers |= GL_SHADER_IMAGE_ACCESS_BARRIER_BIT | GL_TEXTURE_FETCH_BARRIER_BIT |
                                GL_TEXTURE_UPDATE_BARRIER_BIT | GL_FRAMEBUFFER_BARRIER_BIT;
         }
+    }
+
+    // Where a dispatch is done when it returns, its barrier would only wait for the draws queued so far.
+    if (GpuCapabilities::ComputeCompletesInDispatch()) {
+        for (Kernel& kernel : program->kernels)
+            kernel.barriers = 0;
     }
 
     ComputeShader shader;
