@@ -531,6 +531,7 @@ void ComputeShader::SetBuffer(int kernel, std::string_view name, const GpuBuffer
             return;
         }
         buffers_[static_cast<size_t>(kernel)][b].name = buffer.GlName();
+        buffer.MayBeWrittenOnTheGpu();
         return;
     }
 }
