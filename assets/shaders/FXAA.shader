@@ -76,11 +76,18 @@ float Luma(ivec2 p) {
 // Walks along the edge from `start` in `direction` until the luminance of the two rows either side
 // of it departs from `edgeLuma` by the gradient threshold; returns the distance walked and the
 // departure's sign.
+//
+// The step count is one the compiler cannot see (the image's size is read at run time, and adds
+// nothing): a loop of known count is unrolled, and a rasterizer that shades a block of pixels in
+// step then runs all ten steps for every pixel of the block, also where the contrast test left the
+// pixel as it is or the edge ended at the first step. A loop ends once every pixel of the block has
+// found its edge's end.
 float WalkEdge(ivec2 start, ivec2 direction, ivec2 across, float edgeLuma, float threshold, out float delta) {
     ivec2 p = start;
     int distance = 0;
     delta = 0.0;
-    for (int i = 0; i < EdgeSteps; ++i) {
+    int steps = EdgeSteps + min(size.x, 0);
+    for (int i = 0; i < steps; ++i) {
         p += direction * StepSizes[i];
         distance += StepSizes[i];
         delta = 0.5 * (Luma(p) + Luma(p + across)) - edgeLuma;

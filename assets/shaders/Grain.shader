@@ -11,6 +11,15 @@
 @default _Color 1 1 1 1
 @common
 #ifdef VERTEX
+// Where the render system draws all the grains as one list of corners (a software rasterizer runs
+// its vertex pipeline once per instance): the corners a grain has, 0 in an instanced draw, and the
+// mesh's corners in the order of its indices.
+uniform int _CornersPerInstance;
+uniform vec3 _InstanceCorners[6];
+int InstanceIndex() { return _CornersPerInstance > 0 ? gl_VertexID / _CornersPerInstance : gl_InstanceID; }
+vec3 MeshCorner(vec3 meshPosition) {
+    return _CornersPerInstance > 0 ? _InstanceCorners[gl_VertexID % _CornersPerInstance] : meshPosition;
+}
 #ifdef POSITIONS_ATTRIBUTE
 layout(location = 5) in vec4 a_InstancePosition;
 vec4 InstanceEntry() { return a_InstancePosition; }
@@ -18,7 +27,7 @@ vec4 InstanceEntry() { return a_InstancePosition; }
 layout(std430, binding = 0) readonly buffer positionBuffer {
     vec4 positions[];
 };
-vec4 InstanceEntry() { return positions[gl_InstanceID]; }
+vec4 InstanceEntry() { return positions[InstanceIndex()]; }
 #endif
 // The view's right and up axes in the world: the first two rows of the view-projection, for a
 // perspective camera and for the light's orthographic view alike.
@@ -36,9 +45,10 @@ out float v_Diffuse;
 out vec4 v_ShadowPosition;
 void main() {
     vec4 entry = InstanceEntry();
+    vec3 corner = MeshCorner(a_Position);
     vec3 right = ViewRight();
     vec3 up = ViewUp();
-    vec3 side = right * a_Position.x + up * a_Position.y;
+    vec3 side = right * corner.x + up * corner.y;
     // The disc is a little wider than the grain's size, so that it covers about what a cube of that
     // edge did.
     vec3 world = entry.xyz + side * (entry.w * GrainScale);
@@ -47,7 +57,7 @@ void main() {
     vec3 toward = normalize(_CameraPos.xyz - entry.xyz);
     vec3 normal = normalize(toward + vec3(0.0, 1.0, 0.0) + side * 1.2);
     v_Diffuse = max(dot(normal, _LightDir.xyz), 0.0) * _LightDir.w;
-    v_Corner = a_Position.xy * 2.0;
+    v_Corner = corner.xy * 2.0;
     // Looked up towards the light, clear of the grain's own caster, which faces the light at the
     // centre's depth.
     v_ShadowPosition = _WorldToShadow * vec4(entry.xyz + _LightDir.xyz * (entry.w * 2.0), 1.0);
@@ -79,7 +89,8 @@ void main() {
 layout(location = 0) in vec3 a_Position;
 void main() {
     vec4 entry = InstanceEntry();
-    vec3 world = entry.xyz + (ViewRight() * a_Position.x + ViewUp() * a_Position.y) * (entry.w * GrainScale);
+    vec3 corner = MeshCorner(a_Position);
+    vec3 world = entry.xyz + (ViewRight() * corner.x + ViewUp() * corner.y) * (entry.w * GrainScale);
     gl_Position = _MatrixVP * vec4(world, 1.0);
 }
 @fragment

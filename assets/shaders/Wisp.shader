@@ -11,6 +11,15 @@
 @default _Swarm 0 0 0 1
 @common
 #ifdef VERTEX
+// Where the render system draws all the wisps as one list of corners (a software rasterizer runs its
+// vertex pipeline once per instance): the corners a wisp has, 0 in an instanced draw, and the mesh's
+// corners in the order of its indices.
+uniform int _CornersPerInstance;
+uniform vec3 _InstanceCorners[6];
+int InstanceIndex() { return _CornersPerInstance > 0 ? gl_VertexID / _CornersPerInstance : gl_InstanceID; }
+vec3 MeshCorner(vec3 meshPosition) {
+    return _CornersPerInstance > 0 ? _InstanceCorners[gl_VertexID % _CornersPerInstance] : meshPosition;
+}
 #ifdef POSITIONS_ATTRIBUTE
 layout(location = 5) in vec4 a_InstancePosition;
 vec4 InstanceEntry() { return a_InstancePosition; }
@@ -18,7 +27,7 @@ vec4 InstanceEntry() { return a_InstancePosition; }
 layout(std430, binding = 0) readonly buffer positionBuffer {
     vec4 positions[];
 };
-vec4 InstanceEntry() { return positions[gl_InstanceID]; }
+vec4 InstanceEntry() { return positions[InstanceIndex()]; }
 #endif
 vec3 ViewRight() { return normalize(vec3(_MatrixVP[0][0], _MatrixVP[1][0], _MatrixVP[2][0])); }
 vec3 ViewUp() { return normalize(vec3(_MatrixVP[0][1], _MatrixVP[1][1], _MatrixVP[2][1])); }
@@ -38,13 +47,14 @@ out vec2 v_Corner;
 out float v_Edge;
 void main() {
     vec4 entry = InstanceEntry();
-    vec3 world = entry.xyz + (ViewRight() * a_Position.x + ViewUp() * a_Position.y) * (entry.w * WispScale);
+    vec3 corner = MeshCorner(a_Position);
+    vec3 world = entry.xyz + (ViewRight() * corner.x + ViewUp() * corner.y) * (entry.w * WispScale);
     // How far out the particle lies, across the line of sight through the swarm's centre.
     vec3 view = normalize(_CameraPos.xyz - _Swarm.xyz);
     vec3 offset = entry.xyz - _Swarm.xyz;
     vec3 across = offset - view * dot(offset, view);
     v_Edge = smoothstep(0.55, 0.95, length(across) / max(_Swarm.w, 1e-3));
-    v_Corner = a_Position.xy * 2.0;
+    v_Corner = corner.xy * 2.0;
     gl_Position = _MatrixVP * vec4(world, 1.0);
 }
 @fragment
@@ -73,7 +83,8 @@ void main() {
     vec4 entry = InstanceEntry();
     // Smaller than the drawn wisp: its corners, which no discard rounds here, stay inside the swarm's
     // soft shadow.
-    vec3 world = entry.xyz + (ViewRight() * a_Position.x + ViewUp() * a_Position.y) * (entry.w * 0.6);
+    vec3 corner = MeshCorner(a_Position);
+    vec3 world = entry.xyz + (ViewRight() * corner.x + ViewUp() * corner.y) * (entry.w * 0.6);
     gl_Position = _MatrixVP * vec4(world, 1.0);
 }
 @fragment

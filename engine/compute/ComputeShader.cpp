@@ -11,6 +11,7 @@
 #include "engine/render/DriverCall.h"
 #include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
+#include "engine/render/GpuCapabilities.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderTexture.h"
@@ -379,6 +380,12 @@ ComputeShader ComputeShader::FromSource(std::string_view text, std::string_view 
         }
     }
 
+    // Where a dispatch is done when it returns, its barrier would only wait for the draws queued so far.
+    if (GpuCapabilities::ComputeCompletesInDispatch()) {
+        for (Kernel& kernel : program->kernels)
+            kernel.barriers = 0;
+    }
+
     ComputeShader shader;
     shader.program_ = std::move(program);
     for (const Kernel& kernel : shader.program_->kernels) {
@@ -523,6 +530,7 @@ void ComputeShader::SetBuffer(int kernel, std::string_view name, const GpuBuffer
             return;
         }
         buffers_[static_cast<size_t>(kernel)][b].name = buffer.GlName();
+        buffer.MayBeWrittenOnTheGpu();
         return;
     }
 }

@@ -24,7 +24,9 @@ GpuBuffer::GpuBuffer(GpuBuffer&& other) noexcept
       generation_(other.generation_),
       count_(std::exchange(other.count_, 0)),
       stride_(std::exchange(other.stride_, 0)),
-      kind_(other.kind_) {}
+      kind_(other.kind_),
+      known_(std::move(other.known_)),
+      gpuWritable_(other.gpuWritable_) {}
 
 GpuBuffer& GpuBuffer::operator=(GpuBuffer&& other) noexcept {
     if (this != &other) {
@@ -34,6 +36,8 @@ GpuBuffer& GpuBuffer::operator=(GpuBuffer&& other) noexcept {
         count_ = std::exchange(other.count_, 0);
         stride_ = std::exchange(other.stride_, 0);
         kind_ = other.kind_;
+        known_ = std::move(other.known_);
+        gpuWritable_ = other.gpuWritable_;
     }
     return *this;
 }
@@ -47,6 +51,8 @@ void GpuBuffer::Create(int count, int stride, Kind kind) {
     count_ = count;
     stride_ = stride;
     kind_ = kind;
+    gpuWritable_ = false;
+    known_.assign(kind == Kind::IndirectArguments ? SizeBytes() / sizeof(std::uint32_t) : 0, 0u);
     const std::vector<std::uint8_t> zeros(SizeBytes(), 0);
     const GLenum target = TargetOf(kind);
     glGenBuffers(1, &name_);
@@ -67,6 +73,13 @@ void GpuBuffer::Release() {
     name_ = 0;
     count_ = 0;
     stride_ = 0;
+    known_.clear();
+}
+
+std::span<const std::uint32_t> GpuBuffer::KnownArguments() const {
+    if (gpuWritable_)
+        return {};
+    return known_;
 }
 
 void GpuBuffer::SetData(const void* data, size_t bytes, size_t offset) {
@@ -83,6 +96,13 @@ void GpuBuffer::SetData(const void* data, size_t bytes, size_t offset) {
     glBindBuffer(target, name_);
     glBufferSubData(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
     glBindBuffer(target, 0);
+    if (!known_.empty()) {
+        // Whole words only are kept; a write that splits one leaves the buffer unknown.
+        if (offset % sizeof(std::uint32_t) != 0 || bytes % sizeof(std::uint32_t) != 0)
+            gpuWritable_ = true;
+        else
+            std::memcpy(known_.data() + offset / sizeof(std::uint32_t), data, bytes);
+    }
 }
 
 void GpuBuffer::GetData(void* data, size_t bytes, size_t offset) const {

@@ -16,6 +16,16 @@ bool GpuCapabilities::SoftwareRasterizer() {
            name.find("SwiftShader") != std::string_view::npos;
 }
 
+bool GpuCapabilities::ComputeCompletesInDispatch() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr && ComputeCompletesInDispatch(renderer);
+}
+
+bool GpuCapabilities::ComputeCompletesInDispatch(std::string_view renderer) {
+    // Only llvmpipe is known to: softpipe and SwiftShader keep their barriers.
+    return renderer.find("llvmpipe") != std::string_view::npos;
+}
+
 bool GpuCapabilities::VertexStorageBlocks() {
     GLint blocks = 0;
     glGetIntegerv(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS, &blocks);

@@ -259,6 +259,8 @@ Texture* Material::GetTexture(std::string_view name) const {
 }
 
 void Material::SetBuffer(std::string_view name, const GpuBuffer* buffer) {
+    if (buffer != nullptr)
+        buffer->MayBeWrittenOnTheGpu();  // a shader may write a storage block
     Slot(name, Kind::Buffer).buffer = buffer;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <span>
 
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -49,6 +51,62 @@ namespace {
 constexpr std::string_view PositionBufferName = "positionBuffer";
 constexpr std::string_view PositionsAttributeKeyword = "POSITIONS_ATTRIBUTE";
 constexpr GLuint PositionsAttribute = 5;
+/// The uniforms of a program that can draw an instanced mesh of a few corners as one plain draw: the
+/// corners an instance has (0 in an instanced draw) and the mesh's corner positions in index order.
+constexpr std::string_view CornersPerInstanceName = "_CornersPerInstance";
+constexpr std::string_view InstanceCornersName = "_InstanceCorners";
+constexpr uint32_t MaxInstanceCorners = 6;
+
+/// Draws an instanced draw's instances as one plain draw of all their corners, where the program
+/// takes the corners as uniforms and the draw's arguments are known on the CPU; false otherwise.
+bool DrawInstancesAsVertices(const Graphics::InstancedDraw& draw, const Mesh& mesh,
+                             const ShaderProgram& program) {
+    // llvmpipe runs its whole vertex pipeline once per instance: for a grain of three corners that
+    // costs far more than the three corners (a third of the dust's main thread went). Drawn as one
+    // list of every instance's corners, the vertex stage takes the instance from the vertex's index
+    // and the corner from the uniforms; the picture is the same.
+    const ShaderProgram::Uniform* perInstance = program.FindUniform(CornersPerInstanceName);
+    const ShaderProgram::Uniform* corners = program.FindUniform(InstanceCornersName);
+    if (perInstance == nullptr || corners == nullptr || mesh.GetTopology() != Mesh::Topology::Triangles ||
+        draw.argumentsOffset < 0 || draw.argumentsOffset % sizeof(uint32_t) != 0)
+        return false;
+    const std::span<const uint32_t> arguments = draw.arguments->KnownArguments();
+    const size_t first = static_cast<size_t>(draw.argumentsOffset) / sizeof(uint32_t);
+    if (first + 5 > arguments.size())
+        return false;
+    const uint32_t count = arguments[first];
+    const uint32_t instances = arguments[first + 1];
+    const uint32_t firstIndex = arguments[first + 2];
+    const uint32_t baseVertex = arguments[first + 3];
+    const uint32_t baseInstance = arguments[first + 4];
+    // Sub-mesh 0's indices only, as the particle systems draw them.
+    const std::vector<uint32_t>& indices = mesh.Triangles(0);
+    if (count == 0 || count > MaxInstanceCorners || count > static_cast<uint32_t>(corners->arraySize) ||
+        firstIndex != 0 || count > indices.size() || baseInstance != 0 ||
+        static_cast<uint64_t>(count) * instances > static_cast<uint64_t>(std::numeric_limits<GLsizei>::max()))
+        return false;
+    glm::vec3 values[MaxInstanceCorners];
+    const std::vector<glm::vec3>& vertices = mesh.Vertices();
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t vertex = static_cast<uint64_t>(indices[i]) + baseVertex;
+        if (vertex >= vertices.size())
+            return false;
+        values[i] = vertices[vertex];
+    }
+    if (instances == 0)
+        return true;
+    glUniform3fv(corners->location, static_cast<GLsizei>(count), &values[0].x);
+    glUniform1i(perInstance->location, static_cast<GLint>(count));
+    glDisableVertexAttribArray(0);  // the corners come from the uniforms
+    {
+        const DriverCall call;
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count * instances));
+    }
+    glEnableVertexAttribArray(0);
+    glUniform1i(perInstance->location, 0);  // other draws of this program are instanced
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -623,10 +681,6 @@ void RenderSystem::DrawItems(DrawState& state, bool transparent) {
             return transparent ? a->distance > b->distance : a->distance < b->distance;
         return a < b;
     });
-    if (!Graphics::QueuedDraws().empty()) {
-        const DriverCall call;  // waits for the kernels that wrote the particles
-        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
-    }
     for (size_t first = 0; first < sorted_.size();) {
         const DrawItem& item = *sorted_[first];
         size_t last = first + 1;
@@ -736,6 +790,11 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
             glVertexAttribPointer(PositionsAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
             glVertexAttribDivisor(PositionsAttribute, 1);
             glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        // The instances' entries come from the storage buffer there, by the vertex's index.
+        if (!positionsAsAttributes_ && DrawInstancesAsVertices(draw, mesh, program)) {
+            RenderStats::CountIndirectDraw();
+            return;
         }
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, draw.arguments->GlName());
         {
@@ -869,10 +928,6 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     }
     DrawState casterState = state;
     casterState.viewProjection = lightViewProjection;
-    if (!Graphics::QueuedDraws().empty()) {
-        const DriverCall call;  // waits for the kernels that wrote the particles
-        glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
-    }
     // A caster matters when its box, seen from the light, overlaps the view's box across the light's
     // rays and is not wholly beyond it.
     sorted_.clear();

@@ -17,6 +17,7 @@
 
 #include "GpuTest.h"
 #include "engine/core/Log.h"
+#include "engine/render/GpuCapabilities.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/GraphicsError.h"
 #include "engine/render/RenderStats.h"
@@ -455,6 +456,25 @@ TEST_F(ComputeShaderTest, RenderTexturesAreWrittenAsLayeredImagesAndTexturesAreS
 
 // A shader kept past its context (a static one that outlives the game's context at exit) has no GL
 // objects left to delete and must not call GL without a context.
+// Only a driver known to finish a kernel inside the dispatch call goes without barriers; the kernel
+// chains and dispatch-then-draw tests here and in IndirectDrawTest run without them on llvmpipe.
+TEST(ComputeShaderBarriers, OnlyLlvmpipeIsTakenToFinishAKernelInsideItsDispatch) {
+    struct Case {
+        const char* renderer;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", false},
+        {"Google SwiftShader", false},
+        {"Mali-G78", false},
+        {"Adreno (TM) 650", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GpuCapabilities::ComputeCompletesInDispatch(c.renderer), c.completes) << c.renderer;
+}
+
 TEST(ComputeShaderLifetime, AShaderDestroyedAfterItsContextCallsNoGl) {
     std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateHeadless(16, 16);
     auto shader = std::make_unique<ComputeShader>(ComputeShader::Load("test/Echo"));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/compute/ComputeShader.h"
@@ -82,6 +83,41 @@ private:
     std::shared_ptr<Material> material;
 };
 
+/// The same pool laid out once from the CPU, arguments included, drawn with a shader that shows
+/// whether the render system drew the instances as one list of corners (green) or instanced (red).
+class CpuWrittenGrid : public Component {
+public:
+    int count = 37;
+    GpuBuffer arguments;
+
+protected:
+    void Awake() override {
+        std::vector<glm::vec4> cells;
+        for (int cell = 0; cell < Capacity; ++cell)
+            cells.emplace_back(CellCentre(cell), Scale);
+        positions.Create(Capacity, sizeof(glm::vec4));
+        positions.SetData(std::span<const glm::vec4>(cells));
+        arguments.Create(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+        const std::uint32_t values[5] = {static_cast<std::uint32_t>(mesh->SubMeshIndexCount(0)),
+                                         static_cast<std::uint32_t>(count), 0u, 0u, 0u};
+        arguments.SetData(std::span<const std::uint32_t>(values));
+        material = Material::Create("test/CornerList");
+        material->SetBuffer("positionBuffer", &positions);
+    }
+    void Update() override { Graphics::DrawMeshInstancedIndirect(*mesh, 0, *material, bounds, arguments); }
+    void OnDestroy() override {
+        positions.Release();
+        arguments.Release();
+    }
+
+private:
+    std::shared_ptr<Mesh> mesh = Primitives::Get(PrimitiveType::Quad);
+    Bounds bounds =
+        Bounds::FromMinMax(CellCentre(0) - glm::vec3(Scale), CellCentre(Capacity - 1) + glm::vec3(Scale));
+    GpuBuffer positions;
+    std::shared_ptr<Material> material;
+};
+
 class InstancedIndirectDrawTest : public render_testing::RenderFixture {
 protected:
     InstancedIndirectDrawTest() {
@@ -135,6 +171,65 @@ TEST_F(InstancedIndirectDrawTest, ThePositionsAsAnAttributeDrawTheSamePicture) {
     for (int cell = 0; cell < Capacity; ++cell)
         shown += Shows(fromStorage, cell) ? 1 : 0;
     EXPECT_EQ(shown, 37);
+}
+
+// Arguments that only the CPU wrote are known without a read-back, and a shader that takes the
+// corners as uniforms then gets every instance's corners in one plain draw. It must show the same
+// instances with the same corners as the instanced draw that arguments a kernel or a material might
+// write still get.
+TEST_F(InstancedIndirectDrawTest, CpuWrittenArgumentsDrawAsOneListOfCornersWithTheSamePicture) {
+    grid->Owner().SetActive(false);
+    CpuWrittenGrid& cpu = Make("Cpu Grid").AddComponent<CpuWrittenGrid>();
+    Frames(1);
+    const std::vector<uint8_t> asCorners = Pixels();
+    cpu.arguments.MayBeWrittenOnTheGpu();
+    Frames(1);
+    const std::vector<uint8_t> instanced = Pixels();
+    int green = 0;
+    int red = 0;
+    for (size_t i = 0; i < asCorners.size(); i += 4) {
+        green += asCorners[i + 1] > 128 && asCorners[i] < 128 ? 1 : 0;
+        red += instanced[i] > 128 && instanced[i + 1] < 128 ? 1 : 0;
+        ASSERT_EQ(asCorners[i + 1] > 128, instanced[i] > 128)
+            << "pixel " << i / 4 << " is covered one way only";
+    }
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(green, red);
+    for (int cell = 0; cell < Capacity; ++cell) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(CellCentre(cell));
+        const auto x = static_cast<int>(std::lround(screen.x));
+        const auto y = static_cast<int>(std::lround(screen.y));
+        EXPECT_EQ(At(asCorners, x, y).g > 128, cell < cpu.count) << "cell " << cell;
+    }
+}
+
+TEST_F(InstancedIndirectDrawTest, TheArgumentsTheCpuWroteAreKnownUntilGpuCodeIsGivenTheBuffer) {
+    GpuBuffer arguments(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+    EXPECT_EQ(
+        std::vector<std::uint32_t>(arguments.KnownArguments().begin(), arguments.KnownArguments().end()),
+        std::vector<std::uint32_t>(5, 0u));
+    const std::uint32_t values[2] = {6u, 1000u};
+    arguments.SetData(std::span<const std::uint32_t>(values));
+    ASSERT_EQ(arguments.KnownArguments().size(), 5u);
+    EXPECT_EQ(arguments.KnownArguments()[1], 1000u);
+
+    GpuBuffer split(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+    const std::uint8_t byte = 7;
+    split.SetData(&byte, 1, 2);  // half a word: not kept
+    EXPECT_TRUE(split.KnownArguments().empty());
+
+    GpuBuffer byKernel(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+    ComputeShader shader = ComputeShader::Load("test/InstanceGrid");
+    shader.SetBuffer(shader.FindKernel("Layout"), "drawArgs", byKernel);
+    EXPECT_TRUE(byKernel.KnownArguments().empty());
+
+    GpuBuffer byMaterial(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+    Material::Create("Instanced")->SetBuffer("positionBuffer", &byMaterial);
+    EXPECT_TRUE(byMaterial.KnownArguments().empty());
+    byMaterial.Create(1, 5 * sizeof(std::uint32_t), GpuBuffer::Kind::IndirectArguments);
+    EXPECT_EQ(byMaterial.KnownArguments().size(), 5u);  // new storage, new contents
+
+    EXPECT_TRUE(GpuBuffer(4, 16).KnownArguments().empty());  // structured
 }
 
 }  // namespace

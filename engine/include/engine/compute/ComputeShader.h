@@ -87,7 +87,8 @@ public:
                     std::uint32_t glInternalFormat);
 
     /// Runs the kernel over groupsX * groupsY * groupsZ thread groups, then issues the memory barriers
-    /// that let later draws, indirect draws, buffer copies and texture reads see what it wrote. A
+    /// that let later draws, indirect draws, buffer copies and texture reads see what it wrote (none
+    /// where GpuCapabilities::ComputeCompletesInDispatch(): there it is seen already). A
     /// kernel is not run while a block its code uses, or one of its images or samplers, is not set;
     /// the log says which. Blocks that only the shared prelude declares may stay unset.
     void Dispatch(int kernel, int groupsX, int groupsY, int groupsZ);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace engine {
 
@@ -49,12 +50,21 @@ public:
     /// The GL buffer name, for binding to shader storage or indirect-draw points.
     std::uint32_t GlName() const { return name_; }
 
+    /// An indirect-arguments buffer's contents as the CPU last wrote them, while no kernel or material
+    /// has been given the buffer (either might write it on the GPU): a draw may then be issued from
+    /// them without reading the buffer back. Empty for other kinds, and once the GPU may write it.
+    std::span<const std::uint32_t> KnownArguments() const;
+    /// Called by what hands the buffer to GPU code that may write it: its arguments are known no more.
+    void MayBeWrittenOnTheGpu() const { gpuWritable_ = true; }
+
 private:
     std::uint32_t name_ = 0;
     std::uint32_t generation_ = 0;  // of the GraphicsContext the name belongs to
     int count_ = 0;
     int stride_ = 0;
     Kind kind_ = Kind::Structured;
+    std::vector<std::uint32_t> known_;  // an indirect-arguments buffer's words, as last written
+    mutable bool gpuWritable_ = false;
 };
 
 }  // namespace engine
