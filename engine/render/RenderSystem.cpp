@@ -10,6 +10,7 @@
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Assert.h"
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/ComponentStep.h"
@@ -52,8 +53,6 @@ constexpr GLuint PositionsAttribute = 5;
 }  // namespace
 
 namespace {
-
-RenderSystem* currentSystem = nullptr;
 
 constexpr int TransparentQueue = 2500;
 
@@ -109,7 +108,6 @@ Material& GizmoMaterial() {
 }  // namespace
 
 RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
-    currentSystem = this;
     positionsAsAttributes_ = !GpuCapabilities::VertexStorageBlocks();
     cameras_.reserve(8);
     items_.reserve(1024);
@@ -125,12 +123,11 @@ RenderSystem::~RenderSystem() {
     ReleaseShadowMap();
     ReleaseInstanceBuffers();
     ReleaseFences();
-    if (currentSystem == this)
-        currentSystem = nullptr;
 }
 
 RenderSystem* RenderSystem::Current() {
-    return currentSystem;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Renderer() : nullptr;
 }
 
 void RenderSystem::SetScreenshotEvery(int every, std::string directory) {

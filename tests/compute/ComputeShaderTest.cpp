@@ -1,3 +1,4 @@
+#include "engine/EngineContext.h"
 #include "engine/compute/ComputeShader.h"
 
 #include <gtest/gtest.h>
@@ -456,7 +457,11 @@ TEST_F(ComputeShaderTest, RenderTexturesAreWrittenAsLayeredImagesAndTexturesAreS
 // A shader kept past its context (a static one that outlives the game's context at exit) has no GL
 // objects left to delete and must not call GL without a context.
 TEST(ComputeShaderLifetime, AShaderDestroyedAfterItsContextCallsNoGl) {
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateHeadless(16, 16);
+    EngineContext::Options options = EngineContext::Options::NoSystems();
+    options.graphics = EngineContext::Graphics::Headless;
+    options.width = 16;
+    options.height = 16;
+    auto context = std::make_unique<EngineContext>(options);
     auto shader = std::make_unique<ComputeShader>(ComputeShader::Load("test/Echo"));
     context.reset();
     const int live = RenderStats::LiveGlObjects();

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/EngineContext.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
 
@@ -20,9 +21,18 @@ protected:
     static constexpr int FrameHeight = 128;
 
     static void SetUpTestSuite() {
-        context = engine::GraphicsContext::CreateHeadless(FrameWidth, FrameHeight);
+        engine::EngineContext::Options options = engine::EngineContext::Options::NoSystems();
+        options.graphics = engine::EngineContext::Graphics::Headless;
+        options.width = FrameWidth;
+        options.height = FrameHeight;
+        options.ui = false;
+        owner = std::make_unique<engine::EngineContext>(options);
+        context = owner->Gpu();
     }
-    static void TearDownTestSuite() { context.reset(); }
+    static void TearDownTestSuite() {
+        context = nullptr;
+        owner.reset();
+    }
     void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
 
     template <class T>
@@ -32,7 +42,8 @@ protected:
         return values;
     }
 
-    static inline std::unique_ptr<engine::GraphicsContext> context;
+    static inline std::unique_ptr<engine::EngineContext> owner;
+    static inline engine::GraphicsContext* context = nullptr;
 };
 
 }  // namespace testing_support

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/GameRegistry.h"
+#include "tests/support/Systems.h"
 
 namespace testing_support {
 
@@ -21,16 +22,7 @@ namespace testing_support {
 /// with a fixed frame time. By default no system takes part; a fixture that needs some asks for them.
 class EngineFixture : public ::testing::Test {
 protected:
-    static engine::EngineContext::Options NoSystems() {
-        engine::EngineContext::Options options;
-        options.graphics = engine::EngineContext::Graphics::None;
-        options.input = false;
-        options.animations = false;
-        options.physics = false;
-        return options;
-    }
-
-    EngineFixture() : EngineFixture(NoSystems()) {}
+    EngineFixture() : EngineFixture(Only({})) {}
     explicit EngineFixture(const engine::EngineContext::Options& options) : context(options) {}
 
     /// Set before the engine is made: every test starts from the game's initial shared state, as a

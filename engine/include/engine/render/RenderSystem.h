@@ -63,7 +63,7 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// The render system that exists (the last created), or null.
+    /// The current engine context's render system, or null.
     static RenderSystem* Current();
 
     void BeginFrame() override;
