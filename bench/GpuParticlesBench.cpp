@@ -221,7 +221,6 @@ void ArenaGhostsComeAndGo(benchmark::State& state) {
         engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
         ComputeHelper::ReleaseShaders();  // while their GL context lives
     }
-    engine::Physics::ResetLayerCollisions();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/PhysicsSettings.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/RenderSystem.h"
@@ -54,6 +55,7 @@ EngineContext::EngineContext(const Options& options)
     : currency_(*this),
       renderLists_(std::make_unique<RenderLists>()),
       uiLists_(std::make_unique<UiLists>()),
+      physicsSettings_(std::make_unique<detail::PhysicsSettings>()),
       graphics_(options.graphics == Graphics::Window
                     ? GraphicsContext::CreateWindow(options.title, options.width, options.height)
                 : options.graphics == Graphics::Headless

@@ -37,10 +37,7 @@ protected:
         engine::Random::InitState(99);
     }
 
-    void TearDown() override {
-        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        engine::Physics::ResetLayerCollisions();
-    }
+    void TearDown() override { engine.ReplaceScene(std::make_unique<engine::Scene>("Closed")); }
 
     engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
                               engine::Transform* parent = nullptr) {

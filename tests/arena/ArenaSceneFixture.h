@@ -60,7 +60,6 @@ protected:
     void TearDown() override {
         using namespace engine;
         context.reset();
-        Physics::ResetLayerCollisions();
         if (expectQuietLog) {
             EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
         }

@@ -129,9 +129,14 @@ TEST(EngineContext, TwoContextsInOneProcessSeeOnlyTheirOwnObjects) {
     first->context.Input()->Queue(InputEvent::KeyDown(KeyCode::Space));
     first->context.Frame(1.0f / 60);
     EXPECT_TRUE(Input::KeyHeld(KeyCode::Space));
+    // So are gravity and the layer matrix.
+    Physics::SetGravity({0.0f, -1.0f, 0.0f});
+    Physics::IgnoreLayerCollision(3, 4);
     second->context.MakeCurrent();
     second->context.Frame(1.0f / 60);
     EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
+    EXPECT_EQ(Physics::Gravity().y, -9.81f);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4));
     second->ExpectSeenAlone("first", 0.0f);
 
     // The one made first goes while the other is current: its scene unloads from its own lists, and

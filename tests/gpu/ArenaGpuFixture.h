@@ -59,7 +59,6 @@ protected:
         engine->ReplaceScene(std::make_unique<engine::Scene>("Closed"));
         ComputeShaderUtility::ComputeHelper::ReleaseShaders();
         context.reset();
-        engine::Physics::ResetLayerCollisions();
     }
 
     void Frames(int count) {

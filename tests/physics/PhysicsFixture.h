@@ -31,12 +31,6 @@ protected:
     engine::PhysicsSystem& physics = *context.Physics();
     float frameTime = 1.0f / 60.0f;
 
-    // The layer matrix and gravity are process-wide: a test that changes them leaves them as it found them.
-    void TearDown() override {
-        engine::Physics::ResetLayerCollisions();
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-    }
-
     engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
                               engine::Transform* parent = nullptr) {
         engine::SceneObject& object = engine.ActiveScene().CreateObject(name, parent);

@@ -22,6 +22,9 @@ class SceneManager;
 class TemporaryTexturePool;
 class UiLists;
 class UiSystem;
+namespace detail {
+struct PhysicsSettings;
+}
 
 /// The one owner of the engine's state: the engine, its systems, the lists of enabled cameras,
 /// renderers and interface elements, and the pool of temporary render textures. It is the one place
@@ -102,6 +105,8 @@ public:
     RenderLists& Lists() const { return *renderLists_; }
     UiLists& InterfaceLists() const { return *uiLists_; }
     TemporaryTexturePool& TemporaryTextures() const { return *temporaryTextures_; }
+    /// Gravity and the layer collision matrix (Physics), kept with or without a physics system.
+    detail::PhysicsSettings& PhysicsSettings() const { return *physicsSettings_; }
 
     /// Makes the scene manager over `assets` (in place of the one there was), for a context made
     /// before its assets folder was written. Between frames; throws SceneError.
@@ -133,6 +138,7 @@ private:
     Currency currency_;
     std::unique_ptr<RenderLists> renderLists_;
     std::unique_ptr<UiLists> uiLists_;
+    std::unique_ptr<detail::PhysicsSettings> physicsSettings_;
     std::unique_ptr<GraphicsContext> graphics_;
     std::unique_ptr<TemporaryTexturePool> temporaryTextures_;  // its textures go before the GL context
     Engine engine_;
