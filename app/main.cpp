@@ -45,7 +45,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
@@ -178,14 +178,18 @@ int Run(const Options& options) {
         PrintError(error.what());
         return options.saveDir.empty() ? 1 : ExitBadOptions;
     }
-    engine::SavedSettings::Open(dataFolder);
+    // The services over the data folder are the application's, handed to the engine context; they
+    // outlive it, since the scene's destroy steps may still save.
+    engine::SettingsStore settings(dataFolder);
+    engine::Analytics analytics;
+    analytics.Open(dataFolder);
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless);
-    GameSound::RestoreMute();
     GameSound::Prepare();
-    engine::Analytics::Shared().Open(dataFolder);
 
     engine::EngineContext::Options setup;
+    setup.settings = &settings;
+    setup.analytics = &analytics;
     setup.graphics =
         headless ? engine::EngineContext::Graphics::Headless : engine::EngineContext::Graphics::Window;
     setup.width = options.width;
@@ -198,6 +202,7 @@ int Run(const Options& options) {
         PrintError(error.what());
         return ExitBadData;
     }
+    GameSound::RestoreMute();
     engine::Engine& engine = context->GetEngine();
     engine.SetEditMode(options.edit);
     engine::InputSystem& input = *context->Input();

@@ -26,7 +26,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 
@@ -47,9 +47,13 @@ void RunnerLevelRender(benchmark::State& state) {
     RegisterEngineTypes();
     game::RegisterGameTypes();
     ResourceStore::SetRoot(FUSE_ASSETS_DIR);
-    SavedSettings::Open(data);
-    Analytics::Shared().Open(data);
+    // The application's services over its data folder, handed to the context, which they outlive.
+    SettingsStore settings(data);
+    Analytics analytics;
+    analytics.Open(data);
     EngineContext::Options options;
+    options.settings = &settings;
+    options.analytics = &analytics;
     // The render system is driven here rather than by the engine, so that its own time is measured.
     options.draw = false;
     options.assets = FUSE_ASSETS_DIR;

@@ -14,6 +14,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TemporaryTexturePool.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/detail/UiLists.h"
 
@@ -56,6 +58,10 @@ EngineContext::EngineContext(const Options& options)
       renderLists_(std::make_unique<RenderLists>()),
       uiLists_(std::make_unique<UiLists>()),
       physicsSettings_(std::make_unique<detail::PhysicsSettings>()),
+      ownSettings_(options.settings == nullptr ? std::make_unique<SettingsStore>() : nullptr),
+      ownAnalytics_(options.analytics == nullptr ? std::make_unique<Analytics>() : nullptr),
+      settings_(options.settings != nullptr ? options.settings : ownSettings_.get()),
+      analytics_(options.analytics != nullptr ? options.analytics : ownAnalytics_.get()),
       graphics_(options.graphics == Graphics::Window
                     ? GraphicsContext::CreateWindow(options.title, options.width, options.height)
                 : options.graphics == Graphics::Headless

@@ -19,6 +19,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderLists.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/detail/UiLists.h"
 
@@ -158,6 +161,24 @@ TEST(EngineContext, TheContextMadeBeforeIsCurrentAgainWhenTheLaterOneGoes) {
     }
     EXPECT_EQ(EngineContext::Current(), &outer);
     EXPECT_EQ(&Engine::Current(), &outer.GetEngine());
+}
+
+TEST(EngineContext, TheApplicationsServicesAreReachedThroughTheContextTheyAreHandedTo) {
+    SettingsStore settings;  // in memory
+    Analytics analytics;
+    EngineContext::Options options = EngineContext::Options::NoSystems();
+    options.settings = &settings;
+    options.analytics = &analytics;
+    EngineContext handed(options);
+    SavedSettings::SetInt("level", 4);
+    EXPECT_EQ(settings.GetInt("level"), 4);
+    EXPECT_EQ(&Analytics::Shared(), &analytics);
+    {
+        EngineContext own(EngineContext::Options::NoSystems());
+        EXPECT_FALSE(SavedSettings::HasKey("level"));
+        EXPECT_NE(&Analytics::Shared(), &analytics);
+    }
+    EXPECT_EQ(SavedSettings::GetInt("level"), 4);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Analytics;
 class AnimationSystem;
 class AudioSystem;
 class EngineSystem;
@@ -19,6 +20,7 @@ class PhysicsSystem;
 class RenderLists;
 class RenderSystem;
 class SceneManager;
+class SettingsStore;
 class TemporaryTexturePool;
 class UiLists;
 class UiSystem;
@@ -68,6 +70,11 @@ public:
         bool physics = true;
         /// The assets folder of the scene manager; empty: no scene manager.
         std::filesystem::path assets;
+        /// Services the application owns and hands to the context: the saved settings over its data
+        /// folder and the analytics service. Null: the context keeps its own, the settings in memory
+        /// and the analytics dropping every report.
+        SettingsStore* settings = nullptr;
+        Analytics* analytics = nullptr;
 
         /// No graphics and no systems but audio: an engine and its lists only.
         static Options NoSystems() {
@@ -105,6 +112,9 @@ public:
     RenderLists& Lists() const { return *renderLists_; }
     UiLists& InterfaceLists() const { return *uiLists_; }
     TemporaryTexturePool& TemporaryTextures() const { return *temporaryTextures_; }
+    /// The saved settings and the analytics service that SavedSettings and Analytics::Shared reach.
+    SettingsStore& Settings() const { return *settings_; }
+    Analytics& GetAnalytics() const { return *analytics_; }
     /// Gravity and the layer collision matrix (Physics), kept with or without a physics system.
     detail::PhysicsSettings& PhysicsSettings() const { return *physicsSettings_; }
 
@@ -139,6 +149,10 @@ private:
     std::unique_ptr<RenderLists> renderLists_;
     std::unique_ptr<UiLists> uiLists_;
     std::unique_ptr<detail::PhysicsSettings> physicsSettings_;
+    std::unique_ptr<SettingsStore> ownSettings_;  // when the application handed none
+    std::unique_ptr<Analytics> ownAnalytics_;
+    SettingsStore* settings_;
+    Analytics* analytics_;
     std::unique_ptr<GraphicsContext> graphics_;
     std::unique_ptr<TemporaryTexturePool> temporaryTextures_;  // its textures go before the GL context
     Engine engine_;
