@@ -25,13 +25,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
@@ -150,7 +146,6 @@ void ArenaGhostsComeAndGo(benchmark::State& state) {
     constexpr float FrameTime = 1.0f / 60.0f;
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     engine::Random::InitState(2024);
     {
         engine::EngineContext::Options options;

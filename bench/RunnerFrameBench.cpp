@@ -38,7 +38,6 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
     LogCapture quiet;
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     Random::InitState(1);
     SettingsStore settings(save);  // handed to the context, which it outlives
     ResourceStore::SetRoot(assets);

@@ -14,20 +14,16 @@
 
 #include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SettingsStore.h"
-#include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
 
 using namespace engine;

@@ -39,7 +39,6 @@ void RunnerLevelReload(benchmark::State& state) {
     LogCapture quiet;
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     Random::InitState(1);
     SettingsStore settings(save);  // handed to the context, which it outlives
     ResourceStore::SetRoot(assets);

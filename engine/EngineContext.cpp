@@ -29,7 +29,18 @@ std::vector<EngineContext*>& Live() {
     static std::vector<EngineContext*> live;
     return live;
 }
+// What every new context runs first (EngineContext::AddFreshStart).
+std::vector<void (*)()>& FreshStarts() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
 }  // namespace
+
+void EngineContext::AddFreshStart(void (*reset)()) {
+    std::vector<void (*)()>& resets = FreshStarts();
+    if (std::find(resets.begin(), resets.end(), reset) == resets.end())
+        resets.push_back(reset);
+}
 
 EngineContext::Currency::Currency(EngineContext& context) : restore(current), context_(context) {
     Live().push_back(&context_);
@@ -68,6 +79,8 @@ EngineContext::EngineContext(const Options& options)
                     ? GraphicsContext::CreateHeadless(options.width, options.height)
                     : nullptr),
       temporaryTextures_(std::make_unique<TemporaryTexturePool>()) {
+    for (void (*reset)() : FreshStarts())
+        reset();
     try {
         if (options.input)
             input_ = std::make_unique<InputSystem>();

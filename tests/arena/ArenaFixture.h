@@ -33,7 +33,6 @@ protected:
     ArenaFixture() {
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         engine::Random::InitState(99);
     }
 

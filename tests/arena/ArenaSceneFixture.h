@@ -38,7 +38,6 @@ protected:
         using namespace engine;
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         Random::InitState(seed);
         ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
         EngineContext::Options options;

@@ -163,6 +163,20 @@ TEST(EngineContext, TheContextMadeBeforeIsCurrentAgainWhenTheLaterOneGoes) {
     EXPECT_EQ(&Engine::Current(), &outer.GetEngine());
 }
 
+int freshStarts = 0;
+void CountFreshStart() {
+    ++freshStarts;
+}
+
+TEST(EngineContext, EveryContextMadeRunsTheFreshStartsOnce) {
+    EngineContext::AddFreshStart(&CountFreshStart);
+    EngineContext::AddFreshStart(&CountFreshStart);  // no second run
+    const int before = freshStarts;
+    EngineContext outer(EngineContext::Options::NoSystems());
+    { EngineContext inner(EngineContext::Options::NoSystems()); }
+    EXPECT_EQ(freshStarts - before, 2);
+}
+
 TEST(EngineContext, TheApplicationsServicesAreReachedThroughTheContextTheyAreHandedTo) {
     SettingsStore settings;  // in memory
     Analytics analytics;

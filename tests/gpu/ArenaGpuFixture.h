@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         engine::Random::InitState(2024);
         engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
         engine::EngineContext::Options options;

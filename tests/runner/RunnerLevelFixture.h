@@ -53,8 +53,6 @@ protected:
     static bool Prepare(std::filesystem::path& saveFolder) {
         engine::RegisterEngineTypes();  // registering again changes nothing
         game::RegisterGameTypes();
-        // A fresh process: the shared state starts from its initial values.
-        game::ResetGameState();
         engine::Random::InitState(1234);
 
         saveFolder =

@@ -25,9 +25,9 @@ protected:
     EngineFixture() : EngineFixture(Only({})) {}
     explicit EngineFixture(const engine::EngineContext::Options& options) : context(options) {}
 
-    /// Set before the engine is made: every test starts from the game's initial shared state, as a
-    /// fresh process would.
-    bool gameStateReset_ = (game::ResetGameState(), true);
+    /// Before the engine is made, so that its context starts the game's shared state afresh also in
+    /// tests that do not register the game's types.
+    bool freshGame_ = (engine::EngineContext::AddFreshStart(&game::ResetGameState), true);
     engine::EngineContext context;
     engine::Engine& engine = context.GetEngine();
     float frameTime = 1.0f / 60.0f;

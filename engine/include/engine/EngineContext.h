@@ -29,7 +29,11 @@ struct PhysicsSettings;
 }
 
 /// The one owner of the engine's state: the engine, its systems, the lists of enabled cameras,
-/// renderers and interface elements, and the pool of temporary render textures. It is the one place
+/// renderers and interface elements, the pool of temporary render textures, and gravity and the layer
+/// collision matrix; the saved settings and the analytics service are the application's, handed to it
+/// (Options::settings, Options::analytics). What stays process-wide is so by nature: the clocks and
+/// RunState (the window's and the phone's state, which a new engine starts afresh), the sound mixer
+/// and its device, the random generator, the type registry and the resource store. It is the one place
 /// that makes the systems, and it joins them to the frame loop in one fixed order: physics, input,
 /// UI, value animations, rendering (input before the UI, which reads this frame's taps in its own
 /// BeginFrame), then audio, which is always there: it opens no device until the executable allows one
@@ -94,6 +98,10 @@ public:
 
     /// The current context; null when none lives.
     static EngineContext* Current();
+    /// Has `reset` run whenever a context is made, before its systems, so that state of the game's own
+    /// that a run changes (the statics of its classes) starts in every context as in a fresh process.
+    /// Adding one again changes nothing.
+    static void AddFreshStart(void (*reset)());
     /// The static helpers of the engine reach this context from now on.
     void MakeCurrent();
 
