@@ -116,7 +116,7 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     instances_.reserve(1024);
     hooks_.reserve(8);
     // A dust field and a swarm per ghost, with room to spare.
-    Graphics::ReserveQueuedDraws(64);
+    queued_.reserve(64);
 }
 
 RenderSystem::~RenderSystem() {
@@ -328,9 +328,8 @@ void RenderSystem::Collect() {
                           renderer->receiveShadows, true, renderer->HasColorOverride(),
                           renderer->DrawColor()});
     }
-    const auto& queued = Graphics::QueuedDraws();
-    for (size_t i = 0; i < queued.size(); ++i) {
-        const Graphics::InstancedDraw& draw = queued[i];
+    for (size_t i = 0; i < queued_.size(); ++i) {
+        const Graphics::InstancedDraw& draw = queued_[i];
         items_.push_back({glm::mat4(1.0f),
                           glm::mat4(1.0f),
                           draw.bounds,
@@ -516,7 +515,7 @@ void RenderSystem::Render() {
     }
     fences_[frameNumber_ % 2] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     fenceGeneration_ = GraphicsContext::Generation();
-    Graphics::ClearQueuedDraws();
+    queued_.clear();
     TemporaryTexturePool::Instance().EndFrame();
 }
 
@@ -568,7 +567,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (DrawItem& item : items_) {
         glm::vec3 position(item.objectToWorld[3]);
         if (item.instanced >= 0)
-            position = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds.center;
+            position = queued_[static_cast<size_t>(item.instanced)].bounds.center;
         item.distance = glm::dot(position - state.cameraPosition, forward);
     }
     FrustumOf(state.viewProjection, frustum_);
@@ -620,7 +619,7 @@ void RenderSystem::DrawItems(DrawState& state, bool transparent) {
             return transparent ? a->distance > b->distance : a->distance < b->distance;
         return a < b;
     });
-    if (!Graphics::QueuedDraws().empty()) {
+    if (!queued_.empty()) {
         const DriverCall call;  // waits for the kernels that wrote the particles
         glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     }
@@ -726,7 +725,7 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
     }
     mesh.Bind();
     if (item.instanced >= 0) {
-        const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];
+        const Graphics::InstancedDraw& draw = queued_[static_cast<size_t>(item.instanced)];
         if (positions != nullptr && positions->IsValid()) {
             glBindBuffer(GL_ARRAY_BUFFER, positions->GlName());
             glEnableVertexAttribArray(PositionsAttribute);
@@ -835,9 +834,8 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     for (const DrawItem& item : items_) {
         if (!item.castShadows || item.mesh == nullptr)
             continue;
-        const Bounds& bounds = item.instanced >= 0
-                                   ? Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds
-                                   : item.mesh->GetBounds();
+        const Bounds& bounds = item.instanced >= 0 ? queued_[static_cast<size_t>(item.instanced)].bounds
+                                                   : item.mesh->GetBounds();
         const glm::mat4 toLight = lightView * item.objectToWorld;
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
@@ -866,7 +864,7 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     }
     DrawState casterState = state;
     casterState.viewProjection = lightViewProjection;
-    if (!Graphics::QueuedDraws().empty()) {
+    if (!queued_.empty()) {
         const DriverCall call;  // waits for the kernels that wrote the particles
         glMemoryBarrier(GL_COMMAND_BARRIER_BIT | GL_SHADER_STORAGE_BARRIER_BIT);
     }
