@@ -11,6 +11,7 @@ UiLists::UiLists()
       texts_(ReservedList<Text>(256)),
       buttons_(ReservedList<Button>(64)),
       rectTransforms_(ReservedList<RectTransform>(512)),
+      canvases_(ReservedList<Canvas>(128)),
       changes_(1) {}
 
 UiLists& UiLists::Current() {

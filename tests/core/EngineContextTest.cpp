@@ -22,6 +22,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/SavedSettings.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/detail/UiLists.h"
 
@@ -74,7 +75,7 @@ TEST(EngineContext, OnlyTheSystemsAskedForAreMade) {
     EXPECT_EQ(AnimationSystem::Current(), context.Animations());
 }
 
-/// One context's world: a camera, a drawn box on a collider at `x`, an interface image.
+/// One context's world: a camera, a drawn box on a collider at `x`, an interface image and canvas.
 struct World {
     World(const std::string& worldName, float boxX) : name(worldName), x(boxX), context(Options()) {
         Scene& scene = context.GetEngine().ActiveScene();
@@ -86,6 +87,7 @@ struct World {
         box.AddComponent<BoxCollider>();
         renderer = &box.AddComponent<MeshRenderer>();
         image = &scene.CreateObject(name + " image").AddComponent<Image>();
+        canvas = &scene.CreateObject(name + " canvas").AddComponent<Canvas>();
         context.Frame(1.0f / 60);  // the collider enters the world in a physics step
     }
     static EngineContext::Options Options() {
@@ -108,6 +110,7 @@ struct World {
         EXPECT_EQ(RenderLists::Cameras(), std::vector<Camera*>{camera});
         EXPECT_EQ(RenderLists::MeshRenderers(), std::vector<MeshRenderer*>{renderer});
         EXPECT_EQ(UiLists::Images(), std::vector<Image*>{image});
+        EXPECT_EQ(Canvas::EnabledCanvases(), std::vector<Canvas*>{canvas});
         EXPECT_EQ(PhysicsSystem::Current(), context.Physics());
         EXPECT_TRUE(BodyAt(x));
         EXPECT_FALSE(BodyAt(otherX));
@@ -119,6 +122,7 @@ struct World {
     Camera* camera = nullptr;
     MeshRenderer* renderer = nullptr;
     Image* image = nullptr;
+    Canvas* canvas = nullptr;
 };
 
 TEST(EngineContext, TwoContextsInOneProcessSeeOnlyTheirOwnObjects) {

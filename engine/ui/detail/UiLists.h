@@ -12,6 +12,7 @@
 namespace engine {
 
 class Button;
+class Canvas;
 class Image;
 class RectTransform;
 class Text;
@@ -29,6 +30,8 @@ public:
     static std::vector<Text*>& Texts() { return Current().texts_; }
     static std::vector<Button*>& Buttons() { return Current().buttons_; }
     static std::vector<RectTransform*>& RectTransforms() { return Current().rectTransforms_; }
+    /// The enabled canvases (Canvas::EnabledCanvases); a change is told with CanvasesChanged.
+    static std::vector<Canvas*>& Canvases() { return Current().canvases_; }
 
     /// Grows whenever an element joins or leaves a list, or a canvas comes or goes: the UI system keeps the
     /// count of its last layout and lays out again before it uses pointers that a step run since may have
@@ -56,6 +59,7 @@ private:
     std::vector<Text*> texts_;
     std::vector<Button*> buttons_;
     std::vector<RectTransform*> rectTransforms_;
+    std::vector<Canvas*> canvases_;
     uint64_t changes_ = 0;
 };
 
