@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/detail/Clock.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/detail/PhysicsSettings.h"
@@ -69,6 +70,7 @@ EngineContext::EngineContext(const Options& options)
       renderLists_(std::make_unique<RenderLists>()),
       uiLists_(std::make_unique<UiLists>()),
       physicsSettings_(std::make_unique<detail::PhysicsSettings>()),
+      clock_(std::make_unique<detail::Clock>()),
       ownSettings_(options.settings == nullptr ? std::make_unique<SettingsStore>() : nullptr),
       ownAnalytics_(options.analytics == nullptr ? std::make_unique<Analytics>() : nullptr),
       settings_(options.settings != nullptr ? options.settings : ownSettings_.get()),

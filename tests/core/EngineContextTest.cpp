@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
@@ -136,7 +137,8 @@ TEST(EngineContext, TwoContextsInOneProcessSeeOnlyTheirOwnObjects) {
     first->context.Input()->Queue(InputEvent::KeyDown(KeyCode::Space));
     first->context.Frame(1.0f / 60);
     EXPECT_TRUE(Input::KeyHeld(KeyCode::Space));
-    // So are gravity and the layer matrix.
+    // So are gravity, the layer matrix and the clocks.
+    EXPECT_EQ(Time::FrameCount(), 2u);
     Physics::SetGravity({0.0f, -1.0f, 0.0f});
     Physics::IgnoreLayerCollision(3, 4);
     second->context.MakeCurrent();
@@ -144,6 +146,7 @@ TEST(EngineContext, TwoContextsInOneProcessSeeOnlyTheirOwnObjects) {
     EXPECT_FALSE(Input::KeyHeld(KeyCode::Space));
     EXPECT_EQ(Physics::Gravity().y, -9.81f);
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4));
+    EXPECT_EQ(Time::FrameCount(), 2u) << "one frame when made, one here";
     second->ExpectSeenAlone("first", 0.0f);
 
     // The one made first goes while the other is current: its scene unloads from its own lists, and

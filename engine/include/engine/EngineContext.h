@@ -25,14 +25,16 @@ class TemporaryTexturePool;
 class UiLists;
 class UiSystem;
 namespace detail {
+struct Clock;
 struct PhysicsSettings;
-}
+}  // namespace detail
 
 /// The one owner of the engine's state: the engine, its systems, the lists of enabled cameras,
 /// renderers and interface elements, the pool of temporary render textures, and gravity and the layer
 /// collision matrix; the saved settings and the analytics service are the application's, handed to it
-/// (Options::settings, Options::analytics). What stays process-wide is so by nature: the clocks and
-/// RunState (the window's and the phone's state, which a new engine starts afresh), the sound mixer
+/// (Options::settings, Options::analytics). The clocks behind Time are its own too. What stays
+/// process-wide is so by nature: RunState (the window's and the phone's state, which a new engine
+/// starts afresh), the screen's size, the sound mixer
 /// and its device, the random generator, the type registry and the resource store. It is the one place
 /// that makes the systems, and it joins them to the frame loop in one fixed order: physics, input,
 /// UI, value animations, rendering (input before the UI, which reads this frame's taps in its own
@@ -123,6 +125,8 @@ public:
     /// The saved settings and the analytics service that SavedSettings and Analytics::Shared reach.
     SettingsStore& Settings() const { return *settings_; }
     Analytics& GetAnalytics() const { return *analytics_; }
+    /// The clocks behind Time, which this context's engine advances.
+    detail::Clock& FrameClock() const { return *clock_; }
     /// Gravity and the layer collision matrix (Physics), kept with or without a physics system.
     detail::PhysicsSettings& PhysicsSettings() const { return *physicsSettings_; }
 
@@ -157,6 +161,7 @@ private:
     std::unique_ptr<RenderLists> renderLists_;
     std::unique_ptr<UiLists> uiLists_;
     std::unique_ptr<detail::PhysicsSettings> physicsSettings_;
+    std::unique_ptr<detail::Clock> clock_;        // made before the engine, which starts it afresh
     std::unique_ptr<SettingsStore> ownSettings_;  // when the application handed none
     std::unique_ptr<Analytics> ownAnalytics_;
     SettingsStore* settings_;
