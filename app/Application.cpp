@@ -12,6 +12,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/ShaderError.h"
 #include "engine/scene/SceneHotReload.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/SettingsStore.h"
 #include "game/autoplay/Autoplayer.h"
 
 int Application::Run(const Options& options) {

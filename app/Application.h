@@ -8,9 +8,11 @@
 #include "app/Options.h"
 
 namespace engine {
+class Analytics;
 class EngineContext;
 class InputRecorder;
 class SceneHotReload;
+class SettingsStore;
 }  // namespace engine
 namespace game {
 class Autoplayer;
@@ -73,6 +75,9 @@ private:
     FrameMeter meter_;
 
     // In the order of making; they go in reverse.
+    // Declared before the context, so that they outlive it.
+    std::unique_ptr<engine::SettingsStore> settings_;
+    std::unique_ptr<engine::Analytics> analytics_;
     std::unique_ptr<engine::EngineContext> context_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<engine::InputRecorder> recorder_;

@@ -27,7 +27,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "game/GameRegistry.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/sound/GameSound.h"
@@ -108,16 +108,20 @@ void Application::OpenServices() {
         throw ExitError(options_.saveDir.empty() ? ExitStatus::Failure : ExitStatus::BadOptions,
                         error.what());
     }
-    engine::SavedSettings::Open(dataFolder);
+    // The services over the data folder are the application's, handed to the engine context; they
+    // outlive it, since the scene's destroy steps may still save.
+    settings_ = std::make_unique<engine::SettingsStore>(dataFolder);
+    analytics_ = std::make_unique<engine::Analytics>();
+    analytics_->Open(dataFolder);
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless_);
-    GameSound::RestoreMute();
     GameSound::Prepare();
-    engine::Analytics::Shared().Open(dataFolder);
 }
 
 void Application::MakeContext() {
     engine::EngineContext::Options setup;
+    setup.settings = settings_.get();
+    setup.analytics = analytics_.get();
     setup.graphics =
         headless_ ? engine::EngineContext::Graphics::Headless : engine::EngineContext::Graphics::Window;
     setup.width = options_.width;
@@ -128,6 +132,8 @@ void Application::MakeContext() {
     } catch (const engine::SceneError& error) {
         throw ExitError(ExitStatus::BadData, error.what());
     }
+    // The saved mute is read through the context's settings.
+    GameSound::RestoreMute();
     context_->GetEngine().SetEditMode(options_.edit);
 }
 

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -86,7 +87,8 @@ BENCHMARK(HoseTube);
 void CordFrame(benchmark::State& state) {
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    Engine engine;
+    EngineContext context(EngineContext::Options::NoSystems());
+    Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
     SceneObject& socket = scene.CreateObject("Socket");
     socket.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});

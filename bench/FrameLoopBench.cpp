@@ -26,12 +26,7 @@ namespace {
 
 // The component loop alone: the context with no system.
 EngineContext::Options NoSystems() {
-    EngineContext::Options options;
-    options.graphics = EngineContext::Graphics::None;
-    options.input = false;
-    options.animations = false;
-    options.physics = false;
-    return options;
+    return EngineContext::Options::NoSystems();
 }
 
 class Ticker : public Component {

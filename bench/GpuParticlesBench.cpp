@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/compute/ComputeShader.h"
 #include "engine/core/AllocationCounter.h"
@@ -23,14 +24,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Gles.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/scene/SceneManager.h"
@@ -52,10 +49,16 @@ namespace {
 /// Bytes one grain moves in an update: its record read and written, its positions entry written.
 constexpr int64_t BytesPerGrain = 28 + 28 + 16;
 
-std::unique_ptr<engine::GraphicsContext> Context(int width, int height) {
+/// A headless engine context of `width` x `height` with `options`' systems (by default none).
+std::unique_ptr<engine::EngineContext> Context(
+    int width, int height,
+    engine::EngineContext::Options options = engine::EngineContext::Options::NoSystems()) {
     setenv("LP_NUM_THREADS", "2", 1);  // read by Mesa when the context is made
     engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-    return engine::GraphicsContext::CreateHeadless(width, height);
+    options.graphics = engine::EngineContext::Graphics::Headless;
+    options.width = width;
+    options.height = height;
+    return std::make_unique<engine::EngineContext>(options);
 }
 
 /// Runs one dust kernel over `count` grains lying around a mouth that pulls (the update) or over the
@@ -141,19 +144,17 @@ void FullScreenCopy(benchmark::State& state) {
 /// iteration is one frame of 1/60 s, after two seconds of warm-up.
 void ArenaGhostsComeAndGo(benchmark::State& state) {
     constexpr float FrameTime = 1.0f / 60.0f;
-    auto context = Context(180, 320);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     engine::Random::InitState(2024);
     {
-        engine::Engine engine;
-        engine::InputSystem input;
-        engine::RenderSystem renderer(*context);
-        engine::PhysicsSystem physics(engine);
-        engine.AddSystem(input);
-        engine.AddSystem(renderer);
-        engine::SceneManager scenes(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        engine::EngineContext::Options options;
+        options.ui = false;
+        options.animations = false;
+        options.assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
+        auto context = Context(180, 320, options);
+        engine::Engine& engine = context->GetEngine();
+        engine::SceneManager& scenes = *context->Scenes();
         scenes.LoadNow(scenes.ResolveScene("arena"));
         engine::Scene& scene = engine.ActiveScene();
         GhostSpawner& spawner = *scene.FindPath("Ghost Spawner")->GetComponent<GhostSpawner>();
@@ -213,11 +214,8 @@ void ArenaGhostsComeAndGo(benchmark::State& state) {
         state.counters["ghosts killed"] = static_cast<double>(killed);
         state.counters["swarms made"] = spawner.Swarms() != nullptr ? spawner.Swarms()->Size() : 0;
         engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        engine.RemoveSystem(renderer);
-        engine.RemoveSystem(input);
+        ComputeHelper::ReleaseShaders();  // while their GL context lives
     }
-    engine::Physics::ResetLayerCollisions();
-    ComputeHelper::ReleaseShaders();
 }
 
 }  // namespace

@@ -136,8 +136,9 @@ BENCHMARK(BM_PhysicsStep200AwakeOf500Bodies)->Unit(benchmark::kMicrosecond);
 /// Level geometry as scenes hold it: 2,000 static colliders under 40 sections of a level root, and 20
 /// bodies kept hopping on it.
 struct NestedLevel {
-    Engine engine;
-    PhysicsSystem physics{engine};
+    EngineContext context{Arena::PhysicsOnly()};
+    Engine& engine = context.GetEngine();
+    PhysicsSystem& physics = *context.Physics();
     std::vector<Rigidbody*> bodies;
 
     NestedLevel() {

@@ -2,6 +2,7 @@
 // the tail's tube rebuild of cylinder_generator_bench.
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -13,7 +14,8 @@
 namespace {
 
 void Rebuild(benchmark::State& state) {
-    engine::Engine engine;
+    engine::EngineContext context(engine::EngineContext::Options::NoSystems());
+    engine::Engine& engine = context.GetEngine();
     engine::SceneObject& object = engine.ActiveScene().CreateObject("Pillar");
     object.AddComponent<engine::MeshFilter>();
     ProceduralCylinder& cylinder = object.AddComponent<ProceduralCylinder>();

@@ -20,7 +20,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "game/GameRegistry.h"
 #include "game/runner/character/Player.h"
 
@@ -38,13 +38,13 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
     LogCapture quiet;
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     Random::InitState(1);
-    SavedSettings::Open(save);
+    SettingsStore settings(save);  // handed to the context, which it outlives
     ResourceStore::SetRoot(assets);
     {
         // The game's systems, headless, with no frame drawn.
         EngineContext::Options options;
+        options.settings = &settings;
         options.draw = false;
         options.assets = assets;
         EngineContext context(options);
@@ -79,7 +79,6 @@ void RunnerFrameWithLongTail(benchmark::State& state) {
             state.SkipWithError("the tail was lost before the last frame: fewer iterations are needed");
         engine.ReplaceScene(std::make_unique<Scene>("Closed"));
     }
-    SavedSettings::Close();
 }
 BENCHMARK(RunnerFrameWithLongTail)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(400);
 

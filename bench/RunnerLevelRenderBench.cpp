@@ -12,21 +12,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/services/SettingsStore.h"
 #include "game/GameRegistry.h"
 
 using namespace engine;
@@ -45,23 +42,22 @@ void RunnerLevelRender(benchmark::State& state) {
     std::filesystem::remove_all(data);
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    Engine engine;
     ResourceStore::SetRoot(FUSE_ASSETS_DIR);
-    SavedSettings::Open(data);
-    Analytics::Shared().Open(data);
-    auto context = GraphicsContext::CreateHeadless(720, 1280);
-    InputSystem input;
-    input.Play(InputScript::Parse(Hold, "hold"));
+    // The application's services over its data folder, handed to the context, which they outlive.
+    SettingsStore settings(data);
+    Analytics analytics;
+    analytics.Open(data);
+    EngineContext::Options options;
+    options.settings = &settings;
+    options.analytics = &analytics;
     // The render system is driven here rather than by the engine, so that its own time is measured.
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    AnimationSystem animations;
-    PhysicsSystem physics(engine);
-    engine.AddSystem(input);
-    engine.AddSystem(ui);
-    engine.AddSystem(animations);
-    SceneManager scenes(engine, FUSE_ASSETS_DIR);
-    scenes.LoadNow(RunnerLevel);
+    options.draw = false;
+    options.assets = FUSE_ASSETS_DIR;
+    EngineContext context(options);
+    Engine& engine = context.GetEngine();
+    RenderSystem& renderer = *context.Renderer();
+    context.Input()->Play(InputScript::Parse(Hold, "hold"));
+    context.Scenes()->LoadNow(RunnerLevel);
     double wall = 0.0;
     auto frame = [&] {
         renderer.BeginFrame();
@@ -96,10 +92,6 @@ void RunnerLevelRender(benchmark::State& state) {
     state.counters["max draw calls"] = maximum;
     state.counters["GPU wait ms"] = waits / frames;
     state.counters["wall ms"] = walls * 1000.0 / frames;
-    engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-    engine.RemoveSystem(animations);
-    engine.RemoveSystem(ui);
-    engine.RemoveSystem(input);
 }
 // 15 s of play: the run down the track, the bonus bars and the end.
 BENCHMARK(RunnerLevelRender)->Iterations(900)->UseManualTime()->Unit(benchmark::kMillisecond);

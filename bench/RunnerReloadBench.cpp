@@ -17,7 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "game/GameRegistry.h"
 
 using namespace engine;
@@ -39,12 +39,12 @@ void RunnerLevelReload(benchmark::State& state) {
     LogCapture quiet;
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    game::ResetGameState();
     Random::InitState(1);
-    SavedSettings::Open(save);
+    SettingsStore settings(save);  // handed to the context, which it outlives
     ResourceStore::SetRoot(assets);
     {
         EngineContext::Options options;
+        options.settings = &settings;
         options.assets = assets;
         EngineContext context(options);
         Engine& engine = context.GetEngine();
@@ -84,7 +84,6 @@ void RunnerLevelReload(benchmark::State& state) {
         state.counters["driver allocations"] = static_cast<double>(driverAllocations) / n;
         engine.ReplaceScene(std::make_unique<Scene>("Closed"));
     }
-    SavedSettings::Close();
 }
 BENCHMARK(RunnerLevelReload)->Iterations(20)->Unit(benchmark::kMillisecond);
 

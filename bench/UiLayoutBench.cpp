@@ -15,7 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/ResourceStore.h"
-#include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,10 +36,14 @@ void RunnerLevelInterfaceLayout(benchmark::State& state) {
     RegisterEngineTypes();
     game::RegisterGameTypes();
     ResourceStore::SetRoot(FUSE_ASSETS_DIR);
-    SavedSettings::Open(data);
-    Analytics::Shared().Open(data);
+    // The application's services over its data folder, handed to the context, which they outlive.
+    SettingsStore settings(data);
+    Analytics analytics;
+    analytics.Open(data);
     // The game's systems, headless; the layout is what is measured, so no frame is drawn.
     EngineContext::Options options;
+    options.settings = &settings;
+    options.analytics = &analytics;
     options.draw = false;
     options.assets = FUSE_ASSETS_DIR;
     EngineContext context(options);

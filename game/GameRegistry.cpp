@@ -1,5 +1,6 @@
 #include "game/GameRegistry.h"
 
+#include "engine/EngineContext.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/DataAssets.h"
 #include "engine/ui/UiOperations.h"
@@ -151,6 +152,8 @@ void RegisterGameTypes() {
     engine::UiOperations::Register<LevelShell>("Resume", &LevelShell::Resume);
     engine::DataAssets::Register<FXAAEffect>("FXAAEffect");
     engine::DataAssets::Register<ScreenCol>("ScreenCol");
+    // Every engine context made from now on starts the game's shared state afresh.
+    engine::EngineContext::AddFreshStart(&ResetGameState);
 }
 
 void ResetGameState() {

@@ -7,8 +7,8 @@ namespace game {
 void RegisterGameTypes();
 
 /// Puts every piece of the game's process-wide state (the runner's shared values and any other static
-/// of a game class) back to its initial value, as a fresh process would find it. Tests and tools call it
-/// before loading a scene; a class that adds static state resets it here.
+/// of a game class) back to its initial value, as a fresh process would find it. Every engine context
+/// made after RegisterGameTypes runs it; a class that adds static state resets it here.
 void ResetGameState();
 
 }  // namespace game

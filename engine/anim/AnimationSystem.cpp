@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,6 @@ namespace engine {
 
 namespace {
 
-AnimationSystem* currentSystem = nullptr;
-
 // Serials count across systems, so that a handle from an earlier system never names a record of a
 // later one.
 uint64_t nextSerial = 1;
@@ -32,16 +31,13 @@ AnimationSystem::AnimationSystem(size_t capacity) {
     free_.reserve(capacity);
     pending_.reserve(capacity);
     owners_.reserve(1024);
-    currentSystem = this;
 }
 
-AnimationSystem::~AnimationSystem() {
-    if (currentSystem == this)
-        currentSystem = nullptr;
-}
+AnimationSystem::~AnimationSystem() = default;
 
 AnimationSystem* AnimationSystem::Current() {
-    return currentSystem;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Animations() : nullptr;
 }
 
 int AnimationSystem::KindOf(Property property) {

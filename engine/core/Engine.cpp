@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
@@ -20,7 +21,6 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
 
 const char* StepName(Engine::Step step) {
     switch (step) {
@@ -68,9 +68,6 @@ void CollectObjects(SceneObject& object, std::vector<Ref<SceneObject>>& out) {
 }  // namespace
 
 Engine::Engine() {
-    if (current != nullptr)
-        throw std::logic_error("only one engine may exist at a time");
-    current = this;
     detail::TheClock() = {};
     RunState::Reset();
     scene_ = std::make_unique<Scene>("Untitled");
@@ -86,21 +83,25 @@ Engine::Engine() {
 
 Engine::~Engine() {
     UnloadScene();
-    current = nullptr;
 }
 
 Engine& Engine::Current() {
-    if (current == nullptr)
+    EngineContext* context = EngineContext::Current();
+    if (context == nullptr)
         throw std::logic_error("no engine is running");
-    return *current;
+    return context->GetEngine();
 }
 
 bool Engine::Exists() {
-    return current != nullptr;
+    return EngineContext::Current() != nullptr;
 }
 
 bool Engine::InSceneStartUp() {
-    return current == nullptr || !current->inFrame_ || current->sceneFrames_ == 0;
+    EngineContext* context = EngineContext::Current();
+    if (context == nullptr)
+        return true;
+    const Engine& engine = context->GetEngine();
+    return !engine.inFrame_ || engine.sceneFrames_ == 0;
 }
 
 void Engine::AddSystem(EngineSystem& system) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,6 @@
 namespace engine {
 
 namespace {
-SequenceScheduler* current = nullptr;
 
 Sequence::Handle Innermost(Sequence::Handle handle) {
     while (handle.promise().child)
@@ -21,17 +21,15 @@ Sequence::Handle Innermost(Sequence::Handle handle) {
 
 SequenceScheduler::SequenceScheduler() {
     entries_.reserve(256);
-    current = this;
 }
 
 SequenceScheduler::~SequenceScheduler() {
     Clear();
-    if (current == this)
-        current = nullptr;
 }
 
 SequenceScheduler* SequenceScheduler::Current() {
-    return current;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? &context->GetEngine().Sequences() : nullptr;
 }
 
 void SequenceScheduler::SetFrame(uint64_t frameIndex, double gameClock) {

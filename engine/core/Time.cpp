@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/detail/Clock.h"
 
@@ -7,8 +8,10 @@ namespace engine {
 
 namespace detail {
 Clock& TheClock() {
-    static Clock clock;
-    return clock;
+    if (EngineContext* context = EngineContext::Current())
+        return context->FrameClock();
+    static Clock spare;  // read, and never advanced, while no context lives
+    return spare;
 }
 }  // namespace detail
 

@@ -1,5 +1,6 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/EngineContext.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -12,8 +13,6 @@
 namespace engine {
 
 namespace {
-
-InputSystem* currentSystem = nullptr;
 
 /// Enough for a burst of motion events between two frames; a larger burst grows the queue once.
 constexpr std::size_t QueueReserve = 256;
@@ -31,16 +30,13 @@ glm::vec2 ToScreen(glm::vec2 topLeftPixels) {
 
 InputSystem::InputSystem() {
     queue_.reserve(QueueReserve);
-    currentSystem = this;
 }
 
-InputSystem::~InputSystem() {
-    if (currentSystem == this)
-        currentSystem = nullptr;
-}
+InputSystem::~InputSystem() = default;
 
 InputSystem* InputSystem::Current() {
-    return currentSystem;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Input() : nullptr;
 }
 
 void InputSystem::BeginFrame() {

@@ -2,24 +2,23 @@
 
 #include <array>
 
+#include "engine/EngineContext.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/PhysicsSettings.h"
 #include "engine/render/Ray.h"
 
 namespace engine {
 
 namespace {
 
-struct Settings {
-    Settings() { masks.fill(Physics::AllLayers); }
-    std::array<uint32_t, Physics::LayerCount> masks;
-    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    uint32_t version = 1;
-};
+using Settings = detail::PhysicsSettings;
 
-// Process-wide, like the project settings it stands for: it survives scene loads.
+// The current engine context's; a spare set that no world reads when no context lives.
 Settings& TheSettings() {
-    static Settings settings;
-    return settings;
+    if (EngineContext* context = EngineContext::Current())
+        return context->PhysicsSettings();
+    static Settings spare;
+    return spare;
 }
 
 bool ValidLayer(int layer) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -22,12 +23,6 @@
 
 namespace engine {
 
-namespace {
-
-PhysicsSystem* current = nullptr;
-
-}  // namespace
-
 PhysicsSystem::PhysicsSystem(Engine& engine)
     : world_(std::make_unique<detail::PhysicsWorld>()),
       contacts_(std::make_unique<detail::ContactTracker>(*world_)),
@@ -36,11 +31,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
       poses_(std::make_unique<detail::PoseSync>()),
       queries_(std::make_unique<detail::PhysicsQueries>(*world_)),
       engine_(&engine) {
-    if (current != nullptr)
-        throw std::logic_error("only one physics system may exist at a time");
-    current = this;
     settingsVersion_ = Physics::SettingsVersion();
-    engine.AddSystem(*this);
     for (const auto& object : engine.ActiveScene().Objects())
         Adopt(*object);
 }
@@ -49,13 +40,11 @@ PhysicsSystem::~PhysicsSystem() {
     // Constraints go before the bodies they hold.
     joints_.reset();
     bodies_.reset();
-    if (Engine::Exists() && &Engine::Current() == engine_)
-        engine_->RemoveSystem(*this);
-    current = nullptr;
 }
 
 PhysicsSystem* PhysicsSystem::Current() {
-    return current;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Physics() : nullptr;
 }
 
 void PhysicsSystem::Adopt(SceneObject& object) {

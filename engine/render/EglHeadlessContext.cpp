@@ -86,7 +86,6 @@ public:
         // No destructor throws: a context that cannot be made current any more takes its
         // framebuffer with it when it is destroyed below.
         if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE) {
-            BecomeCurrent();
             DestroyOffscreenFramebuffer();
         }
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -98,7 +97,6 @@ public:
         if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) != EGL_TRUE) {
             throw GraphicsError("eglMakeCurrent failed");
         }
-        BecomeCurrent();
     }
 
     void Present() override { glFlush(); }

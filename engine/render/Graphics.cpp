@@ -80,10 +80,9 @@ void Graphics::DrawMeshInstancedIndirect(Mesh& mesh, int subMesh, Material& mate
                                          bool receiveShadows) {
     // The render system draws and then clears the queue; with none (a headless simulation) there is
     // nobody to draw, and keeping the draw would grow the queue every frame.
-    if (RenderSystem::Current() == nullptr)
-        return;
-    queued_.push_back(
-        {&mesh, subMesh, &material, bounds, &arguments, argumentsOffset, castShadows, receiveShadows});
+    if (RenderSystem* renderer = RenderSystem::Current())
+        renderer->QueueDraw(
+            {&mesh, subMesh, &material, bounds, &arguments, argumentsOffset, castShadows, receiveShadows});
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Screen.h"
 #include "engine/render/DriverCall.h"
 #include "engine/render/Gles.h"
@@ -12,34 +13,27 @@
 namespace engine {
 
 namespace {
-GraphicsContext* currentContext = nullptr;
 std::uint32_t contextGeneration = 0;
 }  // namespace
 
 GraphicsContext::GraphicsContext(bool headless) : headless_(headless) {}
 
 GraphicsContext::~GraphicsContext() {
-    if (currentContext == this)
-        currentContext = nullptr;
     RenderStats::ContextLost();
 }
 
 GraphicsContext* GraphicsContext::Current() {
-    return currentContext;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Gpu() : nullptr;
 }
 
 std::uint32_t GraphicsContext::Generation() {
     return contextGeneration;
 }
 
-void GraphicsContext::BecomeCurrent() {
-    currentContext = this;
-}
-
 void GraphicsContext::Resize(int, int) {}
 
 void GraphicsContext::Initialise(glm::ivec2 size) {
-    BecomeCurrent();
     ++contextGeneration;
     if (EsVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION))) < 31) {
         throw GraphicsError("an OpenGL ES 3.1 context is needed; got " + Description());

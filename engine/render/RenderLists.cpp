@@ -1,27 +1,21 @@
 #include "engine/render/RenderLists.h"
 
+#include "engine/EngineContext.h"
 #include "engine/core/EnabledList.h"
 
 namespace engine {
 
-std::vector<Camera*>& RenderLists::Cameras() {
-    static std::vector<Camera*> list = ReservedList<Camera>(8);
-    return list;
-}
+RenderLists::RenderLists()
+    : cameras_(ReservedList<Camera>(8)),
+      lights_(ReservedList<Light>(8)),
+      meshRenderers_(ReservedList<MeshRenderer>(1024)),
+      lineRenderers_(ReservedList<LineRenderer>(64)) {}
 
-std::vector<Light*>& RenderLists::Lights() {
-    static std::vector<Light*> list = ReservedList<Light>(8);
-    return list;
-}
-
-std::vector<MeshRenderer*>& RenderLists::MeshRenderers() {
-    static std::vector<MeshRenderer*> list = ReservedList<MeshRenderer>(1024);
-    return list;
-}
-
-std::vector<LineRenderer*>& RenderLists::LineRenderers() {
-    static std::vector<LineRenderer*> list = ReservedList<LineRenderer>(64);
-    return list;
+RenderLists& RenderLists::Current() {
+    if (EngineContext* context = EngineContext::Current())
+        return context->Lists();
+    static RenderLists spare;
+    return spare;
 }
 
 }  // namespace engine

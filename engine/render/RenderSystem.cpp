@@ -11,6 +11,7 @@
 #include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Assert.h"
 #include "engine/core/ComponentHooks.h"
 #include "engine/core/ComponentStep.h"
@@ -111,8 +112,6 @@ bool DrawInstancesAsVertices(const Graphics::InstancedDraw& draw, const Mesh& me
 
 namespace {
 
-RenderSystem* currentSystem = nullptr;
-
 constexpr int TransparentQueue = 2500;
 
 glm::vec4 ToVec4(Color color) {
@@ -167,7 +166,6 @@ Material& GizmoMaterial() {
 }  // namespace
 
 RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
-    currentSystem = this;
     positionsAsAttributes_ = !GpuCapabilities::VertexStorageBlocks();
     cameras_.reserve(8);
     items_.reserve(1024);
@@ -176,19 +174,18 @@ RenderSystem::RenderSystem(GraphicsContext& context) : context_(context) {
     instances_.reserve(1024);
     hooks_.reserve(8);
     // A dust field and a swarm per ghost, with room to spare.
-    Graphics::ReserveQueuedDraws(64);
+    queued_.reserve(64);
 }
 
 RenderSystem::~RenderSystem() {
     ReleaseShadowMap();
     ReleaseInstanceBuffers();
     ReleaseFences();
-    if (currentSystem == this)
-        currentSystem = nullptr;
 }
 
 RenderSystem* RenderSystem::Current() {
-    return currentSystem;
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Renderer() : nullptr;
 }
 
 void RenderSystem::SetScreenshotEvery(int every, std::string directory) {
@@ -389,9 +386,8 @@ void RenderSystem::Collect() {
                           renderer->receiveShadows, true, renderer->HasColorOverride(),
                           renderer->DrawColor()});
     }
-    const auto& queued = Graphics::QueuedDraws();
-    for (size_t i = 0; i < queued.size(); ++i) {
-        const Graphics::InstancedDraw& draw = queued[i];
+    for (size_t i = 0; i < queued_.size(); ++i) {
+        const Graphics::InstancedDraw& draw = queued_[i];
         items_.push_back({glm::mat4(1.0f),
                           glm::mat4(1.0f),
                           draw.bounds,
@@ -577,7 +573,7 @@ void RenderSystem::Render() {
     }
     fences_[frameNumber_ % 2] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     fenceGeneration_ = GraphicsContext::Generation();
-    Graphics::ClearQueuedDraws();
+    queued_.clear();
     TemporaryTexturePool::Instance().EndFrame();
 }
 
@@ -629,7 +625,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (DrawItem& item : items_) {
         glm::vec3 position(item.objectToWorld[3]);
         if (item.instanced >= 0)
-            position = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds.center;
+            position = queued_[static_cast<size_t>(item.instanced)].bounds.center;
         item.distance = glm::dot(position - state.cameraPosition, forward);
     }
     FrustumOf(state.viewProjection, frustum_);
@@ -783,7 +779,7 @@ void RenderSystem::DrawOne(const DrawItem& item, DrawState& state, Mesh& mesh, i
     }
     mesh.Bind();
     if (item.instanced >= 0) {
-        const Graphics::InstancedDraw& draw = Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)];
+        const Graphics::InstancedDraw& draw = queued_[static_cast<size_t>(item.instanced)];
         if (positions != nullptr && positions->IsValid()) {
             glBindBuffer(GL_ARRAY_BUFFER, positions->GlName());
             glEnableVertexAttribArray(PositionsAttribute);
@@ -897,9 +893,8 @@ void RenderSystem::PrepareShadows(Camera& camera, const Light& light, DrawState&
     for (const DrawItem& item : items_) {
         if (!item.castShadows || item.mesh == nullptr)
             continue;
-        const Bounds& bounds = item.instanced >= 0
-                                   ? Graphics::QueuedDraws()[static_cast<size_t>(item.instanced)].bounds
-                                   : item.mesh->GetBounds();
+        const Bounds& bounds = item.instanced >= 0 ? queued_[static_cast<size_t>(item.instanced)].bounds
+                                                   : item.mesh->GetBounds();
         const glm::mat4 toLight = lightView * item.objectToWorld;
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 offset((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,

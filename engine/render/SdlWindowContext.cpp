@@ -65,7 +65,6 @@ public:
         if (SDL_GL_MakeCurrent(window_, context_) != 0) {
             throw GraphicsError(std::string("SDL_GL_MakeCurrent failed: ") + SDL_GetError());
         }
-        BecomeCurrent();
     }
 
     void Present() override { SDL_GL_SwapWindow(window_); }

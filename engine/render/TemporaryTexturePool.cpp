@@ -1,12 +1,16 @@
 #include "engine/render/TemporaryTexturePool.h"
 
+#include "engine/EngineContext.h"
+
 #include <algorithm>
 
 namespace engine {
 
 TemporaryTexturePool& TemporaryTexturePool::Instance() {
-    static TemporaryTexturePool pool;
-    return pool;
+    EngineContext* context = EngineContext::Current();
+    if (context == nullptr)
+        throw std::logic_error("temporary render textures need an engine context");
+    return context->TemporaryTextures();
 }
 
 RenderTexture* TemporaryTexturePool::Get(const RenderTextureDescriptor& descriptor) {

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineContext.h"
 #include "engine/core/BlockPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -27,36 +28,36 @@
 
 namespace engine {
 
-namespace {
-SceneManager* current = nullptr;
-}  // namespace
-
 SceneManager::SceneManager(Engine& engine, std::filesystem::path assets)
     : engine_(engine),
       assets_(std::move(assets)),
       settings_(ProjectSettings::Load(assets_ / "project.json")),
-      templates_(std::make_unique<TemplateStore>(assets_ / "templates", settings_)) {
-    current = this;
-}
+      templates_(std::make_unique<TemplateStore>(assets_ / "templates", settings_)) {}
 
-SceneManager::~SceneManager() {
-    if (current == this)
-        current = nullptr;
+SceneManager::~SceneManager() = default;
+
+namespace {
+SceneManager* CurrentOrNull() {
+    EngineContext* context = EngineContext::Current();
+    return context != nullptr ? context->Scenes() : nullptr;
 }
+}  // namespace
 
 SceneManager& SceneManager::Current() {
-    if (current == nullptr)
+    SceneManager* manager = CurrentOrNull();
+    if (manager == nullptr)
         throw std::logic_error("no scene manager is running");
-    return *current;
+    return *manager;
 }
 
 void SceneManager::LoadScene(int buildIndex) {
     Current().engine_.RequestSceneLoad([buildIndex] {
         // The manager is looked up when the load runs, not kept from the request.
-        if (current == nullptr)
+        SceneManager* manager = CurrentOrNull();
+        if (manager == nullptr)
             return;
         try {
-            current->LoadNow(buildIndex);
+            manager->LoadNow(buildIndex);
         } catch (const SceneError& error) {
             Log::Error(std::string("the scene could not be loaded, the current one stays: ") + error.what());
         }

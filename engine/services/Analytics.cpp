@@ -1,13 +1,22 @@
 #include "engine/services/Analytics.h"
 
+#include "engine/EngineContext.h"
+
 #include "engine/services/AnalyticsCapture.h"
 #include "engine/services/AnalyticsFileSink.h"
 
 namespace engine {
 
 Analytics& Analytics::Shared() {
-    static Analytics shared;
-    return shared;
+    if (EngineContext* context = EngineContext::Current())
+        return context->GetAnalytics();
+    static Analytics spare;
+    return spare;
+}
+
+AnalyticsCapture*& Analytics::InnermostCapture() {
+    static AnalyticsCapture* innermost = nullptr;
+    return innermost;
 }
 
 void Analytics::GameStarted(int level) {
@@ -27,7 +36,8 @@ void Analytics::SetSink(std::unique_ptr<AnalyticsSink> sink) {
 }
 
 void Analytics::Send(const AnalyticsEvent& event) {
-    AnalyticsSink* target = capture_ != nullptr ? capture_ : sink_.get();
+    AnalyticsCapture* capture = InnermostCapture();
+    AnalyticsSink* target = capture != nullptr ? static_cast<AnalyticsSink*>(capture) : sink_.get();
     if (target != nullptr)
         target->Record(event);
 }

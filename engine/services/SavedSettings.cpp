@@ -1,12 +1,15 @@
 #include "engine/services/SavedSettings.h"
 
+#include "engine/EngineContext.h"
 #include "engine/services/SettingsStore.h"
 
 namespace engine {
 
 SettingsStore& SavedSettings::Current() {
-    static SettingsStore store;
-    return store;
+    if (EngineContext* context = EngineContext::Current())
+        return context->Settings();
+    static SettingsStore spare;
+    return spare;
 }
 
 void SavedSettings::Open(const std::filesystem::path& folder) {

@@ -20,31 +20,22 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         .Field("size", &Canvas::size);
 }
 
-namespace {
-
-std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> list = ReservedList<Canvas>(128);
-    return list;
-}
-
-}  // namespace
-
 Canvas::~Canvas() {
-    if (LeaveList(EnabledList(), *this))
+    if (LeaveList(UiLists::Canvases(), *this))
         UiLists::CanvasesChanged();
 }
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() {
-    return EnabledList();
+    return UiLists::Canvases();
 }
 
 void Canvas::OnEnable() {
-    if (JoinList(EnabledList(), *this))
+    if (JoinList(UiLists::Canvases(), *this))
         UiLists::CanvasesChanged();
 }
 
 void Canvas::OnDisable() {
-    if (LeaveList(EnabledList(), *this))
+    if (LeaveList(UiLists::Canvases(), *this))
         UiLists::CanvasesChanged();
 }
 

@@ -1,27 +1,24 @@
 #include "engine/ui/detail/UiLists.h"
 
+#include "engine/EngineContext.h"
 #include "engine/core/EnabledList.h"
 
 namespace engine {
 
-std::vector<Image*>& UiLists::Images() {
-    static std::vector<Image*> list = ReservedList<Image>(256);
-    return list;
-}
+// The count starts above the nil "last layout" of a new UI system, which thus lays out once.
+UiLists::UiLists()
+    : images_(ReservedList<Image>(256)),
+      texts_(ReservedList<Text>(256)),
+      buttons_(ReservedList<Button>(64)),
+      rectTransforms_(ReservedList<RectTransform>(512)),
+      canvases_(ReservedList<Canvas>(128)),
+      changes_(1) {}
 
-std::vector<Text*>& UiLists::Texts() {
-    static std::vector<Text*> list = ReservedList<Text>(256);
-    return list;
-}
-
-std::vector<Button*>& UiLists::Buttons() {
-    static std::vector<Button*> list = ReservedList<Button>(64);
-    return list;
-}
-
-std::vector<RectTransform*>& UiLists::RectTransforms() {
-    static std::vector<RectTransform*> list = ReservedList<RectTransform>(512);
-    return list;
+UiLists& UiLists::Current() {
+    if (EngineContext* context = EngineContext::Current())
+        return context->InterfaceLists();
+    static UiLists spare;
+    return spare;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineContext.h"
 #include "engine/anim/Easing.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Log.h"
@@ -468,7 +469,8 @@ TEST_F(Animations, AHandleOfAnEndedAnimationStaysInertWhenItsStorageIsReused) {
 }
 
 TEST(AnimationsWithoutASystem, StartingOneIsAnError) {
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     Transform& t = engine.ActiveScene().CreateObject("Lonely").GetTransform();
     EXPECT_THROW(Tween::MoveTo(t, {1, 0, 0}, 0.5f), std::logic_error);
     EXPECT_FALSE(TweenHandle().IsRunning());

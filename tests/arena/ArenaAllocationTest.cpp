@@ -1,5 +1,6 @@
 // Steady arena frames allocate nothing: the bot walks, fetches and sucks up the crates, the suction
 // lines fly, the HUD counts the dust, and ghost hits flash the screen, all without a heap allocation.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ protected:
         ArenaSceneFixture::SetUp();
         expectQuietLog = false;  // the bot says when the panel shows
         GameSound::Prepare();    // as the game does at its start: the clips are made before play
+        bot.emplace(*input);
     }
 
     /// Allocations of one frame of play (the bot's look and its input included), and of what the test
@@ -30,13 +32,13 @@ protected:
     template <class Extra>
     uint64_t Frame(Extra&& extra) {
         const uint64_t before = AllocationCounter::Count();
-        bot.Act();
+        bot->Act();
         extra();
-        engine.Frame(FrameTime);
+        engine->Frame(FrameTime);
         return AllocationCounter::Count() - before;
     }
 
-    game::ArenaBot bot{input};
+    std::optional<game::ArenaBot> bot;  // plays through the context's input, made in SetUp
 };
 
 TEST_F(ArenaAllocationTest, PlayingTheRoundBeforeTheGhostsAllocatesNothing) {

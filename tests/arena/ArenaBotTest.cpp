@@ -32,6 +32,7 @@ protected:
         // The bot reads no pixel: the camera places and projects but draws nothing, which is most of
         // what an arena frame costs on a software rasterizer.
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
+        bot = std::make_unique<game::ArenaBot>(*input);
     }
 
     /// Plays frames with the bot until `done` holds or the game clock reaches `seconds`; records where
@@ -40,19 +41,19 @@ protected:
         double seconds, const std::function<bool()>& done = [] { return false; }) {
         while (Time::GameClock() + 1e-6 < seconds && !done()) {
             bot->Act();
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
             path.push_back(Object("Player").GetTransform().Position());
             spaceFrames += Input::KeyHeld(KeyCode::Space) ? 1 : 0;
         }
     }
 
-    std::unique_ptr<game::ArenaBot> bot = std::make_unique<game::ArenaBot>(input);
+    std::unique_ptr<game::ArenaBot> bot;
     std::vector<glm::vec3> path;
     int spaceFrames = 0;
 };
 
 TEST_F(ArenaBotTest, TheArenaHasItsBot) {
-    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", input);
+    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", *input);
     EXPECT_NE(dynamic_cast<game::ArenaBot*>(picked.get()), nullptr);
 }
 

@@ -17,30 +17,26 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameRegistry.h"
+#include "tests/support/Systems.h"
 
 namespace testing_support {
 
 /// An empty arena: an engine with input and Bullet physics, frames of 1/60 s, a seeded random sequence.
 class ArenaFixture : public ::testing::Test {
 protected:
-    engine::Engine engine;
-    engine::InputSystem input;
-    engine::PhysicsSystem physics{engine};
+    engine::EngineContext context{Only({.input = true, .physics = true})};
+    engine::Engine& engine = context.GetEngine();
+    engine::InputSystem& input = *context.Input();
+    engine::PhysicsSystem& physics = *context.Physics();
     float frameTime = 1.0f / 60.0f;
 
     ArenaFixture() {
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         engine::Random::InitState(99);
-        engine.AddSystem(input);
     }
-    ~ArenaFixture() override { engine.RemoveSystem(input); }
 
-    void TearDown() override {
-        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        engine::Physics::ResetLayerCollisions();
-    }
+    void TearDown() override { engine.ReplaceScene(std::make_unique<engine::Scene>("Closed")); }
 
     engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
                               engine::Transform* parent = nullptr) {

@@ -54,13 +54,13 @@ public:
     Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr, double seconds = 1e9) {
         SetUp();
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
-        game::ArenaBot bot(input, careless_);
+        game::ArenaBot bot(*input, careless_);
         const ArenaRound& round = *Object("Round").GetComponent<ArenaRound>();
         // A little past the bot's own limit, so that a round it gives up on shows as neither won nor lost.
         while (!bot.Finished() &&
                Time::GameClock() < std::min(seconds, game::ArenaBot::kMaxRoundSeconds + 5.0)) {
             bot.Act();
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
             if (watch)
                 watch(*this);
         }
@@ -76,7 +76,7 @@ public:
     }
 
     using ArenaSceneFixture::Object;
-    engine::Engine& Engine() { return engine; }
+    engine::Engine& Engine() { return *engine; }
 
 private:
     bool careless_;

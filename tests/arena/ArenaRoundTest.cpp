@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -41,20 +40,14 @@ protected:
         // Nothing here reads a pixel: the camera places and projects but draws nothing, which is what
         // an arena frame costs on a software rasterizer.
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
-        engine.AddSystem(audio);
     }
-    void TearDown() override {
-        engine.RemoveSystem(audio);
-        ArenaSceneFixture::TearDown();
-    }
-    AudioSystem audio;
 
     ArenaRound& Round() { return *Object("Round").GetComponent<ArenaRound>(); }
     PlayerController& Player() { return *Object("Player").GetComponent<PlayerController>(); }
     std::string Label(const std::string& path) { return Object(path).GetComponent<Text>()->text; }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
     }
     /// Walks east through the drifts by the wall, swallowing dust, until `seconds`.
     void SweepUntil(double seconds) {
@@ -86,8 +79,8 @@ TEST_F(ArenaRoundTest, TheRoundIsWonWhenTheFloorIsCleanAndThePanelTellsItsFigure
                   std::to_string(static_cast<int>(round.Share() * 100.0f)) + "%\nGhosts eaten 0");
     EXPECT_EQ(Audio::Started("round won"), won + 1);
     // The panel's two ways on.
-    EXPECT_NE(engine.ActiveScene().FindPath("Canvas/Round Panel/RestartButton"), nullptr);
-    EXPECT_NE(engine.ActiveScene().FindPath("Canvas/Round Panel/TitleButton"), nullptr);
+    EXPECT_NE(engine->ActiveScene().FindPath("Canvas/Round Panel/RestartButton"), nullptr);
+    EXPECT_NE(engine->ActiveScene().FindPath("Canvas/Round Panel/TitleButton"), nullptr);
     // The HUD's bar shows the share.
     EXPECT_FLOAT_EQ(Object("Canvas/Dust/Bar/Fill").GetComponent<Image>()->fillAmount, round.Share());
 

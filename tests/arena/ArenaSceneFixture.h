@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,40 +38,39 @@ protected:
         using namespace engine;
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         Random::InitState(seed);
         ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = GraphicsContext::CreateHeadless(screenSize.x, screenSize.y);
-        renderer = std::make_unique<RenderSystem>(*graphics);
-        ui = std::make_unique<UiSystem>(*renderer);
-        physics = std::make_unique<PhysicsSystem>(engine);
-        engine.AddSystem(input);
-        engine.AddSystem(*ui);
-        engine.AddSystem(*renderer);
-        scenes = std::make_unique<SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        EngineContext::Options options;
+        options.width = screenSize.x;
+        options.height = screenSize.y;
+        options.animations = false;
+        options.assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
+        context = std::make_unique<EngineContext>(options);
+        engine = &context->GetEngine();
+        input = context->Input();
+        graphics = context->Gpu();
+        renderer = context->Renderer();
+        ui = context->Ui();
+        physics = context->Physics();
+        scenes = context->Scenes();
         scenes->LoadNow(scenes->ResolveScene("arena"));
     }
 
     void TearDown() override {
         using namespace engine;
-        engine.ReplaceScene(std::make_unique<Scene>("Closed"));
-        engine.RemoveSystem(*renderer);
-        engine.RemoveSystem(*ui);
-        engine.RemoveSystem(input);
-        physics.reset();
-        Physics::ResetLayerCollisions();
+        context.reset();
         if (expectQuietLog) {
             EXPECT_TRUE(log.Lines().empty()) << "first line: " << log.Lines().front();
         }
     }
 
-    void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "arena.input")); }
+    void Play(const std::string& script) { input->Play(engine::InputScript::Parse(script, "arena.input")); }
     void RunUntil(double seconds) {
         while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
     }
     engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
+        engine::SceneObject* found = engine->ActiveScene().FindPath(path);
         if (found == nullptr)
             throw std::runtime_error("the arena has no object '" + path + "'");
         return *found;
@@ -82,13 +82,15 @@ protected:
     /// Nothing may be logged while the test plays, unless the test reads the log itself.
     bool expectQuietLog = true;
     engine::LogCapture log;
-    engine::Engine engine;
-    engine::InputSystem input;
-    std::unique_ptr<engine::GraphicsContext> graphics;
-    std::unique_ptr<engine::RenderSystem> renderer;
-    std::unique_ptr<engine::UiSystem> ui;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::EngineContext> context;
+    // The context's, made in SetUp.
+    engine::Engine* engine = nullptr;
+    engine::InputSystem* input = nullptr;
+    engine::GraphicsContext* graphics = nullptr;
+    engine::RenderSystem* renderer = nullptr;
+    engine::UiSystem* ui = nullptr;
+    engine::PhysicsSystem* physics = nullptr;
+    engine::SceneManager* scenes = nullptr;
 };
 
 }  // namespace testing_support

@@ -80,7 +80,7 @@ TEST_F(ArenaSceneTest, WalkingIntoABoxMovesItAndTheVacuumSucksItUp) {
     float last = before;
     while (box.ActiveInHierarchy() && Time::GameClock() < 3.5) {
         last = glm::distance(box.GetTransform().Position(), mouth.Position());
-        engine.Frame(FrameTime);
+        engine->Frame(FrameTime);
     }
     ASSERT_FALSE(box.ActiveInHierarchy()) << "still out at " << last << " from the mouth, from " << before;
     EXPECT_TRUE(head.InGhostEatingMode());
@@ -154,23 +154,23 @@ TEST_F(ArenaSceneTest, AFingerThatGoesDownOnAButtonIsNoStickWhereverItMoves) {
     const auto corners = Object("Canvas/Sound Button").GetComponent<RectTransform>()->WorldCorners();
     const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
     const glm::vec2 below = centre - glm::vec2(0.0f, 250.0f);
-    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre)));
     RunUntil(0.15);
-    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
     RunUntil(1.0);
     EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
-    EXPECT_EQ(input.AxisRaw(InputAxis::Vertical), 0.0f);
+    EXPECT_EQ(input->AxisRaw(InputAxis::Vertical), 0.0f);
     EXPECT_LT(glm::distance(character.GetTransform().Position(), start), 0.05f);
-    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(below)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(below)));
     RunUntil(1.1);
 
     // The same drag begun off the button steers.
-    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre - glm::vec2(0.0f, 60.0f))));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(centre - glm::vec2(0.0f, 60.0f))));
     RunUntil(1.15);
-    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(below)));
     RunUntil(1.3);
     EXPECT_TRUE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());
-    EXPECT_LT(input.AxisRaw(InputAxis::Vertical), -0.5f);
+    EXPECT_LT(input->AxisRaw(InputAxis::Vertical), -0.5f);
 }
 
 TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
@@ -182,9 +182,9 @@ TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
     SceneObject& character = Object("Player");
     const glm::vec3 start = character.GetTransform().Position();
     const glm::vec2 down{100.0f, 300.0f};
-    input.Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(down)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Began, topLeft(down)));
     RunUntil(0.15);
-    input.Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(down + glm::vec2(300.0f, 0.0f))));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Moved, topLeft(down + glm::vec2(300.0f, 0.0f))));
     RunUntil(1.2);
     const glm::vec3 walked = character.GetTransform().Position() - start;
     EXPECT_GT(walked.x, 1.5f) << "a full push to the right walks right";
@@ -194,7 +194,7 @@ TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
     const RectTransform& hold = *Object("Canvas/Hold").GetComponent<RectTransform>();
     const auto corners = hold.WorldCorners();
     const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-    input.Queue(InputEvent::Finger(2, TouchPhase::Began, topLeft(centre)));
+    input->Queue(InputEvent::Finger(2, TouchPhase::Began, topLeft(centre)));
     RunUntil(1.5);
     const VacuumHead& head = *Object("Player/VacuumHead").GetComponent<VacuumHead>();
     EXPECT_TRUE(head.InGhostEatingMode());
@@ -203,8 +203,8 @@ TEST_F(ArenaSceneTest, OnATouchScreenAStickWalksAndTheHoldButtonSwingsTheHead) {
     EXPECT_LT(glm::distance(character.GetTransform().Position(), standing), 0.05f)
         << "it stands while space is held";
 
-    input.Queue(InputEvent::Finger(2, TouchPhase::Ended, topLeft(centre)));
-    input.Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(down)));
+    input->Queue(InputEvent::Finger(2, TouchPhase::Ended, topLeft(centre)));
+    input->Queue(InputEvent::Finger(1, TouchPhase::Ended, topLeft(down)));
     RunUntil(2.3);
     EXPECT_TRUE(head.InDustMode());
     EXPECT_FALSE(Object("Canvas").GetTransform().Find("Knob")->Owner().ActiveSelf());

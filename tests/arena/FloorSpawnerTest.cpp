@@ -31,11 +31,19 @@ struct Plank {
 /// Materials need the GL driver: a headless context on Mesa.
 class FloorSpawnerTest : public testing_support::EngineFixture {
 protected:
-    FloorSpawnerTest() {
+    static EngineContext::Options SmallScreen() {
+        EngineContext::Options options = EngineContext::Options::NoSystems();
+        options.graphics = EngineContext::Graphics::Headless;
+        options.width = 64;
+        options.height = 64;
+        options.ui = false;
+        return options;
+    }
+
+    FloorSpawnerTest() : EngineFixture(SmallScreen()) {
         RegisterEngineTypes();
         game::RegisterGameTypes();
         ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = GraphicsContext::CreateHeadless(64, 64);
     }
 
     FloorSpawner& Spawner(glm::vec2 size, glm::vec2 lengths, float noise = 0.2f) {
@@ -60,8 +68,6 @@ protected:
         }
         return planks;
     }
-
-    std::unique_ptr<GraphicsContext> graphics;
 };
 
 TEST_F(FloorSpawnerTest, ColumnsFillTheAreaWithoutGapOrOverlap) {

@@ -1,3 +1,4 @@
+#include "engine/EngineContext.h"
 #include "engine/cloth/Cloth.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 TEST(ClothAllocation, ASteadyClothFrameAllocatesNothing) {
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     SceneObject& ball = engine.ActiveScene().CreateObject("Ball");
     ball.GetTransform().SetPosition({0.0f, 2.5f, 0.1f});
     SphereCollider& sphere = ball.AddComponent<SphereCollider>();

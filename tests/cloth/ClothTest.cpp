@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/Systems.h"
 
 namespace engine {
 namespace {
@@ -109,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ListedColliderTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 std::vector<glm::vec3> HangFor(float seconds, bool withUnlistedSphere) {
-    Engine engine;
-    PhysicsSystem physics(engine);
+    EngineContext context(testing_support::Only({.physics = true}));
+    Engine& engine = context.GetEngine();
     if (withUnlistedSphere) {
         SceneObject& object = engine.ActiveScene().CreateObject("Unlisted");
         object.GetTransform().SetPosition({0.0f, 2.4f, 0.0f});

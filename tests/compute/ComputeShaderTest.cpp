@@ -1,3 +1,4 @@
+#include "engine/EngineContext.h"
 #include "engine/compute/ComputeShader.h"
 
 #include <gtest/gtest.h>
@@ -476,7 +477,11 @@ TEST(ComputeShaderBarriers, OnlyLlvmpipeIsTakenToFinishAKernelInsideItsDispatch)
 }
 
 TEST(ComputeShaderLifetime, AShaderDestroyedAfterItsContextCallsNoGl) {
-    std::unique_ptr<GraphicsContext> context = GraphicsContext::CreateHeadless(16, 16);
+    EngineContext::Options options = EngineContext::Options::NoSystems();
+    options.graphics = EngineContext::Graphics::Headless;
+    options.width = 16;
+    options.height = 16;
+    auto context = std::make_unique<EngineContext>(options);
     auto shader = std::make_unique<ComputeShader>(ComputeShader::Load("test/Echo"));
     context.reset();
     const int live = RenderStats::LiveGlObjects();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineContext.h"
 #include "engine/render/Gles.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/GraphicsContext.h"
@@ -19,9 +20,18 @@ protected:
     static constexpr int FrameHeight = 128;
 
     static void SetUpTestSuite() {
-        context = engine::GraphicsContext::CreateHeadless(FrameWidth, FrameHeight);
+        engine::EngineContext::Options options = engine::EngineContext::Options::NoSystems();
+        options.graphics = engine::EngineContext::Graphics::Headless;
+        options.width = FrameWidth;
+        options.height = FrameHeight;
+        options.ui = false;
+        owner = std::make_unique<engine::EngineContext>(options);
+        context = owner->Gpu();
     }
-    static void TearDownTestSuite() { context.reset(); }
+    static void TearDownTestSuite() {
+        context = nullptr;
+        owner.reset();
+    }
     void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
 
     template <class T>
@@ -31,7 +41,8 @@ protected:
         return values;
     }
 
-    static inline std::unique_ptr<engine::GraphicsContext> context;
+    static inline std::unique_ptr<engine::EngineContext> owner;
+    static inline engine::GraphicsContext* context = nullptr;
 };
 
 }  // namespace testing_support

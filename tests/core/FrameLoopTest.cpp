@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineContext.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,8 @@ protected:
 
 TEST(FrameOrder, StepsRunInTheDocumentedOrderWithinAndAcrossFrames) {
     std::vector<std::string> journal;  // outlives the engine, whose unload still writes to it
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     RecordingSystem system(journal);
     engine.AddSystem(system);
     SceneObject& object = engine.ActiveScene().CreateObject("A");
@@ -71,7 +73,8 @@ class PhysicsStepCount : public ::testing::TestWithParam<PhysicsCase> {};
 
 TEST_P(PhysicsStepCount, FixedStepsFollowGameTimeAndCatchUpIsBounded) {
     std::vector<std::string> journal;
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     RecordingSystem system(journal);
     engine.AddSystem(system);
     for (int i = 0; i < GetParam().frames; ++i)

@@ -1,5 +1,6 @@
 // The pause of the frame loop, without a window: the platform sets the same RunState that these tests
 // set directly.
+#include "engine/EngineContext.h"
 #include "engine/core/RunState.h"
 
 #include <string>
@@ -31,7 +32,8 @@ public:
 struct PausableScene {
     std::vector<std::string> journal;  // outlives the engine, whose unload still writes to it
     RecordingSystem system{journal};   // outlives it too: the unload tells the systems
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
 
     PausableScene() {
         engine.AddSystem(system);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -34,52 +35,57 @@ protected:
     void SetUp() override {
         engine::RegisterEngineTypes();
         game::RegisterGameTypes();
-        game::ResetGameState();
         engine::Random::InitState(2024);
         engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
-        graphics = engine::GraphicsContext::CreateHeadless(180, 320);
-        renderer = std::make_unique<engine::RenderSystem>(*graphics);
-        physics = std::make_unique<engine::PhysicsSystem>(engine);
-        engine.AddSystem(input);
-        engine.AddSystem(*renderer);
-        scenes =
-            std::make_unique<engine::SceneManager>(engine, std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
+        engine::EngineContext::Options options;
+        options.width = 180;
+        options.height = 320;
+        options.ui = false;
+        options.animations = false;
+        options.assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
+        context = std::make_unique<engine::EngineContext>(options);
+        engine = &context->GetEngine();
+        input = context->Input();
+        graphics = context->Gpu();
+        renderer = context->Renderer();
+        physics = context->Physics();
+        scenes = context->Scenes();
         scenes->LoadNow(scenes->ResolveScene("arena"));
     }
 
     void TearDown() override {
-        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        engine.RemoveSystem(*renderer);
-        engine.RemoveSystem(input);
-        physics.reset();
-        engine::Physics::ResetLayerCollisions();
+        // The shaders go while their GL context still exists.
+        engine->ReplaceScene(std::make_unique<engine::Scene>("Closed"));
         ComputeShaderUtility::ComputeHelper::ReleaseShaders();
+        context.reset();
     }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
     }
     void RunUntil(double seconds) {
         while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(FrameTime);
+            engine->Frame(FrameTime);
     }
     void Key(engine::KeyCode key, bool down) {
-        input.Queue(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
+        input->Queue(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
     }
     engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
+        engine::SceneObject* found = engine->ActiveScene().FindPath(path);
         if (found == nullptr)
             throw std::runtime_error("the arena has no object '" + path + "'");
         return *found;
     }
 
-    engine::Engine engine;
-    engine::InputSystem input;
-    std::unique_ptr<engine::GraphicsContext> graphics;
-    std::unique_ptr<engine::RenderSystem> renderer;
-    std::unique_ptr<engine::PhysicsSystem> physics;
-    std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::EngineContext> context;
+    // The context's, made in SetUp.
+    engine::Engine* engine = nullptr;
+    engine::InputSystem* input = nullptr;
+    engine::GraphicsContext* graphics = nullptr;
+    engine::RenderSystem* renderer = nullptr;
+    engine::PhysicsSystem* physics = nullptr;
+    engine::SceneManager* scenes = nullptr;
 };
 
 }  // namespace testing_support

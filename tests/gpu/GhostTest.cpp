@@ -48,13 +48,13 @@ protected:
     void SetUp() override {
         ArenaGpuFixture::SetUp();
         RunUntil(1.0);  // the character settles on the floor
-        player = engine.ActiveScene().FindPath("Player")->GetComponent<PlayerController>();
-        head = engine.ActiveScene().FindPath("Player/VacuumHead")->GetComponent<VacuumHead>();
+        player = engine->ActiveScene().FindPath("Player")->GetComponent<PlayerController>();
+        head = engine->ActiveScene().FindPath("Player/VacuumHead")->GetComponent<VacuumHead>();
     }
 
     /// A ghost that stays where it is put unless a test gives it speed.
     Ghost& AddGhost(glm::vec3 position) {
-        SceneObject& object = engine.ActiveScene().CreateObject("Ghost");
+        SceneObject& object = engine->ActiveScene().CreateObject("Ghost");
         object.GetTransform().SetPosition(position);
         Ghost& ghost = object.AddComponent<Ghost>();
         ghost.moveSpeed = 0.0f;
@@ -126,7 +126,7 @@ TEST_F(GhostTest, TheShieldDrainsOnlyInTheConeAndRefillsWhenTheHeadStopsEating) 
     RunUntil(engine::Time::GameClock() + 0.5);
     ASSERT_TRUE(head->InGhostEatingMode());
     // A mouth that stays put: the character's own sways a little while it stands.
-    SceneObject& still = engine.ActiveScene().CreateObject("Still Mouth");
+    SceneObject& still = engine->ActiveScene().CreateObject("Still Mouth");
     still.GetTransform().SetPosition({1.0f, 0.4f, -1.0f});
     still.GetTransform().SetEulerAngles({25.0f, 40.0f, 0.0f});
     head->mouth = &still.GetTransform();
@@ -212,13 +212,13 @@ TEST_F(GhostTest, AnEatenGhostIsHeldAtTheMouthAndGoesAfterOneSecond) {
 TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
     // Forty seconds of spawning need only the spawner: the rest of the arena (the dust, the camera,
     // the character) is switched off so that the frames cost next to nothing.
-    for (const auto& object : engine.ActiveScene().Objects()) {
+    for (const auto& object : engine->ActiveScene().Objects()) {
         if (object->GetTransform().Parent() == nullptr)
             object->SetActive(false);
     }
-    SceneObject& marker = engine.ActiveScene().CreateObject("Marker");
+    SceneObject& marker = engine->ActiveScene().CreateObject("Marker");
     marker.SetActive(false);
-    SceneObject& spawnerObject = engine.ActiveScene().CreateObject("Spawner");
+    SceneObject& spawnerObject = engine->ActiveScene().CreateObject("Spawner");
     spawnerObject.GetTransform().SetPosition({1.0f, 0.25f, -2.0f});
     GhostSpawner& spawner = spawnerObject.AddComponent<GhostSpawner>();
     spawner.ghostTemplate = &marker;
@@ -244,7 +244,7 @@ TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
             last = clock;
         }
         std::vector<SceneObject*> markers;
-        for (const auto& object : engine.ActiveScene().Objects()) {
+        for (const auto& object : engine->ActiveScene().Objects()) {
             if (object->Name() == "Marker" && object.get() != &marker)
                 markers.push_back(object.get());
         }
@@ -265,7 +265,7 @@ TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
 
 TEST_F(GhostTest, SpawnedGhostsBorrowSwarmsMadeAtLoadAndAGrowingPoolSaysSoOnce) {
     Object("Ghost Spawner").SetActive(false);
-    SceneObject& spawnerObject = engine.ActiveScene().CreateObject("Quick Spawner");
+    SceneObject& spawnerObject = engine->ActiveScene().CreateObject("Quick Spawner");
     // Far from the player, so that no ghost reaches it while the test runs.
     spawnerObject.GetTransform().SetPosition({30.0f, 0.0f, 30.0f});
     GhostSpawner& spawner = spawnerObject.AddComponent<GhostSpawner>();
@@ -278,7 +278,7 @@ TEST_F(GhostTest, SpawnedGhostsBorrowSwarmsMadeAtLoadAndAGrowingPoolSaysSoOnce) 
 
     auto liveGhosts = [&] {
         std::vector<Ghost*> ghosts;
-        for (const auto& object : engine.ActiveScene().Objects()) {
+        for (const auto& object : engine->ActiveScene().Objects()) {
             Ghost* ghost = object->GetComponent<Ghost>();
             // Started: a ghost spawned in this frame starts in the next.
             if (ghost != nullptr && GhostProbe::TimeSinceSpawn(*ghost) > 0.0f)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -51,7 +52,8 @@ protected:
 };
 
 TEST_P(ComponentLoadCheck, RefusesFieldsThatDoNotFitTogetherNamingThem) {
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     LogCapture quiet;
     SceneManager scenes(engine, assets);
     const std::string expected = GetParam().message;

@@ -24,19 +24,17 @@ public:
 protected:
     static constexpr float Step = 0.02f;
 
-    engine::AnimationSystem animations;
+    engine::AnimationSystem& animations = *context.Animations();
     engine::SceneObject* player = nullptr;
     engine::SceneObject* hazard = nullptr;
 
-    HazardFixture() {
+    HazardFixture() : EngineFixture(testing_support::Only({.animations = true})) {
         frameTime = Step;
-        engine.AddSystem(animations);
         player = &Make("Player");
         player->SetTag("Player");
         player->GetTransform().SetPosition({0.0f, 0.0f, -100.0f});
         hazard = &Make("Hazard");
     }
-    ~HazardFixture() override { engine.RemoveSystem(animations); }
 
     engine::Transform& Self() { return hazard->GetTransform(); }
     void PlacePlayer(glm::vec3 position) { player->GetTransform().SetPosition(position); }

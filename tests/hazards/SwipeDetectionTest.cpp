@@ -21,19 +21,16 @@ using testing_support::ExpectNear;
 
 class SwipeDetectionTest : public testing_support::EngineFixture {
 protected:
-    engine::InputSystem input;
+    SwipeDetectionTest() : EngineFixture(testing_support::Only({.input = true})) {}
+
+    engine::InputSystem& input = *context.Input();
     engine::LogCapture log;
     SwipeDetection* swipe = nullptr;
 
     void SetUp() override {
         frameTime = 0.02f;
-        engine.AddSystem(input);
         swipe = &Make("Swiper").AddComponent<SwipeDetection>();
         Frames(1);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine.RemoveSystem(input);
     }
 
     /// Plays the touch lines ("0 began 100 200") in the next frame, and runs that frame.

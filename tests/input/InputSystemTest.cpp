@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "tests/support/Systems.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,8 @@ protected:
         EXPECT_EQ(input.PrimaryHeld(), held);
     }
 
-    InputSystem input;
+    engine::EngineContext context{testing_support::Only({.input = true})};
+    InputSystem& input = *context.Input();  // stepped here, not by the engine's frames
     double clock = 0.0;
     int frame = 0;
 
@@ -496,7 +498,8 @@ TEST_F(InputPlayback, CapturedPressesLeaveTheGamesViewFromTheirStartToTheirEnd) 
 
 TEST(Input, ReadsNoInputWithoutAnInputSystem) {
     {
-        InputSystem system;
+        EngineContext context(testing_support::Only({.input = true}));
+        InputSystem& system = *context.Input();
         system.Queue(InputEvent::Press({1, 1}));
         system.Queue(InputEvent::KeyDown(KeyCode::D));
         system.ApplyFrame(0.0);

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/Systems.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -61,7 +62,8 @@ protected:
         Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, static_cast<Sint16>(-32768.0f + fraction * 65535.0f));
     }
 
-    InputSystem input;
+    EngineContext context{testing_support::Only({.input = true})};
+    InputSystem& input = *context.Input();  // stepped here, not by the engine's frames
     SdlInput sdl{input};
     double clock = 0.0;
     int deviceIndex_ = -1;

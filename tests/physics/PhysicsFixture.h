@@ -19,21 +19,17 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/Systems.h"
 
 namespace testing_support {
 
 /// An engine with a physics system and an empty scene, stepped with frames of 1/60 s.
 class PhysicsFixture : public ::testing::Test {
 protected:
-    engine::Engine engine;
-    engine::PhysicsSystem physics{engine};
+    engine::EngineContext context{Only({.physics = true})};
+    engine::Engine& engine = context.GetEngine();
+    engine::PhysicsSystem& physics = *context.Physics();
     float frameTime = 1.0f / 60.0f;
-
-    // The layer matrix and gravity are process-wide: a test that changes them leaves them as it found them.
-    void TearDown() override {
-        engine::Physics::ResetLayerCollisions();
-        engine::Physics::SetGravity({0.0f, -9.81f, 0.0f});
-    }
 
     engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
                               engine::Transform* parent = nullptr) {

@@ -12,6 +12,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "tests/physics/PhysicsFixture.h"
+#include "tests/support/Systems.h"
 
 namespace engine {
 namespace {
@@ -176,8 +177,9 @@ struct Pose {
 };
 
 std::vector<Pose> RunPile() {
-    Engine engine;
-    PhysicsSystem physics(engine);
+    EngineContext context(testing_support::Only({.physics = true}));
+    Engine& engine = context.GetEngine();
+    PhysicsSystem& physics = *context.Physics();
     Scene& scene = engine.ActiveScene();
     SceneObject& floor = scene.CreateObject("Floor");
     floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});

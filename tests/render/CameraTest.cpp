@@ -1,3 +1,4 @@
+#include "engine/EngineContext.h"
 #include "engine/render/Camera.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
     Camera* camera = nullptr;
 
     void SetUp() override {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/EngineContext.h"
 #include "engine/core/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -31,6 +32,16 @@
 namespace engine {
 namespace {
 
+/// A small headless screen with the renderer, and the interface when asked for.
+EngineContext::Options Drawn(bool ui) {
+    EngineContext::Options options = EngineContext::Options::NoSystems();
+    options.graphics = EngineContext::Graphics::Headless;
+    options.width = 128;
+    options.height = 128;
+    options.ui = ui;
+    return options;
+}
+
 class CopyThroughTemporary : public Component {
 protected:
     void OnRenderImage(RenderTexture& source, RenderTexture& target) override {
@@ -42,12 +53,9 @@ protected:
 };
 
 TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
-    auto context = GraphicsContext::CreateHeadless(128, 128);
-    Engine engine;
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    engine.AddSystem(renderer);
-    engine.AddSystem(ui);
+    EngineContext context(Drawn(true));
+    Engine& engine = context.GetEngine();
+    RenderSystem& renderer = *context.Renderer();
     Scene& scene = engine.ActiveScene();
 
     SceneObject& camera = scene.CreateObject("Camera");
@@ -103,18 +111,12 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
     EXPECT_EQ(created, 0);
     EXPECT_GT(RenderStats::DrawCalls(), 8);
-    engine.RemoveSystem(ui);
-    engine.RemoveSystem(renderer);
 }
 
 // Elements that come and go and change canvases make the draw order anew, from reserved room.
 TEST(RenderAllocation, InterfaceElementsChangingPlacesAllocateNothing) {
-    auto context = GraphicsContext::CreateHeadless(128, 128);
-    Engine engine;
-    RenderSystem renderer(*context);
-    UiSystem ui(renderer);
-    engine.AddSystem(renderer);
-    engine.AddSystem(ui);
+    EngineContext context(Drawn(true));
+    Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
     SceneObject& hud = scene.CreateObject("Hud");
     hud.AddComponent<Canvas>();
@@ -136,8 +138,6 @@ TEST(RenderAllocation, InterfaceElementsChangingPlacesAllocateNothing) {
     for (int i = 0; i < 12; ++i)
         frame(i);
     EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
-    engine.RemoveSystem(ui);
-    engine.RemoveSystem(renderer);
 }
 
 // A renderer that waits inactive (a template's, an effect shown later) is drawn once when its scene's
@@ -145,10 +145,8 @@ TEST(RenderAllocation, InterfaceElementsChangingPlacesAllocateNothing) {
 // of its own (positions and normals, a few vertices, as the tail's tube starts), which llvmpipe
 // compiles a vertex fetch for, allocating, on the first draw that uses it.
 TEST(RenderAllocation, AnInactiveRenderersFirstDrawAllocatesNothing) {
-    auto context = GraphicsContext::CreateHeadless(128, 128);
-    Engine engine;
-    RenderSystem renderer(*context);
-    engine.AddSystem(renderer);
+    EngineContext context(Drawn(false));
+    Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
     SceneObject& camera = scene.CreateObject("Camera");
     camera.SetTag("MainCamera");
@@ -180,7 +178,6 @@ TEST(RenderAllocation, AnInactiveRenderersFirstDrawAllocatesNothing) {
     EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
     EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0);
     EXPECT_GE(RenderStats::DrawCalls(), 1) << "the strip is drawn";
-    engine.RemoveSystem(renderer);
 }
 
 }  // namespace

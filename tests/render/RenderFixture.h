@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -22,12 +23,31 @@ class RenderFixture : public ::testing::Test {
 protected:
     static constexpr int Size = 256;
 
-    std::unique_ptr<engine::GraphicsContext> context = engine::GraphicsContext::CreateHeadless(Size, Size);
-    engine::Engine engine;
-    engine::RenderSystem renderer{*context};
+    /// Graphics and the renderer; no interface, input, physics or value animations.
+    static engine::EngineContext::Options RendererOnly() {
+        engine::EngineContext::Options options = engine::EngineContext::Options::NoSystems();
+        options.graphics = engine::EngineContext::Graphics::Headless;
+        options.width = Size;
+        options.height = Size;
+        options.ui = false;
+        return options;
+    }
 
-    RenderFixture() { engine.AddSystem(renderer); }
-    ~RenderFixture() override { engine.RemoveSystem(renderer); }
+    /// The renderer with input and the interface.
+    static engine::EngineContext::Options WithInterface() {
+        engine::EngineContext::Options options = RendererOnly();
+        options.ui = true;
+        options.input = true;
+        return options;
+    }
+
+    RenderFixture() : RenderFixture(RendererOnly()) {}
+    explicit RenderFixture(const engine::EngineContext::Options& options) : engineContext(options) {}
+
+    engine::EngineContext engineContext;
+    engine::GraphicsContext* context = engineContext.Gpu();
+    engine::Engine& engine = engineContext.GetEngine();
+    engine::RenderSystem& renderer = *engineContext.Renderer();
 
     engine::SceneObject& Make(const std::string& name) { return engine.ActiveScene().CreateObject(name); }
     void Frames(int count) {

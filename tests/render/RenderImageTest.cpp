@@ -24,7 +24,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -77,8 +76,11 @@ protected:
     void Update() override {}
 };
 
+/// The renderer with the interface: a scene without canvases draws no interface.
 class RenderImageTest : public render_testing::RenderFixture {
 protected:
+    RenderImageTest() : RenderFixture(WithInterface()) {}
+
     Camera& AddCamera(glm::vec3 position, glm::vec3 target, Color background = {0.1f, 0.1f, 0.12f, 1.0f}) {
         SceneObject& object = Make("Main Camera");
         object.SetTag("MainCamera");
@@ -182,8 +184,6 @@ TEST_F(RenderImageTest, TubeShowsItsOutsideAsFrontAndItsInsideAsBack) {
 }
 
 TEST_F(RenderImageTest, UiPanelWithLabelAndHalfFilledBar) {
-    UiSystem ui(renderer);
-    engine.AddSystem(ui);
     AddCamera({0, 0, -5}, {0, 0, 0});
     SceneObject& canvasObject = Make("Canvas");
     canvasObject.AddComponent<Canvas>();
@@ -218,12 +218,9 @@ TEST_F(RenderImageTest, UiPanelWithLabelAndHalfFilledBar) {
     const float right = glm::mix(corners[0].x, corners[3].x, 0.75f);
     EXPECT_GT(At(pixels, static_cast<int>(left), static_cast<int>(y)).g, 200);
     EXPECT_LT(At(pixels, static_cast<int>(right), static_cast<int>(y)).g, 120);
-    engine.RemoveSystem(ui);
 }
 
 TEST_F(RenderImageTest, WorldSpaceLabelsStandInTheSceneAndHideBehindNearerGeometry) {
-    UiSystem ui(renderer);
-    engine.AddSystem(ui);
     AddCamera({0, 1.2f, -5}, {0, 0.6f, 0});
     AddLight({50.0f, 30.0f, 0.0f});
     AddPrimitive(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, glm::vec3(0.6f));
@@ -291,12 +288,9 @@ TEST_F(RenderImageTest, WorldSpaceLabelsStandInTheSceneAndHideBehindNearerGeomet
         camera.WorldToScreenPoint(front.GetTransform().Position() + glm::vec3(0.6f, -0.3f, 0));
     const glm::ivec4 tinted = At(pixels, static_cast<int>(panel.x), static_cast<int>(panel.y));
     EXPECT_GT(tinted.b, tinted.r);
-    engine.RemoveSystem(ui);
 }
 
 TEST_F(RenderImageTest, WorldSpaceLabelsAreHiddenBehindObjectsShownBeforeThemAndFadeFarAway) {
-    UiSystem ui(renderer);
-    engine.AddSystem(ui);
     AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
     // Each white label sits on its own line of sight, sized by its distance so that all of them cover
     // the same pixels; an unlit cube stands on that line in front of the label or behind it. Labels
@@ -342,15 +336,12 @@ TEST_F(RenderImageTest, WorldSpaceLabelsAreHiddenBehindObjectsShownBeforeThemAnd
         EXPECT_GE(seen.g, c.lowest) << "label at " << c.distance << ", cube at " << c.cube;
         EXPECT_LE(seen.g, c.highest) << "label at " << c.distance << ", cube at " << c.cube;
     }
-    engine.RemoveSystem(ui);
 }
 
 TEST_F(RenderImageTest, EditModeDrawsTheSceneAndItsInterface) {
     // Edit mode wakes only the components that ask for it: the camera, the light, the renderers and
     // the canvases must, or an edited scene shows nothing.
     engine.SetEditMode(true);
-    UiSystem ui(renderer);
-    engine.AddSystem(ui);
     AddCamera({0, 0, -5}, {0, 0, 0}, {0.1f, 0.1f, 0.12f, 1.0f});
     AddLight({50.0f, 30.0f, 0.0f});
     AddPrimitive(PrimitiveType::Cube, {0, 0, 0}, {0.9f, 0.25f, 0.2f, 1});
@@ -369,7 +360,6 @@ TEST_F(RenderImageTest, EditModeDrawsTheSceneAndItsInterface) {
     const glm::ivec4 image = At(pixels, 5, 5);
     EXPECT_GT(image.g, 200);
     EXPECT_LT(image.r, 60);
-    engine.RemoveSystem(ui);
 }
 
 TEST_F(RenderImageTest, ImageHookThatInvertsColoursInvertsTheFrame) {

@@ -35,19 +35,13 @@ public:
     static glm::vec2 TopLeft(glm::vec2 screen) { return {screen.x, static_cast<float>(Size) - screen.y}; }
 
 protected:
-    engine::InputSystem input;
-    engine::UiSystem ui{renderer};
-
-    UiFixture() {
+    UiFixture() : RenderFixture(WithInterface()) {
         engine::TypeRegistry::Register<Clicks>("Clicks");
         engine::UiOperations::Register<Clicks>("Count", &Clicks::Count);
-        engine.AddSystem(input);
-        engine.AddSystem(ui);
     }
-    ~UiFixture() override {
-        engine.RemoveSystem(ui);
-        engine.RemoveSystem(input);
-    }
+
+    engine::InputSystem& input = *engineContext.Input();
+    engine::UiSystem& ui = *engineContext.Ui();
 
     engine::SceneObject& AddCanvas(const std::string& name, int sortingOrder) {
         engine::SceneObject& object = Make(name);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RenderFixture.h"
+#include "engine/EngineContext.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -30,19 +31,15 @@ public:
 
 class UiTest : public render_testing::RenderFixture {
 protected:
-    InputSystem input;
-    UiSystem ui{renderer};
+    UiTest() : RenderFixture(WithInterface()) {}
+
+    InputSystem& input = *engineContext.Input();
+    UiSystem& ui = *engineContext.Ui();
     SceneObject* canvas = nullptr;
 
     void SetUp() override {
-        engine.AddSystem(input);
-        engine.AddSystem(ui);
         canvas = &Make("Canvas");
         canvas->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        engine.RemoveSystem(ui);
-        engine.RemoveSystem(input);
     }
 
     RectTransform& Element(const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
@@ -359,7 +356,11 @@ namespace {
 
 TEST(FontAtlas, EveryPrintableLatin1LetterHasItsGlyph) {
     // The accented letters (é, ö, ñ) come last in the atlas: a full atlas used to leave them out.
-    auto context = engine::GraphicsContext::CreateHeadless(16, 16);
+    engine::EngineContext::Options options = engine::EngineContext::Options::NoSystems();
+    options.graphics = engine::EngineContext::Graphics::Headless;
+    options.width = 16;
+    options.height = 16;
+    engine::EngineContext context(options);
     const engine::Font& font = engine::Font::Default();
     for (unsigned codepoint = 33; codepoint <= 255; ++codepoint) {
         if (codepoint >= 127 && codepoint <= 160)

@@ -43,8 +43,9 @@ constexpr float PlayerY = 0.5f;
 /// tests set its level state themselves.
 class MovementCtrlTest : public testing_support::EngineFixture {
 protected:
-    engine::PhysicsSystem physics{engine};
-    engine::InputSystem input;
+    MovementCtrlTest() : EngineFixture(testing_support::Only({.input = true, .physics = true})) {}
+
+    engine::InputSystem& input = *context.Input();
     engine::Camera* camera = nullptr;
     GameManager* manager = nullptr;
     MovementCtrl* ctrl = nullptr;
@@ -54,7 +55,6 @@ protected:
         savedWidth_ = engine::Screen::Width();
         savedHeight_ = engine::Screen::Height();
         engine::Screen::SetSize(720, 1280);
-        engine.AddSystem(input);
         DataManager::isMouseDown = false;
 
         engine::SceneObject& eye = Make("Main Camera");
@@ -86,7 +86,6 @@ protected:
 
     void TearDown() override {
         EngineFixture::TearDown();
-        engine.RemoveSystem(input);
         engine::Screen::SetSize(savedWidth_, savedHeight_);
         DataManager::isMouseDown = false;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Easing.h"
@@ -56,11 +57,9 @@ using testing_support::ExpectNear;
 /// inactive object (so that only its flags matter), and input and value animations run.
 class RopeTest : public testing_support::EngineFixture {
 protected:
-    RopeTest() {
+    RopeTest() : EngineFixture(testing_support::Only({.input = true, .animations = true})) {
         RegisterEngineTypes();
         game::RegisterGameTypes();
-        engine.AddSystem(input);
-        engine.AddSystem(animations);
         DataManager::isMouseDown = false;
         SceneObject& controller = Make("GameManager");
         controller.SetActive(false);
@@ -68,11 +67,7 @@ protected:
         segmentTemplate = &templates.CreateObject("Segment");
         segmentTemplate->AddComponent<Follow>();
     }
-    ~RopeTest() override {
-        engine.RemoveSystem(animations);
-        engine.RemoveSystem(input);
-        DataManager::isMouseDown = false;
-    }
+    ~RopeTest() override { DataManager::isMouseDown = false; }
 
     void TearDown() override {
         EngineFixture::TearDown();
@@ -107,8 +102,8 @@ protected:
     }
 
     LogCapture log;
-    InputSystem input;
-    AnimationSystem animations;
+    InputSystem& input = *context.Input();
+    AnimationSystem& animations = *context.Animations();
     Scene templates{"T", -1, Scene::Kind::Templates};
     GameManager* manager = nullptr;
     SceneObject* segmentTemplate = nullptr;
@@ -461,7 +456,7 @@ TEST_F(RopeTest, Rope2ShowsOnePieceAndRollsItsContainerByAWholeDegreeBelow180) {
 TEST(RopeSegmentTemplate, IsASmallFollowingSphere) {
     RegisterEngineTypes();
     game::RegisterGameTypes();
-    Engine engine;
+    EngineContext context{EngineContext::Options::NoSystems()};
     const std::filesystem::path assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
     const ProjectSettings settings = ProjectSettings::Load(assets / "project.json");
     TemplateStore store(assets / "templates", settings);

@@ -23,6 +23,7 @@
 #include "engine/services/AnalyticsCapture.h"
 #include "engine/services/ResourceStore.h"
 #include "engine/services/SavedSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "game/GameRegistry.h"
 #include "game/runner/character/Player.h"
 #include "game/runner/level/DataManager.h"
@@ -40,8 +41,9 @@ protected:
     std::filesystem::path saveFolder;
     engine::LogCapture log;
     engine::AnalyticsCapture analytics;
-    bool prepared = Prepare(saveFolder);  // the process-wide state, before the engine is made
-    engine::EngineContext context{LevelSystems()};
+    bool prepared = Prepare(saveFolder);         // the process-wide state, before the engine is made
+    engine::SettingsStore settings{saveFolder};  // handed to the context, which it outlives
+    engine::EngineContext context{LevelSystems(settings)};
     engine::Engine& engine = context.GetEngine();
     engine::InputSystem& input = *context.Input();
     engine::AnimationSystem& animations = *context.Animations();
@@ -51,8 +53,6 @@ protected:
     static bool Prepare(std::filesystem::path& saveFolder) {
         engine::RegisterEngineTypes();  // registering again changes nothing
         game::RegisterGameTypes();
-        // A fresh process: the shared state starts from its initial values.
-        game::ResetGameState();
         engine::Random::InitState(1234);
 
         saveFolder =
@@ -60,23 +60,19 @@ protected:
             ("runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(saveFolder);
         std::filesystem::create_directories(saveFolder);
-        engine::SavedSettings::Open(saveFolder);
         engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
         return true;
     }
-    static engine::EngineContext::Options LevelSystems() {
+    static engine::EngineContext::Options LevelSystems(engine::SettingsStore& settings) {
         engine::EngineContext::Options options;
+        options.settings = &settings;
         options.graphics = engine::EngineContext::Graphics::Headless;
         options.draw = false;
         options.assets = std::filesystem::path(FUSE_SOURCE_DIR) / "assets";
         return options;
     }
 
-    void TearDown() override {
-        // The scene goes while the settings are open: destroy steps may still save.
-        engine.ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        engine::SavedSettings::Close();
-    }
+    void TearDown() override { engine.ReplaceScene(std::make_unique<engine::Scene>("Closed")); }
 
     void LoadLevel() { scenes.LoadNow(1); }
     void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "test.input")); }

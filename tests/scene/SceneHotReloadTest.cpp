@@ -1,4 +1,5 @@
 // Edit mode's hot reload on a scene and a template written into a temporary assets folder.
+#include "engine/EngineContext.h"
 #include "engine/scene/SceneHotReload.h"
 
 #include <chrono>
@@ -65,8 +66,9 @@ std::string Squashed(const std::string& text) {
 class SceneHotReloadTest : public ::testing::Test {
 protected:
     std::filesystem::path assets;
-    Engine engine;
-    std::unique_ptr<SceneManager> scenes;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
+    SceneManager* scenes = nullptr;
     double now = 0.0;
 
     void SetUp() override {
@@ -81,7 +83,7 @@ protected:
         Write("project.json", R"({"scenes": ["level"], "tags": ["MainCamera"]})");
         Write("scenes/level.json", Level(1));
         Write("templates/Ball.json", Ball(10));
-        scenes = std::make_unique<SceneManager>(engine, assets);
+        scenes = &context.OpenAssets(assets);
         scenes->LoadNow(0);
     }
     void TearDown() override { std::filesystem::remove_all(assets); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -68,8 +69,9 @@ protected:
 class SceneLoading : public ::testing::Test {
 protected:
     std::filesystem::path assets;
-    Engine engine;
-    std::unique_ptr<SceneManager> scenes;
+    EngineContext context{EngineContext::Options::NoSystems()};
+    Engine& engine = context.GetEngine();
+    SceneManager* scenes = nullptr;
 
     void SetUp() override {
         TypeRegistry::Register<Probe>("Probe");
@@ -92,7 +94,7 @@ protected:
             {"name": "Helper", "components": [{"type": "Probe", "enabled": false}]},
             {"template": "Ball", "name": "PlacedBall", "position": [0, 5, 0]}
         ]})");
-        scenes = std::make_unique<SceneManager>(engine, assets);
+        scenes = &context.OpenAssets(assets);
     }
 
     void Write(const std::string& name, const std::string& text) { std::ofstream(assets / name) << text; }

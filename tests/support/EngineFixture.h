@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/GameRegistry.h"
+#include "tests/support/Systems.h"
 
 namespace testing_support {
 
@@ -21,21 +22,12 @@ namespace testing_support {
 /// with a fixed frame time. By default no system takes part; a fixture that needs some asks for them.
 class EngineFixture : public ::testing::Test {
 protected:
-    static engine::EngineContext::Options NoSystems() {
-        engine::EngineContext::Options options;
-        options.graphics = engine::EngineContext::Graphics::None;
-        options.input = false;
-        options.animations = false;
-        options.physics = false;
-        return options;
-    }
-
-    EngineFixture() : EngineFixture(NoSystems()) {}
+    EngineFixture() : EngineFixture(Only({})) {}
     explicit EngineFixture(const engine::EngineContext::Options& options) : context(options) {}
 
-    /// Set before the engine is made: every test starts from the game's initial shared state, as a
-    /// fresh process would.
-    bool gameStateReset_ = (game::ResetGameState(), true);
+    /// Before the engine is made, so that its context starts the game's shared state afresh also in
+    /// tests that do not register the game's types.
+    bool freshGame_ = (engine::EngineContext::AddFreshStart(&game::ResetGameState), true);
     engine::EngineContext context;
     engine::Engine& engine = context.GetEngine();
     float frameTime = 1.0f / 60.0f;

@@ -59,7 +59,7 @@ public:
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
-    /// The system that Tween uses: the one created last, while it exists; null when there is none.
+    /// The system that Tween uses: the current engine context's; null when it has none.
     static AnimationSystem* Current();
 
     /// Starts animating `property` of `target` to `value` (a position, Euler angles in degrees, or a

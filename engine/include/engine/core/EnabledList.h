@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The process-wide lists of enabled components (renderers, cameras, interface elements, canvases):
+// The engine context's lists of enabled components (renderers, cameras, interface elements, canvases):
 // each component joins its list in its enable step and leaves it in its disable step or when it is
 // destroyed, so that its system walks only what is live.
 

@@ -23,8 +23,8 @@ class SceneObject;
 class Transform;
 
 /// The running game: the active scene, the engine systems, the timed sequences and the frame loop.
-/// One engine exists at a time (the executable's, or a test's, made with its systems by EngineContext);
-/// game code reaches it through the static helpers of SceneObject, Time and Instantiate.h.
+/// An EngineContext makes it with its systems; game code reaches the current context's engine through
+/// Current() and the static helpers of SceneObject, Time and Instantiate.h.
 ///
 /// The frame, in order (Frame()):
 ///  1. The clocks advance by the frame time (scaled by the time scale for game time).
@@ -60,6 +60,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The current engine context's engine; throws std::logic_error when no context lives.
     static Engine& Current();
     static bool Exists();
 

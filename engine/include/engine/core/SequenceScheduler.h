@@ -32,7 +32,7 @@ public:
 
     size_t Count() const;
 
-    /// The scheduler running the current step (for the awaiters).
+    /// The scheduler of the current engine context's engine (for the awaiters).
     static SequenceScheduler* Current();
     /// The frame counter and clock the waits compare with.
     void SetFrame(uint64_t frameIndex, double gameClock);

@@ -42,13 +42,12 @@ public:
     /// Touches beyond this many at once are ignored until a finger lifts.
     static constexpr int MaxTouches = 10;
 
-    /// The new system becomes the one that Input reads.
     InputSystem();
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    /// The system that Input reads: the one created last, while it exists; null when there is none.
+    /// The system that Input reads: the current engine context's; null when it has none.
     static InputSystem* Current();
 
     /// Applies this frame's input at the game clock that the frame loop has just advanced.

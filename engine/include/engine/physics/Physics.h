@@ -14,9 +14,10 @@ namespace engine {
 class Collider;
 struct Ray;
 
-/// The queries of the physics world and its process-wide settings: gravity and the layer collision
-/// matrix. Queries see the colliders as the last physics step left them (colliders moved since then
-/// are synced at the start of the next step); without a running PhysicsSystem they find nothing.
+/// The queries of the physics world and its settings, which the current engine context keeps: gravity
+/// and the layer collision matrix. Queries see the colliders as the last physics step left them (colliders
+/// moved since then are synced at the start of the next step); without a running PhysicsSystem they find
+/// nothing.
 class Physics {
 public:
     static constexpr int LayerCount = 32;

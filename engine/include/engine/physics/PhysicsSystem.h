@@ -48,8 +48,8 @@ struct PhysicsWorld;
 /// detail/ContactTracker (pairs and entries), detail/PoseSync (poses in and out), detail/PhysicsQueries,
 /// over detail/PhysicsWorld (the Bullet world). Not thread-safe: main thread only.
 ///
-/// One physics system exists at a time; construct it with the engine, before or after loading a scene
-/// (it adopts the enabled physics components of the active scene).
+/// The engine context makes it and joins it to the frame loop; made after a scene was loaded, it adopts
+/// the enabled physics components of the active scene.
 class PhysicsSystem final : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);
@@ -57,7 +57,7 @@ public:
     PhysicsSystem(const PhysicsSystem&) = delete;
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
-    /// The running physics system, or nullptr.
+    /// The current engine context's physics system, or nullptr.
     static PhysicsSystem* Current();
 
     void BeginFrame() override;

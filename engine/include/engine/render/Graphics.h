@@ -46,11 +46,6 @@ public:
         bool castShadows;
         bool receiveShadows;
     };
-    /// The draws queued for this frame; the render system clears them once the frame is drawn.
-    static const std::vector<InstancedDraw>& QueuedDraws() { return queued_; }
-    static void ClearQueuedDraws() { queued_.clear(); }
-    /// Room for `count` instanced draws a frame, so that queueing them allocates nothing.
-    static void ReserveQueuedDraws(size_t count) { queued_.reserve(count); }
 
     /// Where Blit with a null target draws: set by the render system for each frame.
     static void SetFrameTarget(uint32_t framebuffer, glm::ivec2 size);
@@ -58,7 +53,6 @@ public:
     static void DrawFullScreenTriangle();
 
 private:
-    static inline std::vector<InstancedDraw> queued_;
     static inline uint32_t frameFramebuffer_ = 0;
     static inline glm::ivec2 frameSize_{0, 0};
 };

@@ -28,7 +28,7 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
-    /// The context made current last (by creation or MakeCurrent), or null.
+    /// The current engine context's graphics, or null.
     static GraphicsContext* Current();
     /// Counts the contexts created in this process. GPU objects remember the generation they were
     /// made in, so that a mesh or shader kept across a change of context (tests make one each) is
@@ -73,7 +73,6 @@ protected:
     /// Headless back ends draw into an offscreen framebuffer of the current size.
     void CreateOffscreenFramebuffer();
     void DestroyOffscreenFramebuffer();
-    void BecomeCurrent();
 
 private:
     bool headless_;

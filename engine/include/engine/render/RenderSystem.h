@@ -11,6 +11,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawState.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 
@@ -63,8 +64,13 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    /// The render system that exists (the last created), or null.
+    /// The current engine context's render system, or null.
     static RenderSystem* Current();
+
+    /// An instanced draw for every camera of this frame (Graphics::DrawMeshInstancedIndirect); the
+    /// queue is cleared once the frame is drawn, and has room for 64 a frame without allocating.
+    void QueueDraw(const Graphics::InstancedDraw& draw) { queued_.push_back(draw); }
+    const std::vector<Graphics::InstancedDraw>& QueuedDraws() const { return queued_; }
 
     void BeginFrame() override;
     void Render() override;
@@ -107,7 +113,7 @@ private:
         Mesh* mesh;
         Material* material;
         LineRenderer* line;
-        int instanced;  // index into Graphics::QueuedDraws(), or -1
+        int instanced;  // index into queued_, or -1
         int queue;
         int batch;  // index into batches_ when it may share an instanced draw, or -1
         float distance;
@@ -174,6 +180,7 @@ private:
     std::unique_ptr<Mesh> warmUpMesh_;
 
     std::vector<Camera*> cameras_;
+    std::vector<Graphics::InstancedDraw> queued_;
     std::vector<DrawItem> items_;
     std::vector<const DrawItem*> sorted_;
     std::vector<Batch> batches_;

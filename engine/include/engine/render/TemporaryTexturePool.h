@@ -13,6 +13,7 @@ class TemporaryTexturePool {
 public:
     static constexpr int MaxIdleFrames = 30;
 
+    /// The current engine context's pool; throws std::logic_error when no context lives.
     static TemporaryTexturePool& Instance();
 
     RenderTexture* Get(const RenderTextureDescriptor& descriptor);

@@ -28,6 +28,7 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    /// The current engine context's; throws std::logic_error when it has none.
     static SceneManager& Current();
 
     /// Requests a load of the scene with this build index at the end of the frame.

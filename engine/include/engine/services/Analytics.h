@@ -9,11 +9,14 @@ namespace engine {
 
 class AnalyticsCapture;
 
-/// The publisher's analytics service. The game tells its shared instance when a game starts and
-/// how it finished; nothing comes back. The instance always exists: before the app opens the data
-/// folder, and with no sink installed, reports are dropped.
+/// The publisher's analytics service. The game tells the shared instance when a game starts and how
+/// it finished; nothing comes back. The application owns the service and hands it to the engine
+/// context; Shared() is the current context's (its own, dropping reports, when it was handed none; a
+/// spare one when no context lives). With no sink installed, reports are dropped.
 class Analytics {
 public:
+    Analytics() = default;
+
     static Analytics& Shared();
 
     void GameStarted(int level);
@@ -27,11 +30,11 @@ public:
 private:
     friend class AnalyticsCapture;
 
-    Analytics() = default;
     void Send(const AnalyticsEvent& event);
+    /// The innermost live AnalyticsCapture, which takes precedence over every instance's sink.
+    static AnalyticsCapture*& InnermostCapture();
 
     std::unique_ptr<AnalyticsSink> sink_;
-    AnalyticsCapture* capture_ = nullptr;  // the innermost live AnalyticsCapture, which takes precedence
 };
 
 }  // namespace engine

@@ -6,10 +6,10 @@
 
 namespace engine {
 
-/// For tests: while it lives, every report to Analytics::Shared() is recorded here, in order,
-/// instead of reaching the installed sink. Captures nest; the innermost one records. A capture
-/// may end before one made after it: it leaves the chain, and reports go to the innermost one
-/// still alive.
+/// For tests: while it lives, every report to Analytics::Shared() (whichever context's) is recorded
+/// here, in order, instead of reaching the installed sink. Captures nest; the innermost one records. A
+/// capture may end before one made after it: it leaves the chain, and reports go to the innermost one still
+/// alive.
 class AnalyticsCapture : public AnalyticsSink {
 public:
     AnalyticsCapture();

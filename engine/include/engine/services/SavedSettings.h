@@ -8,15 +8,17 @@ namespace engine {
 
 class SettingsStore;
 
-/// The game's saved settings store: the process-wide integer values ("level", "gems") that the
-/// game reads and writes from its components. The app opens it in the data folder at start-up;
-/// until then, and after Close, values live in memory only, so components also run in tests
-/// that never open a folder.
+/// The game's saved settings: the integer values ("level", "gems") that the game reads and writes
+/// from its components, in the current engine context's store. The application owns the store over
+/// its data folder and hands it to the context; a context handed none keeps its own in memory (and a
+/// spare one stands in while no context lives), so components also run in tests that never open a
+/// folder.
 class SavedSettings {
 public:
-    /// Replaces the process-wide store by the one kept in `folder`.
+    /// Replaces the current store's values by the ones kept in `folder`, which it writes from now on.
     static void Open(const std::filesystem::path& folder);
-    /// Back to an empty store in memory; tests call it so that no test writes into another's folder.
+    /// The current store back to empty, in memory; tests call it so that no test writes into another's
+    /// folder.
     static void Close();
 
     static bool HasKey(std::string_view key);
