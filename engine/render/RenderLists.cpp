@@ -24,4 +24,9 @@ std::vector<LineRenderer*>& RenderLists::LineRenderers() {
     return list;
 }
 
+std::vector<LineRenderer*>& RenderLists::UnpreparedLineRenderers() {
+    static std::vector<LineRenderer*> list = ReservedList<LineRenderer>(64);
+    return list;
+}
+
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     static std::vector<Light*>& Lights();
     static std::vector<MeshRenderer*>& MeshRenderers();
     static std::vector<LineRenderer*>& LineRenderers();
+    /// Line renderers enabled since the render system last prepared them (LineRenderer::PrepareDraw),
+    /// whether still enabled or not; each joins once.
+    static std::vector<LineRenderer*>& UnpreparedLineRenderers();
 
     template <class T>
     static void Join(std::vector<T*>& list, T& item) {
