@@ -249,7 +249,7 @@ int Run(const Options& options) {
 
     std::unique_ptr<game::Autoplayer> bot;
     if (options.autoplay) {
-        bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), input);
+        bot = game::Autoplayer::ForScene(engine.ActiveScene().Name(), engine, input);
         if (!bot)
             engine::Log::Write("--autoplay: no bot plays the scene '" + engine.ActiveScene().Name() +
                                "'; it runs without one.");

@@ -70,20 +70,25 @@ bool HasComponentNamed(const SceneObject& object, const char* type) {
 
 }  // namespace
 
-ArenaBot::ArenaBot(InputSystem& input, bool careless) : input_(input), careless_(careless) {
+ArenaBot::ArenaBot(const Engine& engine, InputSystem& input, bool careless)
+    : engine_(engine), input_(input), careless_(careless) {
     ghosts_.reserve(32);
     loose_.reserve(32);
     gaveUp_.reserve(32);
 }
 
+Scene& ArenaBot::Shown() const {
+    return engine_.ActiveScene();
+}
+
 void ArenaBot::Act() {
-    if (!Engine::Exists() || finished_)
+    if (finished_)
         return;
     const double clock = Time::GameClock();
     if (AnswerPanel(clock))
         return;
 
-    SceneObject* player = SceneObject::FindWithTag("Player");
+    SceneObject* player = Shown().FindWithTag("Player");
     if (player == nullptr) {
         LetGo();
         return;
@@ -111,7 +116,11 @@ void ArenaBot::Act() {
 
     // The finger goes down once and stays on the stick; its travel from there is the push.
     if (!fingerDown_) {
-        const VirtualStick* stick = SceneObject::FindComponentOfType<VirtualStick>();
+        const VirtualStick* stick = nullptr;
+        for (const auto& object : Shown().Objects()) {
+            if (object->ActiveInHierarchy() && (stick = object->GetComponent<VirtualStick>()) != nullptr)
+                break;
+        }
         stickPixels_ = kStickReach * (stick != nullptr ? stick->PixelRadius() : 110.0f);
         stickOrigin_ = {StickAnchorX * static_cast<float>(Screen::Width()),
                         StickAnchorY * static_cast<float>(Screen::Height())};
@@ -135,7 +144,7 @@ void ArenaBot::Act() {
 }
 
 bool ArenaBot::AnswerPanel(double clock) {
-    SceneObject* button = SceneObject::Find("RestartButton");
+    SceneObject* button = Shown().Find("RestartButton");
     if (button == nullptr)
         return false;
     if (panelSince_ < 0.0) {
@@ -168,7 +177,7 @@ void ArenaBot::StartRound(const SceneObject& player, double clock) {
 void ArenaBot::Observe() {
     ghosts_.clear();
     loose_.clear();
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy())
             continue;

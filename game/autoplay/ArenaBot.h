@@ -10,7 +10,9 @@
 #include "game/autoplay/Autoplayer.h"
 
 namespace engine {
+class Engine;
 class InputSystem;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -68,8 +70,8 @@ public:
     /// past it, so that every push is a full one. The stick's size follows the screen, so the gesture does.
     static constexpr float kStickReach = 1.25f;
 
-    /// Queues on `input`, which must outlive the bot.
-    explicit ArenaBot(engine::InputSystem& input, bool careless = false);
+    /// Looks at the active scene of `engine` and queues on `input`; both must outlive the bot.
+    ArenaBot(const engine::Engine& engine, engine::InputSystem& input, bool careless = false);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -108,6 +110,9 @@ private:
     void Space(bool down);
     void LetGo();
 
+    engine::Scene& Shown() const;
+
+    const engine::Engine& engine_;
     engine::InputSystem& input_;
     bool careless_ = false;
 

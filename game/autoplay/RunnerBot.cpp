@@ -80,7 +80,7 @@ const char* OutcomeName(RunnerBot::Outcome outcome) {
 
 }  // namespace
 
-RunnerBot::RunnerBot(InputSystem& input) : input_(input) {
+RunnerBot::RunnerBot(const Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
     things_.reserve(64);
 }
 
@@ -94,9 +94,11 @@ void RunnerBot::ResetRun() {
     runSince_ = Time::GameClock();
 }
 
+Scene& RunnerBot::Shown() const {
+    return engine_.ActiveScene();
+}
+
 void RunnerBot::Act() {
-    if (!Engine::Exists())
-        return;
     const double clock = Time::GameClock();
     const float deltaTime = Time::DeltaTime() > 0.0f ? Time::DeltaTime() : 1.0f / 60.0f;
     if (tappedAt_ >= 0.0 && clock - tappedAt_ + Time::ClockTolerance >= FinishAfterTap)
@@ -104,7 +106,7 @@ void RunnerBot::Act() {
     if (AnswerPanel(clock))
         return;
 
-    SceneObject* player = SceneObject::FindWithTag("Player");
+    SceneObject* player = Shown().FindWithTag("Player");
     Camera* camera = Camera::Main();
     if (player == nullptr || camera == nullptr) {
         // The run is over (or there is nothing to play): the finger comes off the screen.
@@ -166,10 +168,10 @@ void RunnerBot::Act() {
 }
 
 bool RunnerBot::AnswerPanel(double clock) {
-    SceneObject* button = SceneObject::Find("NextLevelButton");
+    SceneObject* button = Shown().Find("NextLevelButton");
     const bool won = button != nullptr;
     if (button == nullptr)
-        button = SceneObject::Find("RestartButton");
+        button = Shown().Find("RestartButton");
     if (button == nullptr) {
         panelSince_ = -1.0;
         tapDown_ = false;
@@ -224,7 +226,7 @@ bool RunnerBot::AnswerPanel(double clock) {
     return true;
 }
 
-std::uint64_t RunnerBot::InterfaceDigest() {
+std::uint64_t RunnerBot::InterfaceDigest() const {
     // FNV-1a over the elements' places (to a tenth of a pixel) and the all-digit texts, in scene order.
     std::uint64_t digest = 14695981039346656037ull;
     auto mix = [&digest](std::uint64_t value) {
@@ -233,7 +235,7 @@ std::uint64_t RunnerBot::InterfaceDigest() {
             digest *= 1099511628211ull;
         }
     };
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy() || object.GetComponent<RectTransform>() == nullptr)
             continue;
@@ -256,7 +258,7 @@ void RunnerBot::Observe(const SceneObject& player, float deltaTime) {
     for (Thing& thing : things_)
         thing.seen = false;
     const float z = player.GetTransform().Position().z;
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy())
             continue;

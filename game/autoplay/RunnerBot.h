@@ -12,7 +12,9 @@
 
 namespace engine {
 class Camera;
+class Engine;
 class InputSystem;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -73,8 +75,8 @@ public:
     static constexpr float kMaxWinPanel = 12.0f;
     static constexpr float kFailPanelWait = 1.0f;
 
-    /// Queues on `input`, which must outlive the bot.
-    explicit RunnerBot(engine::InputSystem& input);
+    /// Looks at the active scene of `engine` and queues on `input`; both must outlive the bot.
+    RunnerBot(const engine::Engine& engine, engine::InputSystem& input);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -123,12 +125,15 @@ private:
     void Steer(const engine::Camera& camera, glm::vec3 player, float deltaTime);
     bool AnswerPanel(double clock);
     /// A digest of where the interface's elements stand and of the numbers it shows.
-    static std::uint64_t InterfaceDigest();
+    std::uint64_t InterfaceDigest() const;
 
     void Press(glm::vec2 screen);
     void Drag(glm::vec2 screen);
     void Release();
 
+    engine::Scene& Shown() const;
+
+    const engine::Engine& engine_;
     engine::InputSystem& input_;
 
     // The finger, in screen pixels (origin bottom-left).

@@ -36,7 +36,7 @@ protected:
         return AllocationCounter::Count() - before;
     }
 
-    game::ArenaBot bot{input};
+    game::ArenaBot bot{engine, input};
 };
 
 TEST_F(ArenaAllocationTest, PlayingTheRoundBeforeTheGhostsAllocatesNothing) {

@@ -46,13 +46,13 @@ protected:
         }
     }
 
-    std::unique_ptr<game::ArenaBot> bot = std::make_unique<game::ArenaBot>(input);
+    std::unique_ptr<game::ArenaBot> bot = std::make_unique<game::ArenaBot>(engine, input);
     std::vector<glm::vec3> path;
     int spaceFrames = 0;
 };
 
 TEST_F(ArenaBotTest, TheArenaHasItsBot) {
-    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", input);
+    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", engine, input);
     EXPECT_NE(dynamic_cast<game::ArenaBot*>(picked.get()), nullptr);
 }
 

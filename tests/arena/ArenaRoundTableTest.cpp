@@ -54,7 +54,7 @@ public:
     Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr, double seconds = 1e9) {
         SetUp();
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
-        game::ArenaBot bot(input, careless_);
+        game::ArenaBot bot(engine, input, careless_);
         const ArenaRound& round = *Object("Round").GetComponent<ArenaRound>();
         // A little past the bot's own limit, so that a round it gives up on shows as neither won nor lost.
         while (!bot.Finished() &&

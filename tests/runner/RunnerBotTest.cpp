@@ -26,7 +26,7 @@ namespace {
 
 class RunnerBotTest : public testing_support::RunnerLevelFixture {
 protected:
-    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(input);
+    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(engine, input);
     /// The character's position after every frame played.
     std::vector<glm::vec3> path;
 
@@ -178,7 +178,7 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
     for (int run = 0; run < 2; ++run) {
         game::ResetGameState();
         SavedSettings::SetInt("level", 0);
-        bot = std::make_unique<game::RunnerBot>(input);
+        bot = std::make_unique<game::RunnerBot>(engine, input);
         path.clear();
         LoadLevel();
         Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
