@@ -9,9 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/PlayerController.h"
-#include "game/gpu/DustManager.h"
-#include "game/gpu/Ghost.h"
 #include "game/sound/GameSound.h"
 
 void ArenaRound::Describe(engine::TypeBuilder<ArenaRound>& type) {

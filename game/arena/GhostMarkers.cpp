@@ -11,7 +11,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/gpu/Ghost.h"
+#include "game/arena/Ghost.h"
 
 using namespace engine;
 

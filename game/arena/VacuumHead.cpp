@@ -12,7 +12,7 @@
 #include "engine/physics/LayerMaskFieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 #include "game/sound/GameSound.h"
 
 using namespace engine;

@@ -13,11 +13,11 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/DustManager.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/autoplay/ArenaBot.h"
 #include "game/autoplay/Autoplayer.h"
-#include "game/gpu/DustManager.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
 #include "game/autoplay/ArenaBot.h"
-#include "game/gpu/Ghost.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {

@@ -22,12 +22,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/Vacuum.h"
 #include "game/autoplay/ArenaBot.h"
-#include "game/gpu/DustManager.h"
-#include "game/gpu/Ghost.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {

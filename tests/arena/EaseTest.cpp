@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 
 namespace {
 

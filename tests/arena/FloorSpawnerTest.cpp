@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
-#include "game/gpu/FloorSpawner.h"
+#include "game/arena/FloorSpawner.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

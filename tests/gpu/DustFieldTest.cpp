@@ -1,4 +1,4 @@
-#include "game/gpu/DustManager.h"
+#include "game/arena/DustManager.h"
 
 #include <gtest/gtest.h>
 

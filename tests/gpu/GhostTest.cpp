@@ -1,4 +1,4 @@
-#include "game/gpu/Ghost.h"
+#include "game/arena/Ghost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderStats.h"
+#include "game/arena/GhostSpawner.h"
+#include "game/arena/GhostSwarmPool.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
-#include "game/gpu/GhostSpawner.h"
-#include "game/gpu/GhostSwarmPool.h"
 
 class PlayerControllerProbe {
 public:

@@ -13,7 +13,7 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "game/gpu/GhostSwarm.h"
+#include "game/arena/GhostSwarm.h"
 
 class GhostSwarmPool;
 class PlayerController;

@@ -1,4 +1,4 @@
-#include "game/gpu/GhostSwarmPool.h"
+#include "game/arena/GhostSwarmPool.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "game/gpu/GhostSwarm.h"
+#include "game/arena/GhostSwarm.h"
 
 #include <glm/vec4.hpp>
 
 #include "engine/render/Primitives.h"
 
+#include "game/arena/Ghost.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
-#include "game/gpu/Ghost.h"
 #include "game/gpu/IndirectArguments.h"
 
 using ComputeShaderUtility::ComputeHelper;

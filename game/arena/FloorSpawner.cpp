@@ -1,4 +1,4 @@
-#include "game/gpu/FloorSpawner.h"
+#include "game/arena/FloorSpawner.h"
 
 #include <algorithm>
 
