@@ -52,10 +52,6 @@ protected:
     ArenaRound& Round() { return *Object("Round").GetComponent<ArenaRound>(); }
     PlayerController& Player() { return *Object("Player").GetComponent<PlayerController>(); }
     std::string Label(const std::string& path) { return Object(path).GetComponent<Text>()->text; }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Frame(FrameTime);
-    }
     /// Walks east through the drifts by the wall, swallowing dust, until `seconds`.
     void SweepUntil(double seconds) {
         Play("at " + std::to_string(Time::GameClock() + 0.05) + " keydown d\n");

@@ -10,7 +10,7 @@
 #include "engine/services/ResourceStore.h"
 #include "game/arena/VirtualStick.h"
 #include "tests/render/ReferenceImage.h"
-#include "tests/render/UiFixture.h"
+#include "tests/ui/UiFixture.h"
 
 namespace {
 
