@@ -58,7 +58,7 @@ public:
         const ArenaRound& round = *Object("Round").GetComponent<ArenaRound>();
         // A little past the bot's own limit, so that a round it gives up on shows as neither won nor lost.
         while (!bot.Finished() &&
-               Time::GameClock() < std::min(seconds, game::ArenaBot::kMaxRoundSeconds + 5.0)) {
+               Time::GameClock() < std::min(seconds, game::ArenaBot::MaxRoundSeconds + 5.0)) {
             bot.Act();
             engine.Frame(FrameTime);
             if (watch)
