@@ -181,8 +181,8 @@ int Run(const Options& options) {
     engine::SavedSettings::Open(dataFolder);
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless);
-    GameSound::RestoreMute();
-    GameSound::Prepare();
+    game::GameSound::RestoreMute();
+    game::GameSound::Prepare();
     engine::Analytics::Shared().Open(dataFolder);
 
     engine::EngineContext::Options setup;

@@ -45,9 +45,11 @@
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 
-using ComputeShaderUtility::ComputeHelper;
+using game::ComputeShaderUtility::ComputeHelper;
 
 namespace {
+
+using namespace game;
 
 /// Bytes one grain moves in an update: its record read and written, its positions entry written.
 constexpr int64_t BytesPerGrain = 28 + 28 + 16;

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace game;
+
 void Rebuild(benchmark::State& state) {
     engine::Engine engine;
     engine::SceneObject& object = engine.ActiveScene().CreateObject("Pillar");

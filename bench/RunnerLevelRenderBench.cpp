@@ -30,6 +30,7 @@
 #include "game/GameRegistry.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -32,6 +32,8 @@
 
 namespace {
 
+using namespace game;
+
 constexpr int FramesPerInput = 12;
 constexpr float FrameTime = 1.0f / 30.0f;
 

@@ -14,6 +14,8 @@
 #include "game/arena/PlayerController.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 void ArenaRound::Describe(engine::TypeBuilder<ArenaRound>& type) {
     type.Field("player", &ArenaRound::player)
         .Field("dust", &ArenaRound::dust)
@@ -96,3 +98,5 @@ void ArenaRound::End(bool cleared) {
 void ArenaRound::Restart() {
     engine::SceneManager::LoadScene(engine::SceneManager::Current().ActiveBuildIndex());
 }
+
+}  // namespace game

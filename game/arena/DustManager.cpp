@@ -20,6 +20,8 @@
 #include "game/gpu/IndirectArguments.h"
 #include "game/gpu/ParticleCount.h"
 
+namespace game {
+
 using ComputeShaderUtility::ComputeHelper;
 using engine::GpuBuffer;
 
@@ -119,3 +121,5 @@ void DustManager::DrawGizmos() {
 void DustManager::RequestAsyncReadback() {
     readbackRequest.Request(numParticlesConsumedBuffer);
 }
+
+}  // namespace game

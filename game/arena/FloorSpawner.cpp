@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -87,3 +89,5 @@ void FloorSpawner::DrawGizmos() {
     Gizmos::color = Color{0.0f, 1.0f, 0.0f, 1.0f};
     Gizmos::DrawWireCube(GetTransform().Position(), {size.x, 0.0f, size.y});
 }
+
+}  // namespace game

@@ -21,6 +21,8 @@
 #include "game/arena/VacuumHead.h"
 #include "game/gpu/ParticleCount.h"
 
+namespace game {
+
 using engine::Mathf::Lerp;
 
 namespace {
@@ -237,3 +239,5 @@ void Ghost::OnDestroy() {
         swarmPool->Return(*swarm);
     swarm = nullptr;
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "engine/render/Mesh.h"
 #include "game/arena/GhostSwarm.h"
 
+namespace game {
+
 class GhostSwarmPool;
 class PlayerController;
 class VacuumHead;
@@ -112,3 +114,5 @@ private:
 };
 
 static_assert(sizeof(Ghost::Particle) == 60, "the swarm kernel reads 60-byte particles");
+
+}  // namespace game

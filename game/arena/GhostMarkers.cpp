@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/arena/Ghost.h"
 
+namespace game {
+
 using namespace engine;
 
 void GhostMarkers::Describe(TypeBuilder<GhostMarkers>& type) {
@@ -87,3 +89,5 @@ void GhostMarkers::LateUpdate() {
             marker->Owner().SetActive(false);
     }
 }
+
+}  // namespace game

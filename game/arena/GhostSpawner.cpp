@@ -12,6 +12,8 @@
 #include "game/arena/GhostSwarmPool.h"
 #include "game/arena/PlayerController.h"
 
+namespace game {
+
 namespace {
 constexpr float SpawnHeight = 0.5f;
 
@@ -96,3 +98,5 @@ void GhostSpawner::DrawGizmos() {
     engine::Gizmos::DrawWireCube(GetTransform().Position(),
                                  glm::vec3(spawnPerimeter.x, 0.0f, spawnPerimeter.y));
 }
+
+}  // namespace game

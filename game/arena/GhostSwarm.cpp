@@ -8,6 +8,8 @@
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/IndirectArguments.h"
 
+namespace game {
+
 using ComputeShaderUtility::ComputeHelper;
 
 engine::Mesh& GhostSwarm::FaceMesh() {
@@ -69,3 +71,5 @@ void GhostSwarm::Dispatch(const Step& step) {
     SetParameters(step);
     ComputeHelper::Dispatch(*compute, particleCount_, 1, 1, 0);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 
+namespace game {
+
 GhostSwarmPool::GhostSwarmPool(const Ghost& prototype, int count)
     : compute_(prototype.ghostCompute),
       material_(prototype.material),
@@ -56,3 +58,5 @@ GhostSwarm* GhostSwarmPool::Acquire(const Ghost& ghost) {
 void GhostSwarmPool::Return(GhostSwarm& swarm) {
     free_.push_back(&swarm);
 }
+
+}  // namespace game

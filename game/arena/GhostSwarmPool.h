@@ -10,6 +10,8 @@
 #include "game/arena/Ghost.h"
 #include "game/arena/GhostSwarm.h"
 
+namespace game {
+
 /// Swarms for the ghosts of one spawner, made when the spawner starts and lent to each ghost for its
 /// life: a ghost takes one in its start step and gives it back in its destroy step, so that ghosts
 /// coming and going make no GPU buffer, shader or material copy and allocate nothing. When every swarm
@@ -55,3 +57,5 @@ private:
     std::vector<GhostSwarm*> free_;
     std::vector<Ghost::Particle> staging_;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/arena/VacuumHead.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -68,3 +70,5 @@ void SuckLine::Reset() {
     lineRenderer->GetMaterial().SetColor(initialCol);
     t = 0.0f;
 }
+
+}  // namespace game

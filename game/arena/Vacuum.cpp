@@ -11,6 +11,8 @@
 #include "game/arena/CapeHelper.h"
 #include "game/geometry/CylinderGenerator.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -140,3 +142,5 @@ void Vacuum::DrawGizmos() {
     for (const glm::vec3& point : hosePointsWorld)
         Gizmos::DrawWireSphere(point, 0.05f);
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/arena/Ease.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -111,3 +113,5 @@ void VacuumHead::OnCollisionEntry(const Collision& collision) {
     other->AddForceAtPosition({0.0f, collisionForce, 0.0f}, collision.GetContact(0).point,
                               ForceMode::VelocityChange);
 }
+
+}  // namespace game

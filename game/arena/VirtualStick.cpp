@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "game/arena/ArenaRound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -147,3 +149,5 @@ void VirtualStick::ReleaseButton() {
     if (InputSystem* input = InputSystem::Current())
         input->Virtual().SetButton(KeyCode::Space, false);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 class ArenaRound;
 
 /// The arena's controls on a touch screen: a finger that goes down outside the hold button is a stick
@@ -64,3 +66,5 @@ private:
     engine::Color knobColor_ = engine::Color::White();
     engine::Color baseColor_ = engine::Color::White();
 };
+
+}  // namespace game

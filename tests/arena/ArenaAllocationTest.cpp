@@ -16,6 +16,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaAllocationTest : public testing_support::ArenaSceneFixture {
 protected:

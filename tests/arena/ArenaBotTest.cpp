@@ -23,6 +23,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaBotTest : public testing_support::ArenaSceneFixture {
 protected:

@@ -54,7 +54,7 @@ protected:
         engine.RemoveSystem(input);
         physics.reset();
         engine::Physics::ResetLayerCollisions();
-        ComputeShaderUtility::ComputeHelper::ReleaseShaders();
+        game::ComputeShaderUtility::ComputeHelper::ReleaseShaders();
     }
 
     engine::Engine& SteppedEngine() override { return engine; }

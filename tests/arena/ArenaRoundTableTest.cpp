@@ -29,6 +29,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 struct Outcome {
     uint32_t seed = 0;

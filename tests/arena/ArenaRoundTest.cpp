@@ -33,6 +33,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaRoundTest : public testing_support::ArenaSceneFixture {
 protected:

@@ -12,6 +12,8 @@
 #include "game/arena/ArenaRound.h"
 #include "game/arena/PlayerController.h"
 
+namespace game {
+
 class DustManagerProbe {
 public:
     static std::array<uint32_t, 5> Arguments(const DustManager& dust) {
@@ -27,7 +29,11 @@ public:
     static bool ReadBackPending(const DustManager& dust) { return dust.readbackRequest.Pending(); }
 };
 
+}  // namespace game
+
 namespace {
+
+using namespace game;
 
 class DustFieldTest : public testing_support::ArenaGpuFixture {
 protected:

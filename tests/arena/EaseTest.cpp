@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace game;
+
 struct EaseCase {
     std::string name;
     float (*curve)(float);

@@ -21,6 +21,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 struct Plank {
     glm::vec3 position;

@@ -24,10 +24,16 @@
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 
+namespace game {
+
 class PlayerControllerProbe {
 public:
     static glm::vec3 ExternalForce(const PlayerController& player) { return player.externalForce; }
 };
+
+}  // namespace game
+
+namespace game {
 
 class GhostProbe {
 public:
@@ -39,7 +45,11 @@ public:
     }
 };
 
+}  // namespace game
+
 namespace {
+
+using namespace game;
 
 using engine::SceneObject;
 

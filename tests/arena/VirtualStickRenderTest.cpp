@@ -15,6 +15,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class VirtualStickRenderTest : public render_testing::UiFixture {
 protected:

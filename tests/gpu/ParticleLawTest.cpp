@@ -26,7 +26,9 @@
 
 namespace {
 
-using ComputeShaderUtility::ComputeHelper;
+using namespace game;
+
+using game::ComputeShaderUtility::ComputeHelper;
 using DustParticle = DustManager::Particle;
 using SwarmParticle = Ghost::Particle;
 

@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace game;
+
 using engine::RenderTexture;
 
 constexpr int Side = 16;

@@ -100,7 +100,9 @@ protected:
                 level.Child(i).Owner().SetActive(false);
         }
     }
-    Player& Runner() { return engine::Required(Object("Player").GetComponent<Player>(), "Player"); }
+    game::Player& Runner() {
+        return engine::Required(Object("Player").GetComponent<game::Player>(), "Player");
+    }
     /// Steps frames until the game clock has reached `seconds`, giving the fuse a pickup's worth of
     /// points every second so that a test of the plain run is not cut short by it.
     void RunFedUntil(double seconds) {

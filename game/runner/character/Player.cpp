@@ -19,6 +19,8 @@
 #include "game/runner/level/GameManager.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -276,3 +278,5 @@ void Player::OnTriggerEntry(Collider& other) {
     GameSound::Play(GameSound::Effect::Hit);
     manager->KillPlayer(other.ClosestPoint(position));
 }
+
+}  // namespace game

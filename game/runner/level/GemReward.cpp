@@ -17,6 +17,8 @@
 #include "game/runner/level/ResultPanels.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -119,3 +121,5 @@ Sequence GemReward::Gift(GameManager& level) {
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -83,3 +85,5 @@ bool ResultPanels::Shown(const GameManager& level) {
     const SceneObject* fail = level.panelLevelFail.Get();
     return (success != nullptr && success->ActiveSelf()) || (fail != nullptr && fail->ActiveSelf());
 }
+
+}  // namespace game
