@@ -32,8 +32,6 @@
 
 namespace {
 
-using namespace game;
-
 constexpr int FramesPerInput = 12;
 constexpr float FrameTime = 1.0f / 30.0f;
 

@@ -16,8 +16,6 @@
 #include "game/GameRegistry.h"
 
 namespace {
-
-using namespace game;
 constexpr int FramesPerInput = 3;
 constexpr float FrameTime = 1.0f / 30.0f;
 }  // namespace
