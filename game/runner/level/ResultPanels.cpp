@@ -35,7 +35,8 @@ void Fill(std::string& out, const std::string& format, const int32_t (&values)[3
 
 void ResultPanels::Prepare(const GameManager& level) {
     if (Text* sum = level.txtRewardSum.Get())
-        sum->text.reserve(level.rewardSumFormat.size() + 3 * 11);  // room for the longest sum, made now
+        // Room for the longest sum, made now.
+        sum->text.reserve(level.rewardSumFormat.size() + std::size_t{3} * 11);
 }
 
 void ResultPanels::ShowRewardSum(const GameManager& level, int32_t gems, int32_t multiplier,
