@@ -115,7 +115,7 @@ void Application::OpenServices() {
     analytics_->Open(dataFolder);
     // A headless run opens no sound device at all; a windowed one opens it at its first sound.
     engine::Audio::AllowDevice(!headless_);
-    GameSound::Prepare();
+    game::GameSound::Prepare();
 }
 
 void Application::MakeContext() {
@@ -133,7 +133,7 @@ void Application::MakeContext() {
         throw ExitError(ExitStatus::BadData, error.what());
     }
     // The saved mute is read through the context's settings.
-    GameSound::RestoreMute();
+    game::GameSound::RestoreMute();
     context_->GetEngine().SetEditMode(options_.edit);
 }
 
@@ -194,7 +194,7 @@ void Application::StartBot() {
     if (!options_.autoplay)
         return;
     const engine::Scene& scene = context_->GetEngine().ActiveScene();
-    bot_ = game::Autoplayer::ForScene(scene.Name(), *context_->Input());
+    bot_ = game::Autoplayer::ForScene(scene.Name(), context_->GetEngine(), *context_->Input());
     if (!bot_)
         engine::Log::Write("--autoplay: no bot plays the scene '" + scene.Name() + "'; it runs without one.");
 }

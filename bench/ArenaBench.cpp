@@ -23,6 +23,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 /// A hose of 40 points hanging in an arc from the head to the body, as the vacuum starts it.
 std::vector<glm::vec3> Hose() {

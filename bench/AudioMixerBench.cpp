@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace game;
+
 void BM_MixBufferEveryVoiceBusy(benchmark::State& state) {
     engine::AudioMixer mixer;
     auto explosion = GameSound::Clip(GameSound::Effect::Explosion);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace game;
+
 std::vector<glm::vec3> Winding(int count) {
     std::vector<glm::vec3> points;
     for (int i = 0; i < count; ++i) {

@@ -33,18 +33,20 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
+#include "game/arena/GhostSpawner.h"
+#include "game/arena/GhostSwarmPool.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
-#include "game/gpu/DustManager.h"
 #include "game/gpu/FXAAEffect.h"
-#include "game/gpu/Ghost.h"
-#include "game/gpu/GhostSpawner.h"
-#include "game/gpu/GhostSwarmPool.h"
 #include "game/gpu/PostProcessingManager.h"
 #include "game/gpu/ScreenCol.h"
 
-using ComputeShaderUtility::ComputeHelper;
+using game::ComputeShaderUtility::ComputeHelper;
 
 namespace {
+
+using namespace game;
 
 /// Bytes one grain moves in an update: its record read and written, its positions entry written.
 constexpr int64_t BytesPerGrain = 28 + 28 + 16;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace game;
+
 void Rebuild(benchmark::State& state) {
     engine::EngineContext context(engine::EngineContext::Options::NoSystems());
     engine::Engine& engine = context.GetEngine();

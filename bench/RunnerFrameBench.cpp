@@ -25,6 +25,7 @@
 #include "game/runner/character/Player.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

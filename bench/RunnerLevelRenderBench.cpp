@@ -27,6 +27,7 @@
 #include "game/GameRegistry.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "game/GameRegistry.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "game/GameRegistry.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

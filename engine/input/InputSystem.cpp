@@ -59,6 +59,7 @@ void InputSystem::ApplyFrame(double gameClock, float frameTime) {
         if (recorder_ != nullptr)
             recorder_->Event(gameClock, scripted.event);
     }
+    ReadVirtualControls();
     ListGameTouches();
 }
 
@@ -123,7 +124,7 @@ float InputSystem::AxisRaw(InputAxis axis) const {
                      ? KeyAxis(KeyCode::LeftArrow, KeyCode::A, KeyCode::RightArrow, KeyCode::D)
                      : KeyAxis(KeyCode::DownArrow, KeyCode::S, KeyCode::UpArrow, KeyCode::W);
     auto i = static_cast<std::size_t>(axis);
-    return std::clamp(keys + scriptedAxes_[i] + stickAxes_[i], -1.0f, 1.0f);
+    return std::clamp(keys + scriptedAxes_[i] + stickAxes_[i] + virtualAxes_[i], -1.0f, 1.0f);
 }
 
 void InputSystem::StartFrame() {
@@ -276,11 +277,30 @@ void InputSystem::SetTouch(int fingerId, TouchPhase phase, glm::vec2 position) {
     found->phase = phase;
 }
 
+void InputSystem::ReadVirtualControls() {
+    for (int axis = 0; axis < InputAxisCount; ++axis)
+        virtualAxes_[static_cast<std::size_t>(axis)] = virtual_.Axis(static_cast<InputAxis>(axis));
+    for (int code = 1; code < KeyCodeCount; ++code) {
+        const auto slot = static_cast<std::size_t>(code);
+        const bool held = virtual_.Button(static_cast<KeyCode>(code));
+        if (held != virtualKeys_[slot]) {
+            virtualKeys_[slot] = held;
+            UpdateKey(slot);
+        }
+    }
+}
+
 void InputSystem::SetKey(KeyCode key, bool down) {
     auto code = static_cast<int>(key);
     if (code <= 0 || code >= KeyCodeCount)
         return;
-    std::uint8_t& flags = keys_[static_cast<std::size_t>(code)];
+    eventKeys_[static_cast<std::size_t>(code)] = down;
+    UpdateKey(static_cast<std::size_t>(code));
+}
+
+void InputSystem::UpdateKey(std::size_t code) {
+    const bool down = eventKeys_[code] || virtualKeys_[code];
+    std::uint8_t& flags = keys_[code];
     bool held = (flags & HeldFlag) != 0;
     // Live and scripted input share the keys: only a change of state is a press or a release.
     if (down == held)

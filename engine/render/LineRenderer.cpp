@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/RenderLists.h"
+#include "engine/render/Shader.h"
 
 namespace engine {
 
@@ -32,10 +33,22 @@ std::shared_ptr<Material> DefaultLineMaterial() {
 
 LineRenderer::~LineRenderer() {
     RenderLists::Leave(RenderLists::LineRenderers(), *this);
+    RenderLists::Leave(RenderLists::UnpreparedLineRenderers(), *this);
 }
 
 void LineRenderer::OnEnable() {
     RenderLists::Join(RenderLists::LineRenderers(), *this);
+    if (!prepared_)
+        RenderLists::Join(RenderLists::UnpreparedLineRenderers(), *this);
+}
+
+void LineRenderer::PrepareDraw() {
+    if (prepared_)
+        return;
+    prepared_ = true;
+    Material& drawn = SharedMaterial();
+    drawn.GetShader().Program(0, drawn.KeywordMask());
+    BuildStrip(GetTransform().Position()).Bind();
 }
 
 void LineRenderer::OnDisable() {

@@ -243,6 +243,16 @@ void RenderSystem::PreparePrograms() {
     glBindVertexArray(0);
 }
 
+void RenderSystem::PrepareNewLines() {
+    std::vector<LineRenderer*>& lines = RenderLists::UnpreparedLineRenderers();
+    if (lines.empty())
+        return;
+    for (LineRenderer* line : lines)
+        line->PrepareDraw();
+    lines.clear();
+    glBindVertexArray(0);
+}
+
 void RenderSystem::WarmUp(Material& material, int pass, uint32_t variant, Mesh& mesh,
                           const glm::mat4& objectToWorld) {
     const ShaderPass& shaderPass = material.GetShader().Pass(pass);
@@ -529,6 +539,7 @@ void RenderSystem::Render() {
     WaitForFrameSlot();
     if (compileDue_)
         PreparePrograms();
+    PrepareNewLines();
 
     instancesUsed_ = 0;
     const bool gizmos = gizmos_ || (Engine::Exists() && Engine::Current().EditMode());

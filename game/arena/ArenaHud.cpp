@@ -7,6 +7,8 @@
 #include "game/arena/ArenaRound.h"
 #include "game/arena/PlayerController.h"
 
+namespace game {
+
 using namespace engine;
 
 void ArenaHud::Describe(TypeBuilder<ArenaHud>& type) {
@@ -43,3 +45,5 @@ void ArenaHud::Update() {
             label->text = "Ghosts eaten: " + std::to_string(shownGhosts_);
     }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 class ArenaRound;
 class PlayerController;
 
@@ -37,3 +39,5 @@ private:
     int shownPercent_ = -1;
     int shownGhosts_ = -1;
 };
+
+}  // namespace game

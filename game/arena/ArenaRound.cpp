@@ -9,10 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/PlayerController.h"
-#include "game/gpu/DustManager.h"
-#include "game/gpu/Ghost.h"
 #include "game/sound/GameSound.h"
+
+namespace game {
 
 void ArenaRound::Describe(engine::TypeBuilder<ArenaRound>& type) {
     type.Field("player", &ArenaRound::player)
@@ -96,3 +98,5 @@ void ArenaRound::End(bool cleared) {
 void ArenaRound::Restart() {
     engine::SceneManager::LoadScene(engine::SceneManager::Current().ActiveBuildIndex());
 }
+
+}  // namespace game

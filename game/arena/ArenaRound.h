@@ -11,6 +11,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 class DustManager;
 class PlayerController;
 
@@ -76,3 +78,5 @@ private:
     std::array<engine::ObjectId, MaxDyingGhosts> dying_{};
     size_t dyingCount_ = 0;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "game/arena/PlayerController.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -122,3 +124,5 @@ void CameraFollow::LateUpdate() {
     Transform& self = GetTransform();
     self.SetPosition(Mathf::SmoothDamp(self.Position(), target, smoothV, smoothTime, Time::DeltaTime()));
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class PlayerController;
 
 /// On the camera: follows the character's body over the ground, smoothed.
@@ -48,3 +50,5 @@ protected:
 private:
     glm::vec3 smoothV{0.0f};
 };
+
+}  // namespace game

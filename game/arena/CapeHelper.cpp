@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void CapeHelper::Describe(TypeBuilder<CapeHelper>& type) {
@@ -21,3 +23,5 @@ void CapeHelper::AddCapsuleCollider(SphereCollider& sphereA, SphereCollider& sph
     sphereColliderPairs.emplace_back(&sphereA, &sphereB);
     capeSim->SetSphereColliders(sphereColliderPairs);
 }
+
+}  // namespace game

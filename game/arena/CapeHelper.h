@@ -9,6 +9,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/physics/SphereCollider.h"
 
+namespace game {
+
 /// Owns the cape's list of cloth colliders so that others (the vacuum hose) can add to it at run time.
 /// The pairs set up on the cloth in the scene stay in front of the added ones.
 class CapeHelper : public engine::Component {
@@ -27,3 +29,5 @@ protected:
 private:
     std::vector<engine::ClothSphereColliderPair> sphereColliderPairs;
 };
+
+}  // namespace game

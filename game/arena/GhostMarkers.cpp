@@ -11,7 +11,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/gpu/Ghost.h"
+#include "game/arena/Ghost.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -87,3 +89,5 @@ void GhostMarkers::LateUpdate() {
             marker->Owner().SetActive(false);
     }
 }
+
+}  // namespace game

@@ -15,6 +15,8 @@ namespace engine {
 class Camera;
 }
 
+namespace game {
+
 /// On the arena's canvas: a marker at the screen's edge for every ghost that is still off-screen, in
 /// the direction of the ghost from the middle of the screen, so that a ghost is seen coming before it
 /// is in view. A marker's first child, its pupil, looks towards the ghost.
@@ -49,3 +51,5 @@ private:
     size_t shownCount_ = 0;
     int marked_ = 0;
 };
+
+}  // namespace game

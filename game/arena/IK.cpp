@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace game {
+
 namespace {
 
 constexpr int LastDecidingIteration = 99;
@@ -83,3 +85,5 @@ bool IK::SolvePass(std::vector<glm::vec3>& positions, glm::vec3 anchor, glm::vec
     const glm::vec3 gap = positions[last] - reachTarget;
     return iteration > LastDecidingIteration || glm::dot(gap, gap) <= StopDistanceSquared;
 }
+
+}  // namespace game

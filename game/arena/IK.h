@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+namespace game {
+
 /// Bends a chain of points so that its first point stays put and its last point reaches a target, every
 /// segment keeping the length it had on the first Solve. Passes alternate between pinning the target end
 /// (forward) and the first point (backward), each laying the chain out again from its pinned end; the
@@ -46,3 +48,5 @@ private:
     float totalLength = 0.0f;
     int lastPassCount_ = 0;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void PathAutoEndPoints::Describe(TypeBuilder<PathAutoEndPoints>& type) {
@@ -22,3 +24,5 @@ void PathAutoEndPoints::Update() {
     if (SceneObject* end = target.Get())
         path->SetPoint(path->PointCount() - 1, space.InverseTransformPoint(end->GetTransform().Position()));
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/path/PathObject.h"
 
+namespace game {
+
 /// Holds the first and last points of a path on two scene objects, so that a rope's rest shape runs
 /// from its origin to its target while the scene is edited (and during play when asked to). Sits on the
 /// path object's own scene object, whose local space is the space of the path's points. The rope reads
@@ -26,3 +28,5 @@ protected:
     void Update() override;
     bool RunsInEditMode() const override { return true; }
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/scene/DataAssetFieldTraits.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -126,3 +128,5 @@ void PlayerController::OnDestroy() {
         colEffect->greyScale = 0.0f;
     }
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/gpu/ScreenCol.h"
 
+namespace game {
+
 /// The arena character. Turns the axes "Horizontal" (world x) and "Vertical" (world z) into a smoothed
 /// ground velocity, faces its travel, dashes, pushes the bodies it runs into, and takes ghost hits:
 /// knockback, a red flash, and at the third hit death (the body is released to physics, tumbling, and
@@ -75,3 +77,5 @@ private:
     float dashTimeRemaining = 0.0f;
     int livesRemaining = 3;
 };
+
+}  // namespace game

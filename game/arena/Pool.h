@@ -15,6 +15,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/arena/PooledItem.h"
 
+namespace game {
+
 /// Ready-made copies of a template, handed out first in, first out and taken back when each item calls
 /// DestroyPooled, so that short-lived objects (the vacuum head's suction lines) are reused rather than
 /// made and destroyed. Every item is made at construction, as a child of a holder object named
@@ -112,3 +114,5 @@ private:
     std::shared_ptr<Queue> queue_;
     engine::Ref<engine::SceneObject> holder_;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/SceneObject.h"
 
+namespace game {
+
 PooledItem::Subscription PooledItem::SubscribeOnDestroy(Callback callback) {
     const Subscription id = nextSubscription_++;
     onDestroy.push_back({id, std::move(callback)});
@@ -21,3 +23,5 @@ void PooledItem::DestroyPooled() {
     for (size_t i = 0; i < onDestroy.size(); ++i)
         onDestroy[i].callback(*this);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/core/Component.h"
 
+namespace game {
+
 /// Base of every component that a Pool hands out. An item goes back when its use is over: its own logic
 /// calls DestroyPooled, which resets it, deactivates its object and tells every subscriber (the pool
 /// that made it puts it at the back of its queue). The pool never reclaims items on its own.
@@ -33,3 +35,5 @@ private:
     std::vector<Entry> onDestroy;
     Subscription nextSubscription_ = 1;
 };
+
+}  // namespace game

@@ -4,11 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Shader.h"
 #include "game/arena/VacuumHead.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -27,16 +25,11 @@ void SuckLine::Describe(TypeBuilder<SuckLine>& type) {
 }
 
 void SuckLine::Awake() {
-    // Made while the pool fills at the head's start step: the renderer's own material, its program and
-    // its strip's GL buffers, so that the first launches in play neither allocate nor compile.
-    LineRenderer* line = lineRenderer.Get();
-    if (line == nullptr)
-        return;
-    Material& material = line->GetMaterial();
-    if (GraphicsContext::Current() != nullptr) {
-        material.GetShader().Program(0, material.KeywordMask());
-        line->BuildStrip(GetTransform().Position()).Bind();
-    }
+    // Taken while the pool fills at the head's start step: the line's own material, which its flight
+    // fades, so that a launch in play allocates nothing. The render system readies its program and
+    // strip before the first frame is drawn.
+    if (LineRenderer* line = lineRenderer.Get())
+        line->GetMaterial();
 }
 
 void SuckLine::Init(VacuumHead& head) {
@@ -77,3 +70,5 @@ void SuckLine::Reset() {
     lineRenderer->GetMaterial().SetColor(initialCol);
     t = 0.0f;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/render/LineRenderer.h"
 #include "game/arena/PooledItem.h"
 
+namespace game {
+
 class VacuumHead;
 
 /// One streak of air flying into the vacuum's mouth in ghost-eating mode, fading as it goes. Handed out
@@ -44,3 +46,5 @@ private:
     float t = 0.0f;
     uint64_t launchFrame_ = UINT64_MAX;  // Init moved the line in this frame already
 };
+
+}  // namespace game

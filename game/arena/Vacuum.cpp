@@ -11,6 +11,8 @@
 #include "game/arena/CapeHelper.h"
 #include "game/geometry/CylinderGenerator.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -70,7 +72,7 @@ void Vacuum::Start() {
     CapeHelper& cape = Required(SceneObject::FindComponentOfType<CapeHelper>(), "CapeHelper in the scene");
     for (int k = 0; k + 1 < numHoseCapeColliders; ++k)
         cape.AddCapsuleCollider(*hoseCapeColliders[static_cast<size_t>(k)],
-                                *hoseCapeColliders[static_cast<size_t>(k + 1)]);
+                                *hoseCapeColliders[static_cast<size_t>(k) + 1]);
 }
 
 void Vacuum::Update() {
@@ -101,7 +103,7 @@ void Vacuum::UpdateHose() {
 
     for (int m = 0; m < numHoseCapeColliders; ++m)
         hoseCapeColliders[static_cast<size_t>(m)]->GetTransform().SetPosition(
-            hosePointsWorld[static_cast<size_t>(PointsPerCollider * m)]);
+            hosePointsWorld[static_cast<size_t>(PointsPerCollider) * static_cast<size_t>(m)]);
 }
 
 void Vacuum::FollowHose() {
@@ -140,3 +142,5 @@ void Vacuum::DrawGizmos() {
     for (const glm::vec3& point : hosePointsWorld)
         Gizmos::DrawWireSphere(point, 0.05f);
 }
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "engine/render/MeshFilter.h"
 #include "game/arena/IK.h"
 
+namespace game {
+
 /// The vacuum cleaner's body on the floor, joined to the head the character carries by a hose of 40
 /// points. Every frame the hose is carried with the head's connection point, solved by IK from the head
 /// end towards the body, and rebuilt as a tube; ten sphere colliders ride on it for the cape. The body
@@ -77,3 +79,5 @@ private:
     glm::quat r{1.0f, 0.0f, 0.0f, 0.0f};
     bool updateRot = false;
 };
+
+}  // namespace game

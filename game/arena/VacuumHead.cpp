@@ -12,8 +12,10 @@
 #include "engine/physics/LayerMaskFieldTraits.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 #include "game/sound/GameSound.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -111,3 +113,5 @@ void VacuumHead::OnCollisionEntry(const Collision& collision) {
     other->AddForceAtPosition({0.0f, collisionForce, 0.0f}, collision.GetContact(0).point,
                               ForceMode::VelocityChange);
 }
+
+}  // namespace game

@@ -19,6 +19,8 @@ namespace engine {
 class Collider;
 }
 
+namespace game {
+
 /// The nozzle the character carries. Holding the space bar swings it in 0.2 s from its carrying pose
 /// (dust mode) into the pose of `ghostModeHandle` (ghost-eating mode); there suction lines fly into the
 /// mouth from a fan in front of it and loose bodies near the mouth are pulled in. Bodies that bump into
@@ -80,3 +82,5 @@ private:
     std::vector<engine::Collider*> overlaps_;  // reused by every pull
     int swallowed_ = 0;
 };
+
+}  // namespace game

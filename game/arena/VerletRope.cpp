@@ -5,6 +5,8 @@
 #include "engine/render/Gizmos.h"
 #include "game/geometry/CylinderGenerator.h"
 
+namespace game {
+
 using namespace engine;
 
 void VerletRope::Start() {
@@ -82,3 +84,5 @@ void VerletRope::DrawGizmos() {
     for (const glm::vec3& point : points)
         Gizmos::DrawWireSphere(point, 0.05f);
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/render/MeshFilter.h"
 #include "game/arena/PathAutoEndPoints.h"
 
+namespace game {
+
 /// A hanging rope (the vacuum's power cord): a chain of points under gravity, integrated by Verlet in
 /// every physics step with neighbour distance constraints and a floor, drawn as a tube in every late
 /// step. Its rest shape is the path of `pathInfo`, sampled once at the start step; the first point
@@ -77,3 +79,5 @@ private:
     void FloorConstraint();
     void ConnectionConstraint();
 };
+
+}  // namespace game

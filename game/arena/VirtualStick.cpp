@@ -5,11 +5,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/arena/ArenaRound.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -74,7 +75,7 @@ void VirtualStick::Update() {
             if (buttonFinger_ < 0 && button != nullptr && button->Contains(touch.position)) {
                 buttonFinger_ = touch.fingerId;
                 if (InputSystem* input = InputSystem::Current())
-                    input->Queue(InputEvent::KeyDown(KeyCode::Space));
+                    input->Virtual().SetButton(KeyCode::Space, true);
             } else if (stickFinger_ < 0) {
                 stickFinger_ = touch.fingerId;
                 origin_ = touch.position;
@@ -130,8 +131,8 @@ void VirtualStick::SendStick(glm::vec2 value) {
         return;
     sent_ = value;
     if (InputSystem* input = InputSystem::Current()) {
-        input->Queue(InputEvent::Stick(InputAxis::Horizontal, value.x));
-        input->Queue(InputEvent::Stick(InputAxis::Vertical, value.y));
+        input->Virtual().SetAxis(InputAxis::Horizontal, value.x);
+        input->Virtual().SetAxis(InputAxis::Vertical, value.y);
     }
 }
 
@@ -146,5 +147,7 @@ void VirtualStick::ReleaseStick() {
 void VirtualStick::ReleaseButton() {
     buttonFinger_ = -1;
     if (InputSystem* input = InputSystem::Current())
-        input->Queue(InputEvent::KeyUp(KeyCode::Space));
+        input->Virtual().SetButton(KeyCode::Space, false);
 }
+
+}  // namespace game

@@ -8,14 +8,16 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/RectTransform.h"
 
+namespace game {
+
 class ArenaRound;
 
 /// The arena's controls on a touch screen: a finger that goes down outside the hold button is a stick
 /// centred where it went down, feeding the axes "Horizontal" and "Vertical" (full push at `radius`
 /// canvas units, a drag further only points); a finger on the hold button holds the space bar while it
-/// stays down. Both go through the input system, as a controller's stick and a key would, so the
-/// character and the head read them like any other input, from the next frame on. The mouse's button
-/// is the first finger, so a drag with the mouse steers too.
+/// stays down. Both are the input system's on-screen controls (InputSystem::Virtual), read beside the
+/// keyboard, so the character and the head read them like any other input, from the next frame on. The
+/// mouse's button is the first finger, so a drag with the mouse steers too.
 ///
 /// The stick is drawn where the finger went down: the `base` ring centred there and the `knob` under
 /// the finger, held within the ring; on release both fade out over `fadeTime` seconds. The component
@@ -64,3 +66,5 @@ private:
     engine::Color knobColor_ = engine::Color::White();
     engine::Color baseColor_ = engine::Color::White();
 };
+
+}  // namespace game

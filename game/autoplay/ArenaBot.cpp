@@ -32,7 +32,7 @@ constexpr float StickAnchorX = 0.3f;
 constexpr float StickAnchorY = 0.3f;
 // A goal reached: the character within this of its waypoint.
 constexpr float WaypointReach = 0.5f;
-// Less than this much walked in kStuckTime is no headway.
+// Less than this much walked in StuckTime is no headway.
 constexpr float Headway = 0.3f;
 // A ghost whose eating timed out is left alone this long before the next try.
 constexpr double GhostRetry = 2.0;
@@ -40,7 +40,7 @@ constexpr double GhostRetry = 2.0;
 // once the turn is under way.
 constexpr double DodgeTime = 0.35;
 constexpr double DodgeDashAfter = 0.1;
-constexpr int SweepLanes = static_cast<int>(2.0f * ArenaBot::kSweepHalfSize / ArenaBot::kLaneSpacing) + 1;
+constexpr int SweepLanes = static_cast<int>(2.0f * ArenaBot::SweepHalfSize / ArenaBot::LaneSpacing) + 1;
 
 float Flat(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -53,7 +53,7 @@ glm::vec2 Towards(glm::vec3 from, glm::vec3 to) {
 }
 
 float LaneX(int lane) {
-    return -ArenaBot::kSweepHalfSize + ArenaBot::kLaneSpacing * static_cast<float>(lane);
+    return -ArenaBot::SweepHalfSize + ArenaBot::LaneSpacing * static_cast<float>(lane);
 }
 
 glm::vec2 TopLeft(glm::vec2 screen) {
@@ -70,36 +70,41 @@ bool HasComponentNamed(const SceneObject& object, const char* type) {
 
 }  // namespace
 
-ArenaBot::ArenaBot(InputSystem& input, bool careless) : input_(input), careless_(careless) {
+ArenaBot::ArenaBot(const Engine& engine, InputSystem& input, bool careless)
+    : engine_(engine), input_(input), careless_(careless) {
     ghosts_.reserve(32);
     loose_.reserve(32);
     gaveUp_.reserve(32);
 }
 
+Scene& ArenaBot::Shown() const {
+    return engine_.ActiveScene();
+}
+
 void ArenaBot::Act() {
-    if (!Engine::Exists() || finished_)
+    if (finished_)
         return;
     const double clock = Time::GameClock();
     if (AnswerPanel(clock))
         return;
 
-    SceneObject* player = SceneObject::FindWithTag("Player");
+    SceneObject* player = Shown().FindWithTag("Player");
     if (player == nullptr) {
         LetGo();
         return;
     }
     if (!havePlayer_ || player->Id() != playerId_)
         StartRound(*player, clock);
-    if (clock - roundSince_ + Time::ClockTolerance >= kMaxRoundSeconds) {
+    if (clock - roundSince_ + Time::ClockTolerance >= MaxRoundSeconds) {
         Log::Write("Autoplay: the round is still on after " +
-                   std::to_string(static_cast<int>(kMaxRoundSeconds)) + " s; the bot stops at frame " +
+                   std::to_string(static_cast<int>(MaxRoundSeconds)) + " s; the bot stops at frame " +
                    std::to_string(Time::FrameCount()));
         LetGo();
         goal_ = Goal::Over;
         finished_ = true;
         return;
     }
-    if (clock - roundSince_ + Time::ClockTolerance < kStartDelay)
+    if (clock - roundSince_ + Time::ClockTolerance < StartDelay)
         return;
 
     Observe();
@@ -111,8 +116,12 @@ void ArenaBot::Act() {
 
     // The finger goes down once and stays on the stick; its travel from there is the push.
     if (!fingerDown_) {
-        const VirtualStick* stick = SceneObject::FindComponentOfType<VirtualStick>();
-        stickPixels_ = kStickReach * (stick != nullptr ? stick->PixelRadius() : 110.0f);
+        const VirtualStick* stick = nullptr;
+        for (const auto& object : Shown().Objects()) {
+            if (object->ActiveInHierarchy() && (stick = object->GetComponent<VirtualStick>()) != nullptr)
+                break;
+        }
+        stickPixels_ = StickReach * (stick != nullptr ? stick->PixelRadius() : 110.0f);
         stickOrigin_ = {StickAnchorX * static_cast<float>(Screen::Width()),
                         StickAnchorY * static_cast<float>(Screen::Height())};
         input_.Queue(InputEvent::Finger(0, TouchPhase::Began, TopLeft(stickOrigin_)));
@@ -135,7 +144,7 @@ void ArenaBot::Act() {
 }
 
 bool ArenaBot::AnswerPanel(double clock) {
-    SceneObject* button = SceneObject::Find("RestartButton");
+    SceneObject* button = Shown().Find("RestartButton");
     if (button == nullptr)
         return false;
     if (panelSince_ < 0.0) {
@@ -147,7 +156,7 @@ bool ArenaBot::AnswerPanel(double clock) {
             firstRun_.result = frame;
         Log::Write("Autoplay: the round's panel shows at frame " + std::to_string(frame));
     }
-    if (clock - panelSince_ + Time::ClockTolerance >= kPanelWatch) {
+    if (clock - panelSince_ + Time::ClockTolerance >= PanelWatch) {
         finished_ = true;
         if (firstRun_.answered < 0)
             firstRun_.answered = static_cast<long long>(Time::FrameCount());
@@ -168,7 +177,7 @@ void ArenaBot::StartRound(const SceneObject& player, double clock) {
 void ArenaBot::Observe() {
     ghosts_.clear();
     loose_.clear();
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy())
             continue;
@@ -208,7 +217,7 @@ bool ArenaBot::GivenUp(ObjectId id, double clock) const {
 }
 
 void ArenaBot::GiveUp(ObjectId id, double clock) {
-    gaveUp_.push_back({id, clock + kGiveUpTime});
+    gaveUp_.push_back({id, clock + GiveUpTime});
 }
 
 void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
@@ -234,7 +243,7 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     // Ghosts first: one being eaten is eaten to the end; one too near is dodged; one in reach is eaten.
     if (goal_ == Goal::EatGhost) {
         const Seen* ghost = find(ghosts_, target_);
-        if (ghost != nullptr && inGoal < kEatTimeout) {
+        if (ghost != nullptr && inGoal < EatTimeout) {
             wantSpace_ = true;
             wantStick_ = Towards(mouth, ghost->position);
             return;
@@ -258,13 +267,13 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     }
     if (const Seen* ghost = Nearest(ghosts_, player, true, clock)) {
         const float distance = Flat(ghost->position, player);
-        if (distance < kTooClose) {
+        if (distance < TooClose) {
             begin(Goal::Dodge, ghost->id);
             dodgeDashed_ = false;
             wantStick_ = Towards(ghost->position, player);
             return;
         }
-        if (distance < kEatRange) {
+        if (distance < EatRange) {
             begin(Goal::EatGhost, ghost->id);
             ++ghostsEngaged_;
             wantSpace_ = true;
@@ -278,7 +287,7 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
         const Seen* object = find(loose_, target_);
         if (object == nullptr) {
             ++objectsFetched_;
-        } else if (inGoal < kSuckTimeout) {
+        } else if (inGoal < SuckTimeout) {
             wantSpace_ = true;
             wantStick_ = Towards(mouth, object->position);
             return;
@@ -289,7 +298,7 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     }
 
     // Headway: a walk that gets nowhere gives up its goal.
-    if (clock - progressSince_ + Time::ClockTolerance >= kStuckTime) {
+    if (clock - progressSince_ + Time::ClockTolerance >= StuckTime) {
         const bool stuck = Flat(player, progressAt_) < Headway;
         progressAt_ = player;
         progressSince_ = clock;
@@ -304,7 +313,7 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     if (const Seen* object = Nearest(loose_, player, true, clock)) {
         if (goal_ != Goal::Fetch || target_ != object->id)
             begin(Goal::Fetch, object->id);
-        if (Flat(object->position, mouth) < kSuckRange) {
+        if (Flat(object->position, mouth) < SuckRange) {
             begin(Goal::Suck, object->id);
             wantSpace_ = true;
         }
@@ -315,7 +324,7 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     // Nothing to fetch: sweep the dust, lane by lane.
     if (!sweepStarted_) {
         sweepStarted_ = true;
-        lane_ = std::clamp(static_cast<int>(std::lround((player.x + kSweepHalfSize) / kLaneSpacing)), 0,
+        lane_ = std::clamp(static_cast<int>(std::lround((player.x + SweepHalfSize) / LaneSpacing)), 0,
                            SweepLanes - 1);
         laneEnd_ = player.z > 0.0f ? -1 : 1;
         laneStep_ = lane_ < SweepLanes / 2 ? 1 : -1;
@@ -323,10 +332,10 @@ void ArenaBot::Decide(glm::vec3 player, glm::vec3 mouth, double clock) {
     }
     if (goal_ != Goal::Sweep)
         begin(Goal::Sweep, ObjectId());
-    glm::vec3 waypoint(LaneX(lane_), 0.0f, static_cast<float>(laneEnd_) * kSweepHalfSize);
+    glm::vec3 waypoint(LaneX(lane_), 0.0f, static_cast<float>(laneEnd_) * SweepHalfSize);
     if (Flat(player, waypoint) < WaypointReach) {
         NextLane();
-        waypoint = glm::vec3(LaneX(lane_), 0.0f, static_cast<float>(laneEnd_) * kSweepHalfSize);
+        waypoint = glm::vec3(LaneX(lane_), 0.0f, static_cast<float>(laneEnd_) * SweepHalfSize);
     }
     wantStick_ = Towards(player, waypoint);
 }

@@ -10,7 +10,9 @@
 #include "game/autoplay/Autoplayer.h"
 
 namespace engine {
+class Engine;
 class InputSystem;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -26,22 +28,22 @@ namespace game {
 /// grains of dust (they live on the GPU), so it sweeps the floor for them.
 ///
 /// How it decides, in this order:
-/// - a ghost nearer than kEatRange is eaten: the bot holds space (the character stands) and pushes the
+/// - a ghost nearer than EatRange is eaten: the bot holds space (the character stands) and pushes the
 ///   stick towards the ghost, which turns the character and the mouth's cone onto it, until the ghost is
-///   gone, comes closer than kTooClose, or kEatTimeout has passed;
-/// - a ghost nearer than kTooClose that is not being eaten is dodged: a dash sideways and away from it;
-/// - otherwise the nearest loose object is fetched: the bot walks until the mouth is within kSuckRange of
+///   gone, comes closer than TooClose, or EatTimeout has passed;
+/// - a ghost nearer than TooClose that is not being eaten is dodged: a dash sideways and away from it;
+/// - otherwise the nearest loose object is fetched: the bot walks until the mouth is within SuckRange of
 ///   it, then holds space facing it while the suction draws it into the mouth, until it is gone or
-///   kSuckTimeout has passed (then it leaves that object alone for kGiveUpTime);
-/// - otherwise it sweeps the floor in lanes kLaneSpacing apart, up and down the arena, the head in its
+///   SuckTimeout has passed (then it leaves that object alone for GiveUpTime);
+/// - otherwise it sweeps the floor in lanes LaneSpacing apart, up and down the arena, the head in its
 ///   dust pose, which draws in the dust near the mouth.
-/// A walk that makes no headway for kStuckTime gives up its goal: an object (pinned in a corner, say) for
-/// kGiveUpTime, a sweep lane for the next one.
+/// A walk that makes no headway for StuckTime gives up its goal: an object (pinned in a corner, say) for
+/// GiveUpTime, a sweep lane for the next one.
 ///
-/// The round: the first touch goes down kStartDelay seconds after the arena shows. When the round's panel
-/// shows (the floor is clean or the character is dead), the finger and keys let go, and kPanelWatch seconds
+/// The round: the first touch goes down StartDelay seconds after the arena shows. When the round's panel
+/// shows (the floor is clean or the character is dead), the finger and keys let go, and PanelWatch seconds
 /// later the bot is done, without tapping PLAY AGAIN, so that the panel is what a recorded run ends on. A
-/// round still on after kMaxRoundSeconds ends the bot's play there (a headless run would otherwise last as
+/// round still on after MaxRoundSeconds ends the bot's play there (a headless run would otherwise last as
 /// long as the character survives; three minutes are more than a round that can be won takes).
 ///
 /// A careless bot (`careless`) plays the same but never minds the ghosts: it neither eats nor dodges
@@ -52,24 +54,24 @@ class ArenaBot : public Autoplayer {
 public:
     enum class Goal { Wait, Sweep, Fetch, Suck, EatGhost, Dodge, Over };
 
-    static constexpr float kStartDelay = 0.5f;
-    static constexpr float kMaxRoundSeconds = 180.0f;
-    static constexpr float kPanelWatch = 1.5f;
-    static constexpr float kEatRange = 3.6f;
-    static constexpr float kTooClose = 1.3f;
-    static constexpr float kEatTimeout = 3.5f;
-    static constexpr float kSuckRange = 2.5f;
-    static constexpr float kSuckTimeout = 3.0f;
-    static constexpr float kGiveUpTime = 8.0f;
-    static constexpr float kStuckTime = 1.5f;
-    static constexpr float kLaneSpacing = 1.6f;
-    static constexpr float kSweepHalfSize = 4.8f;  // the walls stand at ±6.25
+    static constexpr float StartDelay = 0.5f;
+    static constexpr float MaxRoundSeconds = 180.0f;
+    static constexpr float PanelWatch = 1.5f;
+    static constexpr float EatRange = 3.6f;
+    static constexpr float TooClose = 1.3f;
+    static constexpr float EatTimeout = 3.5f;
+    static constexpr float SuckRange = 2.5f;
+    static constexpr float SuckTimeout = 3.0f;
+    static constexpr float GiveUpTime = 8.0f;
+    static constexpr float StuckTime = 1.5f;
+    static constexpr float LaneSpacing = 1.6f;
+    static constexpr float SweepHalfSize = 4.8f;  // the walls stand at ±6.25
     /// How far the stick finger is pushed from where it went down, in the stick's full pushes: a little
     /// past it, so that every push is a full one. The stick's size follows the screen, so the gesture does.
-    static constexpr float kStickReach = 1.25f;
+    static constexpr float StickReach = 1.25f;
 
-    /// Queues on `input`, which must outlive the bot.
-    explicit ArenaBot(engine::InputSystem& input, bool careless = false);
+    /// Looks at the active scene of `engine` and queues on `input`; both must outlive the bot.
+    ArenaBot(const engine::Engine& engine, engine::InputSystem& input, bool careless = false);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -108,6 +110,9 @@ private:
     void Space(bool down);
     void LetGo();
 
+    engine::Scene& Shown() const;
+
+    const engine::Engine& engine_;
     engine::InputSystem& input_;
     bool careless_ = false;
 
@@ -122,7 +127,7 @@ private:
     Goal goal_ = Goal::Wait;
     engine::ObjectId target_;
     double goalSince_ = 0.0;
-    // Headway of the current walk: where the character was kStuckTime ago at the latest.
+    // Headway of the current walk: where the character was StuckTime ago at the latest.
     glm::vec3 progressAt_{0.0f};
     double progressSince_ = 0.0;
 

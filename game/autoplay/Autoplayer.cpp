@@ -5,11 +5,12 @@
 
 namespace game {
 
-std::unique_ptr<Autoplayer> Autoplayer::ForScene(std::string_view sceneName, engine::InputSystem& input) {
+std::unique_ptr<Autoplayer> Autoplayer::ForScene(std::string_view sceneName, const engine::Engine& engine,
+                                                 engine::InputSystem& input) {
     if (sceneName == "runner")
-        return std::make_unique<RunnerBot>(input);
+        return std::make_unique<RunnerBot>(engine, input);
     if (sceneName == "arena")
-        return std::make_unique<ArenaBot>(input);
+        return std::make_unique<ArenaBot>(engine, input);
     return nullptr;
 }
 

@@ -4,13 +4,15 @@
 #include <string_view>
 
 namespace engine {
+class Engine;
 class InputSystem;
-}
+}  // namespace engine
 
 namespace game {
 
 /// A bot that plays a scene through the input layer, as a player's finger would: it reads only what
-/// the screen shows (objects where they stand, seen through the main camera, and the interface) and
+/// the screen shows (the objects of the engine's active scene where they stand, seen through the main
+/// camera, and the interface) and
 /// queues presses, drags and releases (and, where the scene reads keys, key presses) on the InputSystem. Each
 /// scene that can be played by itself has its own bot; ForScene picks it.
 ///
@@ -39,8 +41,9 @@ public:
 
     /// The bot for the scene of this name ("runner", the runner level; "arena", the vacuum arena), or null
     /// when the scene has none.
-    /// The bot queues on `input`, which must outlive it.
-    static std::unique_ptr<Autoplayer> ForScene(std::string_view sceneName, engine::InputSystem& input);
+    /// The bot looks at the active scene of `engine` and queues on `input`; both must outlive it.
+    static std::unique_ptr<Autoplayer> ForScene(std::string_view sceneName, const engine::Engine& engine,
+                                                engine::InputSystem& input);
 };
 
 }  // namespace game

@@ -67,7 +67,7 @@ constexpr double TapAnswerTime = 1.0;  // seconds a tapped button is given to ac
 constexpr double FinishAfterTap = 0.5;
 
 float LaneX(int lane) {
-    return -RunnerBot::kTrackHalfWidth + static_cast<float>(lane) * RunnerBot::kLaneWidth;
+    return -RunnerBot::TrackHalfWidth + static_cast<float>(lane) * RunnerBot::LaneWidth;
 }
 
 glm::vec2 TopLeft(glm::vec2 screen) {
@@ -80,7 +80,7 @@ const char* OutcomeName(RunnerBot::Outcome outcome) {
 
 }  // namespace
 
-RunnerBot::RunnerBot(InputSystem& input) : input_(input) {
+RunnerBot::RunnerBot(const Engine& engine, InputSystem& input) : engine_(engine), input_(input) {
     things_.reserve(64);
 }
 
@@ -94,9 +94,11 @@ void RunnerBot::ResetRun() {
     runSince_ = Time::GameClock();
 }
 
+Scene& RunnerBot::Shown() const {
+    return engine_.ActiveScene();
+}
+
 void RunnerBot::Act() {
-    if (!Engine::Exists())
-        return;
     const double clock = Time::GameClock();
     const float deltaTime = Time::DeltaTime() > 0.0f ? Time::DeltaTime() : 1.0f / 60.0f;
     if (tappedAt_ >= 0.0 && clock - tappedAt_ + Time::ClockTolerance >= FinishAfterTap)
@@ -104,7 +106,7 @@ void RunnerBot::Act() {
     if (AnswerPanel(clock))
         return;
 
-    SceneObject* player = SceneObject::FindWithTag("Player");
+    SceneObject* player = Shown().FindWithTag("Player");
     Camera* camera = Camera::Main();
     if (player == nullptr || camera == nullptr) {
         // The run is over (or there is nothing to play): the finger comes off the screen.
@@ -128,7 +130,7 @@ void RunnerBot::Act() {
     if (down_ && forward > 1e-4f)
         speed_ = 0.8f * speed_ + 0.2f * forward / deltaTime;
     const float pushed = commandedGround_ + lastSlide_;
-    if (commandValid_ && std::abs(pushed) > 0.05f && std::abs(position.x) < kTrackHalfWidth - 0.1f) {
+    if (commandValid_ && std::abs(pushed) > 0.05f && std::abs(position.x) < TrackHalfWidth - 0.1f) {
         const float ratio = slide / pushed;
         if (ratio > 0.005f && ratio < 1.5f)
             fraction_ = 0.8f * fraction_ + 0.2f * ratio;
@@ -142,8 +144,8 @@ void RunnerBot::Act() {
     if (!down_) {
         if (!regrab_ && pressesThisRun_ == 0 && clock - runSince_ + Time::ClockTolerance < StartDelay)
             return;
-        const glm::vec3 row = camera->WorldToScreenPoint(
-            {camera->GetTransform().Position().x, 0.0f, position.z + kFingerAhead});
+        const glm::vec3 row =
+            camera->WorldToScreenPoint({camera->GetTransform().Position().x, 0.0f, position.z + FingerAhead});
         const float x = (regrab_ ? regrabX_ : 0.5f) * static_cast<float>(Screen::Width());
         Press({x, row.y});
         pressFrame_ = static_cast<long long>(Time::FrameCount()) + 1;
@@ -166,10 +168,10 @@ void RunnerBot::Act() {
 }
 
 bool RunnerBot::AnswerPanel(double clock) {
-    SceneObject* button = SceneObject::Find("NextLevelButton");
+    SceneObject* button = Shown().Find("NextLevelButton");
     const bool won = button != nullptr;
     if (button == nullptr)
-        button = SceneObject::Find("RestartButton");
+        button = Shown().Find("RestartButton");
     if (button == nullptr) {
         panelSince_ = -1.0;
         tapDown_ = false;
@@ -205,10 +207,10 @@ bool RunnerBot::AnswerPanel(double clock) {
         panelChanged_ = clock;
     }
     const double shown = clock - panelSince_ + Time::ClockTolerance;
-    if (!won && shown < kFailPanelWait)
+    if (!won && shown < FailPanelWait)
         return true;
-    if (won && shown < kMaxWinPanel &&
-        (shown < kMinWinPanel || clock - panelChanged_ + Time::ClockTolerance < kQuietPanel))
+    if (won && shown < MaxWinPanel &&
+        (shown < MinWinPanel || clock - panelChanged_ + Time::ClockTolerance < QuietPanel))
         return true;
     const RectTransform* rect = button->GetComponent<RectTransform>();
     if (rect == nullptr)
@@ -224,7 +226,7 @@ bool RunnerBot::AnswerPanel(double clock) {
     return true;
 }
 
-std::uint64_t RunnerBot::InterfaceDigest() {
+std::uint64_t RunnerBot::InterfaceDigest() const {
     // FNV-1a over the elements' places (to a tenth of a pixel) and the all-digit texts, in scene order.
     std::uint64_t digest = 14695981039346656037ull;
     auto mix = [&digest](std::uint64_t value) {
@@ -233,7 +235,7 @@ std::uint64_t RunnerBot::InterfaceDigest() {
             digest *= 1099511628211ull;
         }
     };
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy() || object.GetComponent<RectTransform>() == nullptr)
             continue;
@@ -256,12 +258,12 @@ void RunnerBot::Observe(const SceneObject& player, float deltaTime) {
     for (Thing& thing : things_)
         thing.seen = false;
     const float z = player.GetTransform().Position().z;
-    for (const auto& owned : Engine::Current().ActiveScene().Objects()) {
+    for (const auto& owned : Shown().Objects()) {
         const SceneObject& object = *owned;
         if (!object.ActiveInHierarchy())
             continue;
         const float objectZ = object.GetTransform().Position().z;
-        if (objectZ < z - BehindWindow || objectZ > z + kHorizon + BeyondWindow)
+        if (objectZ < z - BehindWindow || objectZ > z + Horizon + BeyondWindow)
             continue;
         if (object.CompareTag("Obstacle")) {
             See(object, Kind::Deadly, deltaTime);
@@ -388,10 +390,10 @@ void RunnerBot::Plan(glm::vec3 player) {
             const float motion = glm::length(thing.velocity) + glm::length(thing.spin) * reach;
             const int looks = thing.kind == Kind::Cutter ? static_cast<int>(CutterLater.size()) : 1;
             const float hard = thing.kind == Kind::Cutter ? CutterCost : DeadlyCost;
-            for (int i = 1; i < kSlices; ++i) {
-                const float z = player.z + static_cast<float>(i) * kSliceLength;
+            for (int i = 1; i < Slices; ++i) {
+                const float z = player.z + static_cast<float>(i) * SliceLength;
                 for (int look = 0; look < looks; ++look) {
-                    const float t = static_cast<float>(i) * kSliceLength / speed + CutterLater[look];
+                    const float t = static_cast<float>(i) * SliceLength / speed + CutterLater[look];
                     const Box box = Predict(thing, t);
                     if (box.min.y > CharacterTop || box.max.y < 0.0f)
                         continue;
@@ -402,10 +404,10 @@ void RunnerBot::Plan(glm::vec3 player) {
                         continue;
                     // Along the track only touching counts: the slices are closer than any margin.
                     // ... and the character slides between two slices, so half a slice more.
-                    const float alongReach = touch + 0.5f * kSliceLength;
+                    const float alongReach = touch + 0.5f * SliceLength;
                     const bool alongTouch = z >= box.min.z - alongReach && z <= box.max.z + alongReach;
                     const float weight = CutterLaterWeight[look];
-                    for (int lane = 0; lane < kLanes; ++lane) {
+                    for (int lane = 0; lane < Lanes; ++lane) {
                         const float x = LaneX(lane);
                         const float gap = std::max({box.min.x - x, x - box.max.x, 0.0f});
                         if (gap < touch && alongTouch)
@@ -423,12 +425,12 @@ void RunnerBot::Plan(glm::vec3 player) {
                 continue;
             const Box box = Predict(thing, ahead / speed);
             const glm::vec3 centre = (box.min + box.max) * 0.5f;
-            const int slice = static_cast<int>(std::lround((centre.z - player.z) / kSliceLength));
-            if (slice < 1 || slice >= kSlices)
+            const int slice = static_cast<int>(std::lround((centre.z - player.z) / SliceLength));
+            if (slice < 1 || slice >= Slices)
                 continue;
             const float reach = CharacterRadius + std::max(0.1f, (box.max.x - box.min.x) * 0.5f) - 0.1f;
             const float reward = thing.kind == Kind::Rope ? RopeReward : GemReward;
-            for (int lane = 0; lane < kLanes; ++lane) {
+            for (int lane = 0; lane < Lanes; ++lane) {
                 if (std::abs(LaneX(lane) - centre.x) <= reach)
                     cost_[slice][lane] -= reward;
             }
@@ -436,19 +438,19 @@ void RunnerBot::Plan(glm::vec3 player) {
     }
 
     const int start =
-        std::clamp(static_cast<int>(std::lround((player.x + kTrackHalfWidth) / kLaneWidth)), 0, kLanes - 1);
+        std::clamp(static_cast<int>(std::lround((player.x + TrackHalfWidth) / LaneWidth)), 0, Lanes - 1);
     constexpr float Unreachable = std::numeric_limits<float>::max();
     best_[0].fill(Unreachable);
     best_[0][start] = 0.0f;
-    for (int i = 1; i < kSlices; ++i) {
+    for (int i = 1; i < Slices; ++i) {
         // Sliding later costs more, so that the path makes room as soon as it sees the need.
-        const float change = LaneChangeCost * (1.0f + LateChangeCost * static_cast<float>(i) / kSlices);
-        for (int lane = 0; lane < kLanes; ++lane) {
+        const float change = LaneChangeCost * (1.0f + LateChangeCost * static_cast<float>(i) / Slices);
+        for (int lane = 0; lane < Lanes; ++lane) {
             float cheapest = Unreachable;
             int step = 0;
-            for (int d = -kMaxLanesPerSlice; d <= kMaxLanesPerSlice; ++d) {
+            for (int d = -MaxLanesPerSlice; d <= MaxLanesPerSlice; ++d) {
                 const int previous = lane + d;
-                if (previous < 0 || previous >= kLanes || best_[i - 1][previous] == Unreachable)
+                if (previous < 0 || previous >= Lanes || best_[i - 1][previous] == Unreachable)
                     continue;
                 const float value = best_[i - 1][previous] + change * static_cast<float>(std::abs(d));
                 if (value < cheapest) {
@@ -462,22 +464,22 @@ void RunnerBot::Plan(glm::vec3 player) {
                                  : cheapest + cost_[i][lane] + OffCentreCost * std::abs(LaneX(lane));
         }
     }
-    int lane = static_cast<int>(std::min_element(best_[kSlices - 1].begin(), best_[kSlices - 1].end()) -
-                                best_[kSlices - 1].begin());
-    for (int i = kSlices - 1; i > 2; --i)
+    int lane = static_cast<int>(std::min_element(best_[Slices - 1].begin(), best_[Slices - 1].end()) -
+                                best_[Slices - 1].begin());
+    for (int i = Slices - 1; i > 2; --i)
         lane += from_[i][lane];
     plannedX_ = LaneX(lane);
 }
 
 void RunnerBot::Steer(const Camera& camera, glm::vec3 player, float deltaTime) {
-    const float slicesTime = 2.0f * kSliceLength / std::max(speed_, 1.0f);
+    const float slicesTime = 2.0f * SliceLength / std::max(speed_, 1.0f);
     const float velocity = std::clamp((plannedX_ - player.x) / slicesTime, -MaxSlideSpeed, MaxSlideSpeed);
     // The character slides by fraction_ of (the finger's ground travel + its own last slide).
     const float ground = velocity * deltaTime / fraction_ - lastSlide_;
 
     const float cameraX = camera.GetTransform().Position().x;
-    const glm::vec3 row = camera.WorldToScreenPoint({cameraX, 0.0f, player.z + kFingerAhead});
-    const glm::vec3 oneRight = camera.WorldToScreenPoint({cameraX + 1.0f, 0.0f, player.z + kFingerAhead});
+    const glm::vec3 row = camera.WorldToScreenPoint({cameraX, 0.0f, player.z + FingerAhead});
+    const glm::vec3 oneRight = camera.WorldToScreenPoint({cameraX + 1.0f, 0.0f, player.z + FingerAhead});
     const float pixelsPerUnit = oneRight.x - row.x;
     const float x = finger_.x + ground * pixelsPerUnit;
     const float width = static_cast<float>(Screen::Width());

@@ -12,7 +12,9 @@
 
 namespace engine {
 class Camera;
+class Engine;
 class InputSystem;
+class Scene;
 class SceneObject;
 }  // namespace engine
 
@@ -27,8 +29,8 @@ namespace game {
 /// result panels ("NextLevelButton", "RestartButton"). Game components are recognised by their
 /// registered type name, so the bot needs none of their classes.
 ///
-/// How it decides: the track ahead (kHorizon units) is cut into slices kSliceLength apart and the
-/// width the character may use into lanes kLaneWidth apart. Each cell of that grid costs what the
+/// How it decides: the track ahead (Horizon units) is cut into slices SliceLength apart and the
+/// width the character may use into lanes LaneWidth apart. Each cell of that grid costs what the
 /// character would meet there at the moment it gets there: every shape is carried forward at the
 /// velocity and turn rate it was last seen with, widened by the character's radius and a margin that
 /// grows with the look-ahead. Touching a deadly object is forbidding, touching a cutter nearly so (a
@@ -38,12 +40,12 @@ namespace game {
 /// more than gems (a longer fuse is what wins a level). Moving sideways costs a little per lane, more
 /// the further ahead the move lies, so that the path makes room as soon as it sees the need; lanes
 /// near the middle are preferred a little. The cheapest path through the grid, with at most
-/// kMaxLanesPerSlice lanes of sideways travel per slice, is found by dynamic programming every frame,
+/// MaxLanesPerSlice lanes of sideways travel per slice, is found by dynamic programming every frame,
 /// and the character is steered towards where that path stands two slices ahead.
 ///
 /// How it steers: the character slides sideways by a fraction of the finger's sideways travel over
 /// the ground in each step (and, as the camera follows the character sideways, by about that fraction
-/// of its own last slide again). The finger rests on the screen where the ground kFingerAhead units ahead
+/// of its own last slide again). The finger rests on the screen where the ground FingerAhead units ahead
 /// of the character is drawn; the bot converts the ground travel it wants into pixels through the
 /// main camera's world-to-screen, learns the fraction from how the character answered, and cancels
 /// the echo of the last slide. When the finger would leave the screen it lifts and is put down again
@@ -52,9 +54,9 @@ namespace game {
 /// The run: after a second on the waiting screen the first press starts the level; if the character has not
 /// moved after a few frames of holding (the press that started the level may not count as a hold), the finger
 /// lifts and presses again. When the run is over the finger lifts; when a result panel shows, the bot taps
-/// its button: after a failure kFailPanelWait seconds later; after a success once the reward show is over,
-/// that is once nothing of the interface has moved and no number on it has changed for kQuietPanel seconds (a
-/// count-up step can take up to 1.4 s), and not before kMinWinPanel nor after kMaxWinPanel seconds.
+/// its button: after a failure FailPanelWait seconds later; after a success once the reward show is over,
+/// that is once nothing of the interface has moved and no number on it has changed for QuietPanel seconds (a
+/// count-up step can take up to 1.4 s), and not before MinWinPanel nor after MaxWinPanel seconds.
 ///
 /// Deterministic: no random numbers, no wall clock, objects in scene order, ties broken by the
 /// lowest lane.
@@ -62,19 +64,19 @@ class RunnerBot : public Autoplayer {
 public:
     enum class Outcome { None, Won, Lost };
 
-    static constexpr float kLaneWidth = 0.1f;
-    static constexpr float kTrackHalfWidth = 1.8f;  // the steering's own limit
-    static constexpr float kSliceLength = 0.5f;
-    static constexpr float kHorizon = 18.0f;
-    static constexpr int kMaxLanesPerSlice = 3;
-    static constexpr float kFingerAhead = 24.0f;
-    static constexpr float kMinWinPanel = 1.0f;
-    static constexpr float kQuietPanel = 1.5f;
-    static constexpr float kMaxWinPanel = 12.0f;
-    static constexpr float kFailPanelWait = 1.0f;
+    static constexpr float LaneWidth = 0.1f;
+    static constexpr float TrackHalfWidth = 1.8f;  // the steering's own limit
+    static constexpr float SliceLength = 0.5f;
+    static constexpr float Horizon = 18.0f;
+    static constexpr int MaxLanesPerSlice = 3;
+    static constexpr float FingerAhead = 24.0f;
+    static constexpr float MinWinPanel = 1.0f;
+    static constexpr float QuietPanel = 1.5f;
+    static constexpr float MaxWinPanel = 12.0f;
+    static constexpr float FailPanelWait = 1.0f;
 
-    /// Queues on `input`, which must outlive the bot.
-    explicit RunnerBot(engine::InputSystem& input);
+    /// Looks at the active scene of `engine` and queues on `input`; both must outlive the bot.
+    RunnerBot(const engine::Engine& engine, engine::InputSystem& input);
 
     void Act() override;
     bool Finished() const override { return finished_; }
@@ -90,8 +92,8 @@ public:
     int PressesThisRun() const { return pressesThisRun_; }
 
 private:
-    static constexpr int kLanes = 37;   // 2 * kTrackHalfWidth / kLaneWidth + 1
-    static constexpr int kSlices = 37;  // kHorizon / kSliceLength + 1
+    static constexpr int Lanes = 37;   // 2 * TrackHalfWidth / LaneWidth + 1
+    static constexpr int Slices = 37;  // Horizon / SliceLength + 1
 
     enum class Kind { Deadly, Cutter, Rope, Gem };
 
@@ -123,12 +125,15 @@ private:
     void Steer(const engine::Camera& camera, glm::vec3 player, float deltaTime);
     bool AnswerPanel(double clock);
     /// A digest of where the interface's elements stand and of the numbers it shows.
-    static std::uint64_t InterfaceDigest();
+    std::uint64_t InterfaceDigest() const;
 
     void Press(glm::vec2 screen);
     void Drag(glm::vec2 screen);
     void Release();
 
+    engine::Scene& Shown() const;
+
+    const engine::Engine& engine_;
     engine::InputSystem& input_;
 
     // The finger, in screen pixels (origin bottom-left).
@@ -150,9 +155,9 @@ private:
     float speed_ = 6.0f;     // learnt: forward units per second while held
 
     std::vector<Thing> things_;
-    std::array<std::array<float, kLanes>, kSlices> cost_{};
-    std::array<std::array<float, kLanes>, kSlices> best_{};
-    std::array<std::array<signed char, kLanes>, kSlices> from_{};
+    std::array<std::array<float, Lanes>, Slices> cost_{};
+    std::array<std::array<float, Lanes>, Slices> best_{};
+    std::array<std::array<signed char, Lanes>, Slices> from_{};
     float plannedX_ = 0.0f;
     int pressesThisRun_ = 0;
     double runSince_ = 0.0;  // game clock when the current level was first seen

@@ -7,6 +7,8 @@
 
 #include "engine/core/Ref.h"
 
+namespace game {
+
 namespace {
 
 // x, y, z and a spare lane in one register. A division or a product of the three components is one
@@ -379,3 +381,5 @@ void CylinderGenerator::CreateMesh(std::shared_ptr<engine::Mesh>& mesh, const st
     TubeWriter writer(p.data(), n, table, mesh->FillInPlace(n * corners, 6 * corners * (n - 1)));
     mesh->SetBounds(writer.Write());
 }
+
+}  // namespace game

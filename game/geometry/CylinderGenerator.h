@@ -7,6 +7,8 @@
 
 #include "engine/render/Mesh.h"
 
+namespace game {
+
 /// Builds a closed tube of constant radius around a polyline into a mesh: the runner's tail, the
 /// vacuum hose and the ropes. Ring frames are carried from point to point by double reflection, so
 /// the tube does not twist about its axis as the line bends.
@@ -42,3 +44,5 @@ public:
     /// allocates nothing and keeps the mesh's vertex layout. Called while a level loads.
     static void Reserve(std::shared_ptr<engine::Mesh>& mesh, size_t maxPoints, int resolutionU);
 };
+
+}  // namespace game

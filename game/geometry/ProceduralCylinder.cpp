@@ -10,6 +10,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace game {
+
 using namespace engine;
 
 void ProceduralCylinder::Describe(TypeBuilder<ProceduralCylinder>& type) {
@@ -167,3 +169,5 @@ void ProceduralCylinder::calculateMeshTangents(Mesh& mesh) {
     }
     mesh.SetTangents(tangents_);
 }
+
+}  // namespace game

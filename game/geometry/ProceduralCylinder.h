@@ -15,6 +15,8 @@ class Mesh;
 class MeshFilter;
 }  // namespace engine
 
+namespace game {
+
 /// A closed, capped cylinder for its own object's mesh filter: `radialSegments` sides (R, at least 3)
 /// and `heightSegments` bands (H, at least 1), radius 0.5 and height 1 about the local y axis from
 /// y = 0 up, sized in a level by the object's scale. Rebuilt in every frame step, in edit mode too, so a
@@ -79,3 +81,5 @@ private:
     std::vector<glm::vec3> tan2_;
     std::vector<glm::vec4> tangents_;
 };
+
+}  // namespace game

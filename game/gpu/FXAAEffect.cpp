@@ -3,6 +3,8 @@
 #include "engine/render/Graphics.h"
 #include "game/gpu/PostProcessingEffectFields.h"
 
+namespace game {
+
 using engine::RenderTexture;
 
 void FXAAEffect::Describe(engine::TypeBuilder<FXAAEffect>& type) {
@@ -43,3 +45,5 @@ void FXAAEffect::RenderEffectToTarget(RenderTexture& source, RenderTexture& dest
         engine::Graphics::Blit(source, &destination, *material, fxaaPass);
     }
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/gpu/PostProcessingEffect.h"
 
+namespace game {
+
 /// Fast approximate anti-aliasing in two passes of the "FXAA" shader: pass 0 writes each pixel's
 /// luminance into alpha, pass 1 blends across the edges it finds. Pixels whose local contrast is below
 /// `contrastThreshold`, or below `relativeThreshold` times the brightest neighbour, are left as they are.
@@ -34,7 +36,9 @@ protected:
     void RenderEffectToTarget(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };
 
+}  // namespace game
+
 template <>
-struct engine::EnumFieldRange<FXAAEffect::LuminanceMode> {
+struct engine::EnumFieldRange<game::FXAAEffect::LuminanceMode> {
     static constexpr int64_t Count = 3;
 };

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace game {
+
 void WriteIndirectArguments(engine::GpuBuffer& arguments, const engine::Mesh& mesh, int subMesh,
                             int instances) {
     const std::array<uint32_t, 5> values{
@@ -12,3 +14,5 @@ void WriteIndirectArguments(engine::GpuBuffer& arguments, const engine::Mesh& me
     arguments.Create(1, static_cast<int>(sizeof(values)), engine::GpuBuffer::Kind::IndirectArguments);
     arguments.SetData(std::span<const uint32_t>(values));
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "engine/core/FieldInfo.h"
 
+namespace game {
+
 /// The most particles of record type T that a particle system can hold: its buffer of T is sized in
 /// bytes by a 32-bit count. Its dispatch serves any count (ComputeHelper folds long runs into rows).
 template <class T>
@@ -22,3 +24,5 @@ void CheckParticleCount(const int32_t& count) {
                                  " particles, not " + std::to_string(count));
     }
 }
+
+}  // namespace game

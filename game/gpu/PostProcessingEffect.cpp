@@ -1,5 +1,7 @@
 #include "game/gpu/PostProcessingEffect.h"
 
+namespace game {
+
 using engine::RenderTexture;
 
 RenderTexture& PostProcessingEffect::Render(RenderTexture& source) {
@@ -28,3 +30,5 @@ void PostProcessingEffect::RenderInto(RenderTexture& source, RenderTexture& dest
         material = std::make_shared<engine::Material>(shader);
     RenderEffectToTarget(source, destination);
 }
+
+}  // namespace game

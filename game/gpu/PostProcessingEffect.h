@@ -8,6 +8,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 
+namespace game {
+
 /// One image effect of a camera's chain: a data asset (effects/<Name>.json) that holds a shader,
 /// makes its material on the first Render, draws its input into a temporary render texture of the
 /// same size and format and keeps that texture until Release gives it back to the pool. The texture
@@ -44,3 +46,5 @@ protected:
 private:
     bool holdsTarget_ = false;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/DataAssetFieldTraits.h"
 
+namespace game {
+
 void PostProcessingManager::Describe(engine::TypeBuilder<PostProcessingManager>& type) {
     type.Field("effects", &PostProcessingManager::effects);
 }
@@ -57,3 +59,5 @@ void PostProcessingManager::KeepTexturesWarm(const engine::RenderTexture& source
     for (size_t i = 0; i < count; ++i)
         engine::RenderTexture::ReleaseTemporary(held[i]);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/gpu/PostProcessingEffect.h"
 
+namespace game {
+
 /// On a camera: its rendered frame goes through `effects` first to last, each taking the previous
 /// one's output, and the last one draws into the hook's target (the screen, when the chain is the
 /// camera's last hook) rather than into a texture copied there. Empty entries, and effects that as
@@ -28,3 +30,5 @@ private:
 
     bool ranEveryEffect_ = false;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/render/Graphics.h"
 #include "game/gpu/PostProcessingEffectFields.h"
 
+namespace game {
+
 void ScreenCol::Describe(engine::TypeBuilder<ScreenCol>& type) {
     DescribeFields(type);
     type.Field("red", &ScreenCol::red).Field("greyScale", &ScreenCol::greyScale);
@@ -13,3 +15,5 @@ void ScreenCol::RenderEffectToTarget(engine::RenderTexture& source, engine::Rend
     material->SetFloat("greyscale", greyScale);
     engine::Graphics::Blit(source, &destination, *material);
 }
+
+}  // namespace game

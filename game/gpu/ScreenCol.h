@@ -3,6 +3,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/gpu/PostProcessingEffect.h"
 
+namespace game {
+
 /// A full-screen red tint and greyscale. The arena character writes both strengths: the tint flashes
 /// when a ghost hits it, the greyscale rises when it has no lives left. With both at 0 the image
 /// passes unchanged.
@@ -21,3 +23,5 @@ public:
 protected:
     void RenderEffectToTarget(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void Spawner::Describe(TypeBuilder<Spawner>& type) {
@@ -35,3 +37,5 @@ Sequence Spawner::Expire(Ref<SceneObject> item) {
     if (SceneObject* alive = item.Get())
         Destroy(*alive);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Drops a copy of a template every `interval` seconds along a line, `count` times, each copy living
 /// `lifetime` seconds: exercises templates, timed sequences and deferred destruction.
 class Spawner : public engine::Component {
@@ -27,3 +29,5 @@ private:
     engine::Sequence SpawnAll();
     engine::Sequence Expire(engine::Ref<engine::SceneObject> item);
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 void Spinner::Describe(engine::TypeBuilder<Spinner>& type) {
     type.Field("degreesPerSecond", &Spinner::degreesPerSecond);
 }
@@ -11,3 +13,5 @@ void Spinner::Describe(engine::TypeBuilder<Spinner>& type) {
 void Spinner::Update() {
     GetTransform().Rotate(degreesPerSecond * engine::Time::DeltaTime());
 }
+
+}  // namespace game

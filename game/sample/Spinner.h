@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Turns its object at a steady rate: the engine sample's simplest moving part.
 class Spinner : public engine::Component {
 public:
@@ -15,3 +17,5 @@ public:
 protected:
     void Update() override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using engine::Input;
 using engine::KeyCode;
 using engine::RunState;
@@ -55,3 +57,5 @@ void LevelShell::Resume() {
     if (pauseButton)
         pauseButton->SetActive(true);
 }
+
+}  // namespace game

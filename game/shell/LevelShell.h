@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class GameManager;
 
 /// A level's way out and its pause: the back button, Escape and the phone's back key load the title;
@@ -40,3 +42,5 @@ protected:
 private:
     bool ResultShown() const;
 };
+
+}  // namespace game

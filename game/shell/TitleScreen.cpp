@@ -9,6 +9,8 @@
 #include "engine/services/SavedSettings.h"
 #include "game/runner/level/DataManager.h"
 
+namespace game {
+
 using engine::Input;
 using engine::KeyCode;
 using engine::SavedSettings;
@@ -42,3 +44,5 @@ void TitleScreen::PlayRunner() {
 void TitleScreen::PlayArena() {
     engine::SceneManager::LoadScene(arenaScene);
 }
+
+}  // namespace game

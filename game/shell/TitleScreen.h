@@ -5,6 +5,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 /// The title screen (build index 0): the game's name, the player's saved level and gem total, and a
 /// button for each game. Nothing on it moves unless the player acts, so the windowed loop runs a frame
 /// only when an event comes.
@@ -32,3 +34,5 @@ protected:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/services/SavedSettings.h"
 
+namespace game {
+
 using engine::AudioClip;
 using engine::ClipSynth;
 
@@ -204,3 +206,5 @@ void GameSound::ToggleMute() {
     engine::Audio::SetMuted(muted);
     engine::SavedSettings::SetInt(MutedKey, muted ? 1 : 0);
 }
+
+}  // namespace game

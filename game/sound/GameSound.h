@@ -6,6 +6,8 @@ namespace engine {
 class AudioClip;
 }
 
+namespace game {
+
 /// The game's sound effects, one call per event, so that a hook in gameplay code is a single line.
 /// The clips are synthesised at start-up by Prepare (or on first use, in tests that skip it; see
 /// GameSound.cpp for how each is made) and kept for the life of the process. Silent where no device is open:
@@ -45,3 +47,5 @@ public:
 
     static const std::shared_ptr<const engine::AudioClip>& Clip(Effect effect);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -34,3 +36,5 @@ void MuteButton::Show() {
     if (image)
         image->color = muted ? OffColour : OnColour;
 }
+
+}  // namespace game

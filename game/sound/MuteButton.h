@@ -9,6 +9,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace game {
+
 /// The sound on/off button of a level's canvas, beside a Button that calls "MuteButton.Toggle". It
 /// restores the saved state when it starts and shows it: its label reads "SOUND ON" or "SOUND OFF" and
 /// its image dims while muted.
@@ -27,3 +29,5 @@ protected:
 private:
     void Show();
 };
+
+}  // namespace game

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaAllocationTest : public testing_support::ArenaSceneFixture {
 protected:
@@ -24,7 +25,7 @@ protected:
         ArenaSceneFixture::SetUp();
         expectQuietLog = false;  // the bot says when the panel shows
         GameSound::Prepare();    // as the game does at its start: the clips are made before play
-        bot.emplace(*input);
+        bot.emplace(*engine, *input);
     }
 
     /// Allocations of one frame of play (the bot's look and its input included), and of what the test

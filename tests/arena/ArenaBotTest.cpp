@@ -13,16 +13,17 @@
 #include "engine/input/KeyCode.h"
 #include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/DustManager.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
 #include "game/autoplay/ArenaBot.h"
 #include "game/autoplay/Autoplayer.h"
-#include "game/gpu/DustManager.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaBotTest : public testing_support::ArenaSceneFixture {
 protected:
@@ -32,7 +33,7 @@ protected:
         // The bot reads no pixel: the camera places and projects but draws nothing, which is most of
         // what an arena frame costs on a software rasterizer.
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
-        bot = std::make_unique<game::ArenaBot>(*input);
+        bot = std::make_unique<game::ArenaBot>(*engine, *input);
     }
 
     /// Plays frames with the bot until `done` holds or the game clock reaches `seconds`; records where
@@ -53,7 +54,7 @@ protected:
 };
 
 TEST_F(ArenaBotTest, TheArenaHasItsBot) {
-    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", *input);
+    std::unique_ptr<game::Autoplayer> picked = game::Autoplayer::ForScene("arena", *engine, *input);
     EXPECT_NE(dynamic_cast<game::ArenaBot*>(picked.get()), nullptr);
 }
 

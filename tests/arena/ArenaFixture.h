@@ -17,18 +17,19 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/GameRegistry.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/Systems.h"
 
 namespace testing_support {
 
 /// An empty arena: an engine with input and Bullet physics, frames of 1/60 s, a seeded random sequence.
-class ArenaFixture : public ::testing::Test {
+class ArenaFixture : public ::testing::Test, public EngineSteps {
 protected:
     engine::EngineContext context{Only({.input = true, .physics = true})};
     engine::Engine& engine = context.GetEngine();
     engine::InputSystem& input = *context.Input();
     engine::PhysicsSystem& physics = *context.Physics();
-    float frameTime = 1.0f / 60.0f;
+    engine::Engine& SteppedEngine() override { return engine; }
 
     ArenaFixture() {
         engine::RegisterEngineTypes();
@@ -55,11 +56,6 @@ protected:
     void Key(engine::KeyCode key, bool down) {
         input.Queue(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Frame(frameTime);
-    }
-    void Simulate(float seconds) { Frames(static_cast<int>(seconds / frameTime + 0.5f)); }
 };
 
 }  // namespace testing_support

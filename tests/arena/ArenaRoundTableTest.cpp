@@ -20,15 +20,16 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
 #include "game/autoplay/ArenaBot.h"
-#include "game/gpu/Ghost.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
 
 using namespace engine;
+using namespace game;
 
 struct Outcome {
     uint32_t seed = 0;
@@ -54,11 +55,11 @@ public:
     Outcome Play(const std::function<void(ArenaRound1Seed&)>& watch = nullptr, double seconds = 1e9) {
         SetUp();
         Object("Main Camera").GetComponent<Camera>()->SetEnabled(false);
-        game::ArenaBot bot(*input, careless_);
+        game::ArenaBot bot(*engine, *input, careless_);
         const ArenaRound& round = *Object("Round").GetComponent<ArenaRound>();
         // A little past the bot's own limit, so that a round it gives up on shows as neither won nor lost.
         while (!bot.Finished() &&
-               Time::GameClock() < std::min(seconds, game::ArenaBot::kMaxRoundSeconds + 5.0)) {
+               Time::GameClock() < std::min(seconds, game::ArenaBot::MaxRoundSeconds + 5.0)) {
             bot.Act();
             engine->Frame(FrameTime);
             if (watch)

@@ -21,17 +21,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaRound.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
 #include "game/arena/GhostMarkers.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/Vacuum.h"
 #include "game/autoplay/ArenaBot.h"
-#include "game/gpu/DustManager.h"
-#include "game/gpu/Ghost.h"
 #include "tests/arena/ArenaSceneFixture.h"
 
 namespace {
 
 using namespace engine;
+using namespace game;
 
 class ArenaRoundTest : public testing_support::ArenaSceneFixture {
 protected:
@@ -45,10 +46,6 @@ protected:
     ArenaRound& Round() { return *Object("Round").GetComponent<ArenaRound>(); }
     PlayerController& Player() { return *Object("Player").GetComponent<PlayerController>(); }
     std::string Label(const std::string& path) { return Object(path).GetComponent<Text>()->text; }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine->Frame(FrameTime);
-    }
     /// Walks east through the drifts by the wall, swallowing dust, until `seconds`.
     void SweepUntil(double seconds) {
         Play("at " + std::to_string(Time::GameClock() + 0.05) + " keydown d\n");

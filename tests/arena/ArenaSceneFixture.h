@@ -25,12 +25,13 @@
 #include "engine/services/ResourceStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameRegistry.h"
+#include "tests/support/EngineFixture.h"
 
 namespace testing_support {
 
 /// The arena as the game loads it (build index 2, from the repository's assets), headless on Mesa with
 /// the renderer, the UI and Bullet, input from scripts.
-class ArenaSceneFixture : public ::testing::Test {
+class ArenaSceneFixture : public ::testing::Test, public EngineSteps {
 protected:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
@@ -65,16 +66,7 @@ protected:
     }
 
     void Play(const std::string& script) { input->Play(engine::InputScript::Parse(script, "arena.input")); }
-    void RunUntil(double seconds) {
-        while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine->Frame(FrameTime);
-    }
-    engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine->ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the arena has no object '" + path + "'");
-        return *found;
-    }
+    engine::Engine& SteppedEngine() override { return *engine; }
 
     /// Set before SetUp by a fixture that needs them otherwise.
     glm::ivec2 screenSize{360, 640};

@@ -43,6 +43,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 using ArenaSceneTest = testing_support::ArenaSceneFixture;
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 
 namespace {
+
+using namespace game;
 
 struct EaseCase {
     std::string name;

@@ -15,12 +15,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
-#include "game/gpu/FloorSpawner.h"
+#include "game/arena/FloorSpawner.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 using namespace engine;
+using namespace game;
 
 struct Plank {
     glm::vec3 position;

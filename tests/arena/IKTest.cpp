@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace game;
+
 using testing_support::ExpectNear;
 
 /// A chain of `count` points along +x at height `height`, one unit apart.

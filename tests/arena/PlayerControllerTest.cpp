@@ -16,6 +16,8 @@
 #include "tests/arena/ArenaFixture.h"
 #include "tests/support/GlmExpect.h"
 
+namespace game {
+
 /// Reads the character's private state.
 class PlayerControllerProbe {
 public:
@@ -23,9 +25,12 @@ public:
     static glm::vec3 Velocity(const PlayerController& p) { return p.velocity; }
 };
 
+}  // namespace game
+
 namespace {
 
 using namespace engine;
+using namespace game;
 using testing_support::ExpectNear;
 
 glm::vec2 Horizontal(glm::vec3 v) {

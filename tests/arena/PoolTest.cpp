@@ -15,6 +15,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 
 /// A pooled item that notes its resets (with its object's active flag at that moment) and returns itself
 /// on request.

@@ -13,15 +13,20 @@
 #include "tests/arena/ArenaFixture.h"
 #include "tests/support/GlmExpect.h"
 
+namespace game {
+
 /// Sets the head's mode blend.
 class VacuumHeadProbe {
 public:
     static void SetBlend(VacuumHead& head, float t) { head.ghostModeTransitionT = t; }
 };
 
+}  // namespace game
+
 namespace {
 
 using namespace engine;
+using namespace game;
 using testing_support::ExpectNear;
 
 TEST(VacuumHeadModes, ThresholdsAreExclusive) {

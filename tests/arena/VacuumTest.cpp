@@ -16,6 +16,7 @@
 namespace {
 
 using namespace engine;
+using namespace game;
 using testing_support::ExpectNear;
 
 TEST(VacuumStretch, PullsOnlyPastSeventyPercentAndFullyAtFullStretch) {

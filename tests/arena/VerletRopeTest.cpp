@@ -13,6 +13,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GlmExpect.h"
 
+namespace game {
+
 /// Sets the pins of a rope, which scenes leave at their defaults.
 class VerletRopeProbe {
 public:
@@ -22,9 +24,12 @@ public:
     }
 };
 
+}  // namespace game
+
 namespace {
 
 using namespace engine;
+using namespace game;
 using testing_support::ExpectNear;
 
 /// One physics step per frame: frames of 0.02 s.

@@ -12,6 +12,7 @@
 #include "game/sound/GameSound.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace game;
+
 using Points = std::vector<glm::vec3>;
 
 using testing_support::ExpectNear;

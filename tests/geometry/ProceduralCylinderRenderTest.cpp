@@ -13,6 +13,7 @@
 #include "tests/render/RenderFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

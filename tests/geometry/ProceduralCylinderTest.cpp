@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace game;
+
 using testing_support::ExpectNear;
 
 class ProceduralCylinderTest : public testing_support::EngineFixture {

@@ -19,7 +19,7 @@
 #include "game/gpu/ComputeShaderUtility/GaussianBlur.h"
 #include "tests/compute/GpuTest.h"
 
-namespace ComputeShaderUtility {
+namespace game::ComputeShaderUtility {
 namespace {
 
 using engine::GpuBuffer;
@@ -337,4 +337,4 @@ TEST_F(ComputeHelperTest, AUtilityWhoseShaderIsMissingDoesNothingAndLoadsItOnALa
 }
 
 }  // namespace
-}  // namespace ComputeShaderUtility
+}  // namespace game::ComputeShaderUtility

@@ -18,8 +18,8 @@ protected:
         engine::ResourceStore::SetRoot(std::filesystem::path(FUSE_SOURCE_DIR) / "assets");
     }
     static void TearDownTestSuite() {
-        ComputeShaderUtility::ComputeHelper::ReleaseShaders();
-        ComputeShaderUtility::GaussianBlur::blurCompute.reset();
+        game::ComputeShaderUtility::ComputeHelper::ReleaseShaders();
+        game::ComputeShaderUtility::GaussianBlur::blurCompute.reset();
         GpuTest::TearDownTestSuite();
     }
 };

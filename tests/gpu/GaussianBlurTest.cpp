@@ -18,7 +18,7 @@
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "tests/compute/GpuTest.h"
 
-namespace ComputeShaderUtility {
+namespace game::ComputeShaderUtility {
 namespace {
 
 using engine::RenderTexture;
@@ -114,4 +114,4 @@ TEST_F(GaussianBlurTest, TheTwoPassesMatchASeparableBlurOnTheCpu) {
 }
 
 }  // namespace
-}  // namespace ComputeShaderUtility
+}  // namespace game::ComputeShaderUtility

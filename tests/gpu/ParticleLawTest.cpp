@@ -18,15 +18,17 @@
 #include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
+#include "game/arena/DustManager.h"
+#include "game/arena/Ghost.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
-#include "game/gpu/DustManager.h"
-#include "game/gpu/Ghost.h"
 #include "game/gpu/ParticleCount.h"
 #include "tests/compute/GpuTest.h"
 
 namespace {
 
-using ComputeShaderUtility::ComputeHelper;
+using namespace game;
+
+using game::ComputeShaderUtility::ComputeHelper;
 using DustParticle = DustManager::Particle;
 using SwarmParticle = Ghost::Particle;
 

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace game;
+
 using engine::RenderTexture;
 
 constexpr int Side = 16;

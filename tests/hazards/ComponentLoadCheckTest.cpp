@@ -18,6 +18,7 @@
 #include "game/GameRegistry.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace game;
+
 using engine::SceneObject;
 using hazard_testing::HazardFixture;
 

@@ -39,11 +39,6 @@ protected:
     engine::Transform& Self() { return hazard->GetTransform(); }
     void PlacePlayer(glm::vec3 position) { player->GetTransform().SetPosition(position); }
 
-    /// Steps frames until the game clock has reached `seconds` (from the fixture's start).
-    void RunUntil(double seconds) {
-        while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(frameTime);
-    }
     static double Clock() { return engine::Time::GameClock(); }
     /// Degrees between the hazard's rotation and the rotation of Euler angles `degrees`.
     float DegreesFrom(glm::vec3 degrees) {

@@ -31,6 +31,8 @@
 
 namespace {
 
+using namespace game;
+
 using engine::SceneObject;
 using hazard_testing::HazardFixture;
 using testing_support::ExpectNear;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -393,6 +394,53 @@ TEST_F(InputPlayback, ScriptedAxisHoldsUntilTheNextAndAddsUpWithKeysAndStick) {
     input.Queue(InputEvent::KeyDown(KeyCode::UpArrow));
     Frame();
     EXPECT_EQ(input.AxisRaw(InputAxis::Vertical), 0.75f);
+}
+
+// The on-screen controls are read at the start of each frame: an axis adds up with the keys, a button
+// holds its key while it or the keyboard holds it, and only the first hold presses, the last release
+// releases.
+TEST_F(InputPlayback, OnScreenControlsAreReadAtTheFrameStartBesideTheKeyboard) {
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float horizontal;
+        bool pressed, held, released;
+    };
+    VirtualControls& screen = input.Virtual();
+    const std::vector<Step> steps = {
+        {"stick half right", [&] { screen.SetAxis(InputAxis::Horizontal, 0.5f); }, 0.5f, false, false, false},
+        {"and the right arrow", [&] { input.Queue(InputEvent::KeyDown(KeyCode::RightArrow)); }, 1.0f, false,
+         false, false},
+        {"stick past full left", [&] { screen.SetAxis(InputAxis::Horizontal, -3.0f); }, 0.0f, false, false,
+         false},
+        {"button down", [&] { screen.SetButton(KeyCode::Space, true); }, 0.0f, true, true, false},
+        {"nothing", [] {}, 0.0f, false, true, false},
+        {"and the key down", [&] { input.Queue(InputEvent::KeyDown(KeyCode::Space)); }, 0.0f, false, true,
+         false},
+        {"button up, the key held", [&] { screen.SetButton(KeyCode::Space, false); }, 0.0f, false, true,
+         false},
+        {"key up", [&] { input.Queue(InputEvent::KeyUp(KeyCode::Space)); }, 0.0f, false, false, true},
+        {"button down and up again",
+         [&] {
+             screen.SetButton(KeyCode::Space, true);
+             screen.SetButton(KeyCode::Space, false);
+         },
+         0.0f, false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const float before = input.AxisRaw(InputAxis::Horizontal);
+        const bool heldBefore = input.KeyHeld(KeyCode::Space);
+        step.act();
+        EXPECT_EQ(input.AxisRaw(InputAxis::Horizontal), before) << "not before the next frame";
+        EXPECT_EQ(input.KeyHeld(KeyCode::Space), heldBefore) << "not before the next frame";
+        Frame();
+        EXPECT_EQ(input.AxisRaw(InputAxis::Horizontal), step.horizontal);
+        EXPECT_EQ(input.KeyPressed(KeyCode::Space), step.pressed);
+        EXPECT_EQ(input.KeyHeld(KeyCode::Space), step.held);
+        EXPECT_EQ(input.KeyReleased(KeyCode::Space), step.released);
+    }
+    EXPECT_EQ(screen.Axis(InputAxis::Horizontal), -1.0f) << "held to -1..1";
 }
 
 TEST_F(InputPlayback, UnknownAxisReadsZeroAndIsLoggedOnce) {

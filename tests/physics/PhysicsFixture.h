@@ -19,17 +19,18 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/Systems.h"
 
 namespace testing_support {
 
 /// An engine with a physics system and an empty scene, stepped with frames of 1/60 s.
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public ::testing::Test, public EngineSteps {
 protected:
     engine::EngineContext context{Only({.physics = true})};
     engine::Engine& engine = context.GetEngine();
     engine::PhysicsSystem& physics = *context.Physics();
-    float frameTime = 1.0f / 60.0f;
+    engine::Engine& SteppedEngine() override { return engine; }
 
     engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
                               engine::Transform* parent = nullptr) {
@@ -49,13 +50,6 @@ protected:
     }
     /// A floor whose top face is at y = 0.
     engine::BoxCollider& Floor() { return Box("Floor", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}); }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Frame(frameTime);
-    }
-    /// Steps whole frames until `seconds` of game time have passed.
-    void Simulate(float seconds) { Frames(static_cast<int>(seconds / frameTime + 0.5f)); }
 };
 
 /// Writes down the trigger and collision entries its object receives.

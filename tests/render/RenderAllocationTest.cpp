@@ -180,5 +180,34 @@ TEST(RenderAllocation, AnInactiveRenderersFirstDrawAllocatesNothing) {
     EXPECT_GE(RenderStats::DrawCalls(), 1) << "the strip is drawn";
 }
 
+// A pool's line is enabled and put away at once, long before it first shows: the render system readies
+// it in the next frame, so that its first flight makes no GL object and compiles nothing.
+TEST(RenderAllocation, ALinePutAwayAtOnceIsReadiedForItsFirstDraw) {
+    EngineContext context(Drawn(false));
+    Engine& engine = context.GetEngine();
+    Scene& scene = engine.ActiveScene();
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 0, -4});
+    camera.AddComponent<Camera>();
+    SceneObject& pooled = scene.CreateObject("Pooled");
+    auto& line = pooled.AddComponent<LineRenderer>();
+    line.SetPositionCount(2);
+    line.SetPosition(1, {0, 0.5f, 0});
+    line.GetMaterial();
+    pooled.SetActive(false);
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(line.Prepared());
+
+    pooled.SetActive(true);
+    const long before = static_cast<long>(engine::AllocationCounter::Count());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(static_cast<long>(engine::AllocationCounter::Count()) - before, 0);
+    EXPECT_EQ(RenderStats::GlObjectsCreated(), 0);
+    EXPECT_EQ(RenderStats::ProgramsCompiledThisFrame(), 0);
+    EXPECT_GE(RenderStats::DrawCalls(), 1) << "the line is drawn";
+}
+
 }  // namespace
 }  // namespace engine

@@ -15,11 +15,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/EngineFixture.h"
 
 namespace render_testing {
 
 /// A headless 256 x 256 context, an engine and its render system, stepped with a fixed frame time.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public ::testing::Test, public testing_support::EngineSteps {
 protected:
     static constexpr int Size = 256;
 
@@ -49,11 +50,9 @@ protected:
     engine::Engine& engine = engineContext.GetEngine();
     engine::RenderSystem& renderer = *engineContext.Renderer();
 
+    engine::Engine& SteppedEngine() override { return engine; }
+
     engine::SceneObject& Make(const std::string& name) { return engine.ActiveScene().CreateObject(name); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Frame(1.0f / 60.0f);
-    }
     std::vector<uint8_t> Pixels() const {
         std::vector<uint8_t> pixels;
         context->ReadPixels(pixels);

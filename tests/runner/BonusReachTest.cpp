@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

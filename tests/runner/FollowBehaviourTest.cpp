@@ -12,6 +12,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GlmExpect.h"
 
+namespace game {
+
 class LookAtProbe {
 public:
     static void Set(LookAt& look, engine::SceneObject& target, engine::SceneObject& lookAt, float smooth) {
@@ -21,7 +23,11 @@ public:
     }
 };
 
+}  // namespace game
+
 namespace {
+
+using namespace game;
 
 using testing_support::EngineFixture;
 using testing_support::ExpectNear;

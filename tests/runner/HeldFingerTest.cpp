@@ -12,6 +12,7 @@
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 
@@ -75,11 +76,11 @@ TEST_P(HeldFinger, PassingRopeCoilsOffCentreMovesTheRunnerAtSpeedInEveryFrame) {
         }
         input.Queue(InputEvent::Move({360.0f + GetParam().drag * slide, 900.0f}));
         const glm::vec3 before = player.Position();
-        const float frameTime = dtOf();
-        elapsed += frameTime;
-        engine.Frame(frameTime);
+        const float step = dtOf();
+        elapsed += step;
+        engine.Frame(step);
         const glm::vec3 after = player.Position();
-        if (std::fabs((after.z - before.z) - steering.speed * frameTime) > 1e-3f) {
+        if (std::fabs((after.z - before.z) - steering.speed * step) > 1e-3f) {
             if (stalled++ == 0)
                 ADD_FAILURE() << "frame " << Time::FrameCount() << ": z " << before.z << " to " << after.z
                               << ", held " << steering.isMouseDown << ", over " << manager.IsGameOver();

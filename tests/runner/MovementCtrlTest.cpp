@@ -31,6 +31,8 @@
 
 namespace {
 
+using namespace game;
+
 using engine::LayerMask;
 
 constexpr int GroundLayer = 8;

@@ -33,6 +33,8 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GlmExpect.h"
 
+namespace game {
+
 /// Reads the chain of a rope.
 class RopeProbe {
 public:
@@ -41,9 +43,12 @@ public:
     }
 };
 
+}  // namespace game
+
 namespace {
 
 using namespace engine;
+using namespace game;
 
 /// Names a table row after its case.
 template <class Case>

@@ -20,12 +20,13 @@
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 
 class RunnerBonusRun : public testing_support::RunnerLevelFixture {
 protected:
-    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(input);
+    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(engine, input);
 
     GameManager& Manager() {
         return Required(Object("GameManager").GetComponent<GameManager>(), "GameManager");

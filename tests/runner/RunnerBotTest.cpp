@@ -21,12 +21,13 @@
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 
 class RunnerBotTest : public testing_support::RunnerLevelFixture {
 protected:
-    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(input);
+    std::unique_ptr<game::RunnerBot> bot = std::make_unique<game::RunnerBot>(engine, input);
     /// The character's position after every frame played.
     std::vector<glm::vec3> path;
 
@@ -64,12 +65,12 @@ protected:
             return;
         SceneObject& turning = orbit ? engine.ActiveScene().CreateObject("Test Pivot") : wall;
         if (orbit) {
-            turning.GetTransform().SetPosition({-kTrackEdge, 0.0f, z});
+            turning.GetTransform().SetPosition({-TrackEdge, 0.0f, z});
             wall.GetTransform().SetParent(&turning.GetTransform());
         }
         turning.AddComponent<Spinner>().degreesPerSecond = {0.0f, spin, 0.0f};
     }
-    static constexpr float kTrackEdge = 1.8f;
+    static constexpr float TrackEdge = 1.8f;
     /// The least room the character (a circle of radius 0.35 seen from above) left to a wall at
     /// (x, z) of this width, 0.4 deep: negative when it ran into it.
     float Clearance(float x, float z, float width) const {
@@ -178,7 +179,7 @@ TEST_F(RunnerBotTest, PlaysTheSameRunEveryTime) {
     for (int run = 0; run < 2; ++run) {
         game::ResetGameState();
         SavedSettings::SetInt("level", 0);
-        bot = std::make_unique<game::RunnerBot>(input);
+        bot = std::make_unique<game::RunnerBot>(engine, input);
         path.clear();
         LoadLevel();
         Play(90.0, [&] { return bot->LastOutcome() != game::RunnerBot::Outcome::None; });
@@ -223,7 +224,7 @@ TEST_F(RunnerBotPanels, AnswersASuccessWithNextLevelOnceTheRewardIsCounted) {
     EXPECT_GT(SavedSettings::GetInt("gems"), landed);
     EXPECT_EQ(SavedSettings::GetInt("gems"), DataManager::gemsInHand);
     EXPECT_GT(static_cast<double>(bot->FirstRun().answered - bot->FirstRun().result) * FrameTime,
-              game::RunnerBot::kQuietPanel);
+              game::RunnerBot::QuietPanel);
 }
 
 TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
@@ -240,7 +241,7 @@ TEST_F(RunnerBotPanels, AnswersAFailureWithRestartAndPlaysTheSameLevelAgain) {
     ASSERT_TRUE(bot->Finished());
     // A second after the panel showed the bot tapped its button; the level is loaded again, not advanced.
     EXPECT_NEAR(static_cast<double>(bot->FirstRun().answered - shown) * FrameTime,
-                game::RunnerBot::kFailPanelWait, 2.0 * FrameTime);
+                game::RunnerBot::FailPanelWait, 2.0 * FrameTime);
     EXPECT_NE(Object("Player").Id(), firstPlayer);
     EXPECT_TRUE(Object("Levels/Level 1/Rope Pickups").ActiveSelf()) << "a fresh copy of the level";
     EXPECT_EQ(DataManager::level, 0);

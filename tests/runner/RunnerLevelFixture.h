@@ -27,6 +27,7 @@
 #include "game/GameRegistry.h"
 #include "game/runner/character/Player.h"
 #include "game/runner/level/DataManager.h"
+#include "tests/support/EngineFixture.h"
 
 namespace testing_support {
 
@@ -34,7 +35,7 @@ namespace testing_support {
 /// system of the game (the UI too), headless, with saved settings in a fresh folder, analytics
 /// captured, and input from scripts. GL resources are made in a headless context, but no frame is
 /// drawn, so that seconds of play stay cheap.
-class RunnerLevelFixture : public ::testing::Test {
+class RunnerLevelFixture : public ::testing::Test, public EngineSteps {
 protected:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
@@ -45,6 +46,7 @@ protected:
     engine::SettingsStore settings{saveFolder};  // handed to the context, which it outlives
     engine::EngineContext context{LevelSystems(settings)};
     engine::Engine& engine = context.GetEngine();
+    engine::Engine& SteppedEngine() override { return engine; }
     engine::InputSystem& input = *context.Input();
     engine::AnimationSystem& animations = *context.Animations();
     engine::PhysicsSystem& physics = *context.Physics();
@@ -76,21 +78,6 @@ protected:
 
     void LoadLevel() { scenes.LoadNow(1); }
     void Play(const std::string& script) { input.Play(engine::InputScript::Parse(script, "test.input")); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Frame(FrameTime);
-    }
-    /// Steps frames until the game clock has reached `seconds`.
-    void RunUntil(double seconds) {
-        while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine.Frame(FrameTime);
-    }
-    engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine.ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the level has no object '" + path + "'");
-        return *found;
-    }
     /// The level object that the level controller showed.
     engine::SceneObject& ActiveLevel() {
         for (int i = 1; i <= 5; ++i) {
@@ -109,7 +96,9 @@ protected:
                 level.Child(i).Owner().SetActive(false);
         }
     }
-    Player& Runner() { return engine::Required(Object("Player").GetComponent<Player>(), "Player"); }
+    game::Player& Runner() {
+        return engine::Required(Object("Player").GetComponent<game::Player>(), "Player");
+    }
     /// Steps frames until the game clock has reached `seconds`, giving the fuse a pickup's worth of
     /// points every second so that a test of the plain run is not cut short by it.
     void RunFedUntil(double seconds) {

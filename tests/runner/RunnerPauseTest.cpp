@@ -20,6 +20,7 @@
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace game;
+
 using testing_support::ExpectNear;
 
 enum class End { Deactivate, Destroy, Loop };

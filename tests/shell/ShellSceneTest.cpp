@@ -15,6 +15,7 @@
 #include "tests/runner/RunnerLevelFixture.h"
 
 using namespace engine;
+using namespace game;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/ResourceError.h"
 
+namespace game {
+
 namespace ComputeShaderUtility {
 
 using engine::ComputeShader;
@@ -234,3 +236,5 @@ bool ComputeHelper::LoadComputeShader(std::optional<ComputeShader>& shader, std:
 }
 
 }  // namespace ComputeShaderUtility
+
+}  // namespace game

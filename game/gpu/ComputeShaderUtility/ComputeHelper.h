@@ -17,6 +17,8 @@
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/RenderTexture.h"
 
+namespace game {
+
 namespace ComputeShaderUtility {
 
 /// A colour channel, for swizzling a texture's channels.
@@ -179,3 +181,5 @@ private:
 };
 
 }  // namespace ComputeShaderUtility
+
+}  // namespace game

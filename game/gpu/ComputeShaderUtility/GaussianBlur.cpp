@@ -10,6 +10,8 @@
 #include "engine/services/ResourceError.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 
+namespace game {
+
 namespace ComputeShaderUtility {
 
 void GaussianBlur::Blur(engine::RenderTexture& texture, int halfBlurSize, float sigma) {
@@ -67,3 +69,5 @@ float GaussianBlur::CalculateGaussianValue(int x, float sigma) {
 }
 
 }  // namespace ComputeShaderUtility
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/compute/ComputeShader.h"
 #include "engine/render/RenderTexture.h"
 
+namespace game {
+
 namespace ComputeShaderUtility {
 
 /// Blurs a render texture in place on the GPU with a separable Gaussian filter: a horizontal pass into
@@ -34,3 +36,5 @@ private:
 };
 
 }  // namespace ComputeShaderUtility
+
+}  // namespace game

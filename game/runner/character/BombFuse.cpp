@@ -8,6 +8,8 @@
 #include "game/runner/level/GameManager.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -35,3 +37,5 @@ void BombFuse::OnTriggerEntry(Collider& other) {
     GameSound::Play(GameSound::Effect::Pickup);
     Destroy(Required(GetTransform().Parent(), "parent of the rope pickup").Owner());
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class Player;
 
 /// A rope pickup on the track. When the character touches it the fuse gets 6 more points, the
@@ -21,3 +23,5 @@ protected:
 private:
     engine::Ref<Player> player;
 };
+
+}  // namespace game

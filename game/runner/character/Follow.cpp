@@ -5,6 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
+namespace game {
+
 using namespace engine;
 
 void Follow::Describe(TypeBuilder<Follow>& type) {
@@ -37,3 +39,5 @@ void Follow::Update() {
     self.SetPosition(position + (leader + offset - position) * k);
     self.LookAt(leader, glm::vec3(0.0f, 1.0f, 0.0f));
 }
+
+}  // namespace game

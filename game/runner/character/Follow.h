@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// One segment of a fuse rope: keeps the offset it had from the segment before it when it started,
 /// closing the gap quickly while the screen is held and at a third of that rate while it is not, and
 /// turns to face the segment it follows. Tracks the primary button itself rather than the shared held
@@ -41,3 +43,5 @@ protected:
     void Start() override;
     void Update() override;
 };
+
+}  // namespace game

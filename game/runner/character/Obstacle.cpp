@@ -6,6 +6,8 @@
 #include "game/runner/character/Player.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -35,3 +37,5 @@ void Obstacle::OnTriggerEntry(Collider& other) {
     isCollided = true;
     player->RemoveRope(other.Owner());
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class Player;
 
 /// A tail cutter. The first tail point (tag "Points") that enters it during a live run cuts the tail
@@ -27,3 +29,5 @@ private:
     engine::Ref<Player> player;
     bool isCollided = false;
 };
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "game/runner/level/GameManager.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -249,7 +251,7 @@ void Player::RemoveRope(SceneObject& hit) {
         return;
     const int32_t m = n - k - 1;
     Log::Write("Count = " + std::to_string(m));
-    DropOldest(static_cast<size_t>(m + 1));
+    DropOldest(static_cast<size_t>(m) + 1);
     Log::Write("Checkppoint 1");
     pointCount = static_cast<int32_t>(points.size());
     if (pointCount == 0) {
@@ -276,3 +278,5 @@ void Player::OnTriggerEntry(Collider& other) {
     GameSound::Play(GameSound::Effect::Hit);
     manager->KillPlayer(other.ClosestPoint(position));
 }
+
+}  // namespace game

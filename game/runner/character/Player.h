@@ -18,6 +18,9 @@ class LineRenderer;
 class Mesh;
 class MeshFilter;
 }  // namespace engine
+
+namespace game {
+
 class GameManager;
 class Rope;
 
@@ -122,3 +125,5 @@ private:
     std::vector<engine::SceneObject*> newest_;  // reused by every re-lay
     size_t maxTail_ = 0;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 void Point::Describe(TypeBuilder<Point>& type) {
@@ -40,3 +42,5 @@ void Point::Update() {
     const float k = std::clamp(followSpeed * Time::DeltaTime(), 0.0f, 1.0f);
     self.SetPosition(position + (followTo - position) * k);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class Player;
 
 /// One point of the runner's tail. While the screen is not held it drifts sideways towards the
@@ -37,3 +39,5 @@ private:
     float originalSpeed = 0.0f;
     bool isHittingFloor = false;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -131,3 +133,5 @@ void Rope::RemoveRope(SceneObject& point) {
     points.erase(points.begin() + j, points.end());
     fuseTransform.SetLocalPosition(glm::vec3(0.0f));
 }
+
+}  // namespace game

@@ -14,6 +14,9 @@
 namespace engine {
 class LineRenderer;
 }
+
+namespace game {
+
 class GameManager;
 
 /// A fuse rope of separate segments: a chain of objects each following the one before it, drawn as one
@@ -57,3 +60,5 @@ private:
 
     std::vector<glm::vec3> linePositions_;  // reused every frame
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -24,3 +26,5 @@ void Rope2::Start() {
     const int roll = Random::Range(0, RollLimitDegrees);
     container->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, static_cast<float>(roll)});
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Decoration: shows one of several rope pieces, chosen at random, and rolls their container by a
 /// random whole number of degrees, so that placed copies do not all look alike.
 class Rope2 : public engine::Component {
@@ -19,3 +21,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace game

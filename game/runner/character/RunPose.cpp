@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -49,3 +51,5 @@ void RunPose::Update() {
     if (Transform* right = rightLeg ? &rightLeg->GetTransform() : nullptr)
         right->SetLocalEulerAngles({-legSwing * s * weight, 0.0f, 0.0f});
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@ namespace engine {
 class Animator;
 }
 
+namespace game {
+
 /// Shows the animator's state on the character's visible body: in "run" the `body` object bobs by
 /// `bobHeight` at `strideRate` strides per second, leans forward by `lean` degrees and swings the
 /// `leftLeg` and `rightLeg` objects; in any other state ("idle") it eases back to the rest pose the scene
@@ -38,3 +40,5 @@ private:
     float phase = 0.0f;
     float weight = 0.0f;  // 0 at rest, 1 in full stride
 };
+
+}  // namespace game

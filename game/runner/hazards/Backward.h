@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/TimedSlide.h"
 
+namespace game {
+
 /// A slide (TimedSlide) away from the approaching runner (+z): a wall that opens a gap at the last moment.
 class Backward : public TimedSlide {
 public:
@@ -9,3 +11,5 @@ public:
 
     static void Describe(engine::TypeBuilder<Backward>& type) { DescribeSlide(type); }
 };
+
+}  // namespace game

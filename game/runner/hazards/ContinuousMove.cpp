@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void ContinuousMove::Describe(TypeBuilder<ContinuousMove>& type) {
@@ -25,3 +27,5 @@ Sequence ContinuousMove::MoveObject() {
         co_await Wait{time + 0.2f};
     }
 }
+
+}  // namespace game

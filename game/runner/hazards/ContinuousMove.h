@@ -8,6 +8,8 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Shuttles `moveObject` between the first two markers of `movePoints` from the start step on, without
 /// waiting for the runner: first to marker 1, then to marker 0, and so on, each leg `time` seconds and
 /// the next one 0.2 s after it ends. Each leg heads for where its marker is when the leg begins.
@@ -26,3 +28,5 @@ protected:
 private:
     engine::Sequence MoveObject();
 };
+
+}  // namespace game

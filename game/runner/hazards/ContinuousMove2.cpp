@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void ContinuousMove2::Describe(TypeBuilder<ContinuousMove2>& type) {
@@ -57,3 +59,5 @@ void ContinuousMove2::Update() {
         }
     }
 }
+
+}  // namespace game

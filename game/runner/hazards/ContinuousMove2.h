@@ -10,6 +10,8 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Shuttles each of several objects between its own two markers, with its own leg time and start delay,
 /// from the start step on, without waiting for the runner. Entry j of the five lists belongs to moved
 /// object j (lists of different lengths are bad data at load). Object j first waits 0.1 s plus `delay`[j],
@@ -40,3 +42,5 @@ private:
     std::vector<float> timer;  // seconds into object j's leg, negative during its delay
     bool isStarted = false;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
+namespace game {
+
 using namespace engine;
 
 Ref<SceneObject> HazardProximity::FindPlayer(const SceneObject& hazard) {
@@ -36,3 +38,5 @@ bool HazardProximity::IsNearAlongTrack(const Ref<SceneObject>& player, const Tra
         return false;
     return std::abs(runner->GetTransform().Position().z - hazard.Position().z) < activateDistance;
 }
+
+}  // namespace game

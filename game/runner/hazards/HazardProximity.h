@@ -7,6 +7,8 @@ namespace engine {
 class Transform;
 }
 
+namespace game {
+
 /// The one rule by which every track hazard wakes up: the runner (the scene object named "Player") is
 /// near when its world position is strictly closer than `activateDistance` to the hazard's. At exactly
 /// that distance it is not near, and with a distance of 0 or less it never is (each hazard decides what
@@ -30,3 +32,5 @@ public:
     /// Straight-line distance to the runner, or a negative value without one.
     static float Distance(const engine::Ref<engine::SceneObject>& player, const engine::Transform& hazard);
 };
+
+}  // namespace game

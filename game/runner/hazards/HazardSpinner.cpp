@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void HazardSpinner::Start() {
@@ -33,3 +35,5 @@ void HazardSpinner::Update() {
             break;
     }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 /// What Rotate, Rotate2 and Rotate3 share: once the runner comes within `activateDistance` they turn
 /// their object without end, from the frame step after the one that wakes them, positive for `left`
 /// and negative for `right`. They never start without the runner: a distance of 0 or less keeps them
@@ -49,7 +51,9 @@ private:
     Turn turn_;
 };
 
+}  // namespace game
+
 template <>
-struct engine::EnumFieldRange<HazardSpinner::direction> {
+struct engine::EnumFieldRange<game::HazardSpinner::direction> {
     static constexpr int64_t Count = 2;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+namespace game {
+
 using namespace engine;
 
 void IntervalTurner::Woken(bool atStart) {
@@ -9,3 +11,5 @@ void IntervalTurner::Woken(bool atStart) {
     if (!atStart)
         Log::Write("Rotation started...");
 }
+
+}  // namespace game

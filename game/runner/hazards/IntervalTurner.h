@@ -8,6 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/runner/hazards/WakingHazard.h"
 
+namespace game {
+
 /// What Pendulum and RotateOnInterval share: once the runner comes within `activateDistance` (in the
 /// start step with a distance of 0 or less) they turn their object towards one target rotation after
 /// another, each turn over `rotationTime` seconds and followed by a pause of `rotationInterval`,
@@ -46,7 +48,9 @@ protected:
     glm::vec3 target{0.0f};  // the Euler angles of the latest or next turn's target
 };
 
+}  // namespace game
+
 template <>
-struct engine::EnumFieldRange<IntervalTurner::direction> {
+struct engine::EnumFieldRange<game::IntervalTurner::direction> {
     static constexpr int64_t Count = 2;
 };

@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/TimedSlide.h"
 
+namespace game {
+
 /// A slide (TimedSlide) towards the approaching runner (-z).
 class MoveForward : public TimedSlide {
 public:
@@ -9,3 +11,5 @@ public:
 
     static void Describe(engine::TypeBuilder<MoveForward>& type) { DescribeSlide(type); }
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/StraightGlide.h"
 
+namespace game {
+
 /// A glide (StraightGlide) towards the approaching runner (-z), 3 units by default, writing "Move forward..."
 /// to the log in every moving frame step.
 class MoveForward2 : public StraightGlide {
@@ -10,3 +12,5 @@ public:
 
     static void Describe(engine::TypeBuilder<MoveForward2>& type) { DescribeGlide(type, "targetZ"); }
 };
+
+}  // namespace game

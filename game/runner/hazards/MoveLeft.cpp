@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void MoveLeft::Describe(TypeBuilder<MoveLeft>& type) {
@@ -15,3 +17,5 @@ bool MoveLeft::RunnerIsNear() {
     Log::Write("Moving..");
     return true;
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/TimedSlide.h"
 
+namespace game {
+
 /// A slide (TimedSlide) to the left (-x) that wakes when the runner is within `activateDistance`
 /// along the track (z) alone, whatever its lane, and logs "Moving.." then.
 class MoveLeft : public TimedSlide {
@@ -14,3 +16,5 @@ public:
 protected:
     bool RunnerIsNear() override;
 };
+
+}  // namespace game

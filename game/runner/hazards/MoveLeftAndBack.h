@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/SideShuttle.h"
 
+namespace game {
+
 /// A shuttle (SideShuttle) whose first leg goes to the left.
 class MoveLeftAndBack : public SideShuttle {
 public:
@@ -9,3 +11,5 @@ public:
 
     static void Describe(engine::TypeBuilder<MoveLeftAndBack>& type) { DescribeShuttle(type); }
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void MoveRight::Describe(TypeBuilder<MoveRight>& type) {
@@ -28,3 +30,5 @@ bool MoveRight::RunnerIsNear() {
     }
     return HazardProximity::IsNear(player, GetTransform(), activateDistance);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/TimedSlide.h"
 
+namespace game {
+
 /// A slide (TimedSlide) to the right (+x). While it waits, every frame step logs the runner's
 /// distance beside `activateDistance`, so that a level's placement can be tuned from the log (without
 /// a runner it has no distance to tell and stays quiet).
@@ -21,3 +23,5 @@ protected:
 private:
     std::string line;  // the diagnostic line, reused so that waiting allocates nothing per frame
 };
+
+}  // namespace game

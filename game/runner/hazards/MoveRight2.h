@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/StraightGlide.h"
 
+namespace game {
+
 /// A glide (StraightGlide) to the right (+x), 2 units by default.
 class MoveRight2 : public StraightGlide {
 public:
@@ -9,3 +11,5 @@ public:
 
     static void Describe(engine::TypeBuilder<MoveRight2>& type) { DescribeGlide(type, "targetX"); }
 };
+
+}  // namespace game

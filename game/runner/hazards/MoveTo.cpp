@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void MoveTo::Describe(TypeBuilder<MoveTo>& type) {
@@ -19,3 +21,5 @@ void MoveTo::Woken(bool /*atStart*/) {
     for (size_t i = 0; i < moveObjects.size(); ++i)
         Tween::MoveTo(moveObjects[i]->GetTransform(), targets[i]->GetTransform().Position(), moveTime);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/WakingHazard.h"
 
+namespace game {
+
 /// Sends a group of objects to their markers together, once, when the runner comes within
 /// `activateDistance` of this component's own object (in the start step with a distance of 0 or
 /// less): object i glides to where marker i is at that moment, over `moveTime` seconds, and stays.
@@ -24,3 +26,5 @@ public:
 protected:
     void Woken(bool atStart) override;
 };
+
+}  // namespace game

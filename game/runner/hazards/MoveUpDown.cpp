@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void MoveUpDown::Describe(TypeBuilder<MoveUpDown>& type) {
@@ -39,3 +41,5 @@ Sequence MoveUpDown::RotateObject(bool isOnce) {
         co_await Wait{moveTime + moveInterval};
     }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/WakingHazard.h"
 
+namespace game {
+
 /// Lifts or lowers its object by `moveDistance` over `moveTime` seconds. Woken by the runner coming
 /// within `activateDistance` it makes that one leg and rests at its end (a barrier that rises or drops
 /// in front of the runner); with a distance of 0 or less it starts in its start step and bobs up and
@@ -30,7 +32,9 @@ private:
     engine::Sequence RotateObject(bool isOnce);
 };
 
+}  // namespace game
+
 template <>
-struct engine::EnumFieldRange<MoveUpDown::direction> {
+struct engine::EnumFieldRange<game::MoveUpDown::direction> {
     static constexpr int64_t Count = 2;
 };

@@ -3,6 +3,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
 
+namespace game {
+
 using namespace engine;
 
 void Pendulum::Describe(TypeBuilder<Pendulum>& type) {
@@ -24,3 +26,5 @@ Sequence Pendulum::Turns() {
         co_await Wait{rotationTime + rotationInterval};
     }
 }
+
+}  // namespace game

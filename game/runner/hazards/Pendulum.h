@@ -4,6 +4,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/IntervalTurner.h"
 
+namespace game {
+
 /// Swings its object about the z axis between +`rotationValue` and -`rotationValue` degrees (an
 /// IntervalTurner). Woken by the runner it swings first to +value for `left` (-value for `right`);
 /// started in its start step (a distance of 0 or less) it first swings to the upright rotation, then to
@@ -20,3 +22,5 @@ protected:
     void Start() override;
     engine::Sequence Turns() override;
 };
+
+}  // namespace game

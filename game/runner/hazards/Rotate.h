@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/HazardSpinner.h"
 
+namespace game {
+
 /// A spinner (HazardSpinner) about its own vertical (local y) axis at `speed` degrees per second.
 class Rotate : public HazardSpinner {
 public:
@@ -9,3 +11,5 @@ public:
 
     static void Describe(engine::TypeBuilder<Rotate>& type) { DescribeSpinner(type); }
 };
+
+}  // namespace game

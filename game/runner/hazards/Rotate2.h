@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/HazardSpinner.h"
 
+namespace game {
+
 /// A spinner (HazardSpinner) about the world's vertical axis at `speed` degrees per second, positive
 /// (clockwise seen from above) for `left`. Unlike `Rotate`, which turns about the object's own y axis, a
 /// tilted object keeps its tilt and sweeps round the vertical, like a leaning arm on a turntable.
@@ -11,3 +13,5 @@ public:
 
     static void Describe(engine::TypeBuilder<Rotate2>& type) { DescribeSpinner(type); }
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/HazardSpinner.h"
 
+namespace game {
+
 /// A roller (HazardSpinner): it turns about its own local x axis by one degree in every frame step (+1
 /// for `left`, -1 for `right`), whatever the frame time, so it turns faster at higher frame rates.
 /// `speed` is kept for the scene files and not read.
@@ -11,3 +13,5 @@ public:
 
     static void Describe(engine::TypeBuilder<Rotate3>& type) { DescribeSpinner(type); }
 };
+
+}  // namespace game

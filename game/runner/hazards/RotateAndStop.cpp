@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void RotateAndStop::Describe(TypeBuilder<RotateAndStop>& type) {
@@ -29,3 +31,5 @@ Sequence RotateAndStop::Turn() {
     Tween::RotateTo(self, glm::vec3(e.x, yaw, e.z), time);
     co_return;
 }
+
+}  // namespace game

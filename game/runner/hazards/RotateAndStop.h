@@ -6,6 +6,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/WakingHazard.h"
 
+namespace game {
+
 /// Turns its object once about the vertical by `rotationValue` degrees over `time` seconds (positive
 /// yaw for `right`) when the runner comes within `activateDistance`, or in its start step with a distance
 /// of 0 or less, and keeps the turned rotation: a gate that swings shut or open.
@@ -28,7 +30,9 @@ private:
     engine::Sequence Turn();
 };
 
+}  // namespace game
+
 template <>
-struct engine::EnumFieldRange<RotateAndStop::direction> {
+struct engine::EnumFieldRange<game::RotateAndStop::direction> {
     static constexpr int64_t Count = 2;
 };

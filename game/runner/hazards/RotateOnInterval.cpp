@@ -3,6 +3,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
 
+namespace game {
+
 using namespace engine;
 
 void RotateOnInterval::Describe(TypeBuilder<RotateOnInterval>& type) {
@@ -19,3 +21,5 @@ Sequence RotateOnInterval::Turns() {
         co_await Wait{rotationTime + rotationInterval};
     }
 }
+
+}  // namespace game

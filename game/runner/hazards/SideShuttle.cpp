@@ -5,6 +5,8 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
 
+namespace game {
+
 using namespace engine;
 
 void SideShuttle::Woken(bool /*atStart*/) {
@@ -22,3 +24,5 @@ Sequence SideShuttle::MoveObject() {
         co_await Wait{moveSpeed + waitTime};
     }
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/runner/hazards/WakingHazard.h"
 
+namespace game {
+
 /// What MoveLeftAndBack and MoveRightAndBack share: they shuttle their object sideways without end,
 /// first towards one side by `moveDistance`, then back, each leg a move of `moveSpeed` seconds followed
 /// by a pause of `waitTime`. It wakes when the runner comes within `activateDistance`, or in its start
@@ -39,3 +41,5 @@ private:
     bool flag = false;  // the next leg goes back
     float firstLeg_;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void StraightGlide::Start() {
@@ -35,3 +37,5 @@ void StraightGlide::Update() {
     }
     self.SetPosition(position);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 /// What MoveForward2, MoveLeft2 and MoveRight2 share: they glide their object along one world axis at
 /// `moveSpeed` units per second, a little in every frame step, once the runner comes within
 /// `activateDistance` (at once with a distance of 0 or less). The frame step that wakes it does not
@@ -52,3 +54,5 @@ private:
     float sense_;
     const char* movingLine_;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void TimedSlide::Start() {
@@ -23,3 +25,5 @@ void TimedSlide::Update() {
 bool TimedSlide::RunnerIsNear() {
     return HazardProximity::IsNear(player, GetTransform(), activateDistance);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 /// What MoveForward, Backward, MoveLeft and MoveRight share: once the runner is near, the object
 /// slides `moveDistance` along one direction over `moveSpeed` seconds, as one value animation. With an
 /// `activateDistance` of 0 or less it makes the same move in its first frame step. It moves once: it
@@ -48,3 +50,5 @@ private:
     bool isMovingStarted = false;
     glm::vec3 direction_;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/runner/hazards/HazardProximity.h"
 
+namespace game {
+
 using namespace engine;
 
 void WakingHazard::Start() {
@@ -20,3 +22,5 @@ void WakingHazard::Wake(bool atStart) {
     woken_ = true;
     Woken(atStart);
 }
+
+}  // namespace game

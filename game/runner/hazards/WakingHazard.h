@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 /// A track hazard that waits for the runner and wakes once: when the runner (the object named
 /// "Player") comes strictly within `activateDistance` of it (HazardProximity's rule), or in its start
 /// step when that distance is 0 or less. Waking runs the kind's Woken once; it never sleeps again.
@@ -38,3 +40,5 @@ private:
     engine::Ref<engine::SceneObject> player_;
     bool woken_ = false;
 };
+
+}  // namespace game

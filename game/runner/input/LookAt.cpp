@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void LookAt::Describe(TypeBuilder<LookAt>& type) {
@@ -21,3 +23,5 @@ void LookAt::Update() {
     const glm::vec3 p = self.LocalPosition();
     self.SetLocalPosition(p + (Target->GetTransform().LocalPosition() - p) * k);
 }
+
+}  // namespace game

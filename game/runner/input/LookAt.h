@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Faces `LookAtObj` and eases its local position towards `Target`'s in every frame step, closing
 /// `Smooth` times the frame time of the gap (at most all of it). The two objects share one parent.
 /// The run and bonus cameras use it under a rig that MoveWith carries along the track.
@@ -22,3 +24,5 @@ private:
     engine::Ref<engine::SceneObject> LookAtObj;
     float Smooth = 5.0f;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 void MoveWith::Describe(TypeBuilder<MoveWith>& type) {
@@ -20,3 +22,5 @@ void MoveWith::Update() {
     Transform& borderTransform = border->GetTransform();
     borderTransform.SetPosition({x, borderTransform.Position().y, source.z});
 }
+
+}  // namespace game

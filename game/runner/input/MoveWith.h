@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Carries its object along with a marker, keeping its own world x: it takes the height and depth of
 /// `moveTo` while `ragdoll` is itself active and of `moveTo2` otherwise, and moves `border` to its own x
 /// and the marker's depth, keeping the border's height. A camera rig with it follows the runner down
@@ -21,3 +23,5 @@ public:
 protected:
     void Update() override;
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 void MovementCtrl::Describe(TypeBuilder<MovementCtrl>& type) {
@@ -84,3 +86,5 @@ glm::vec3 MovementCtrl::GetRayCastPoint() {
         return hit.point;
     return glm::vec3(0.0f);
 }
+
+}  // namespace game

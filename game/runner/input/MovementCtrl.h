@@ -12,6 +12,9 @@
 namespace engine {
 class Animator;
 }
+
+namespace game {
+
 class GameManager;
 
 /// Steers the runner character during a running level. While the primary button (or a finger) is
@@ -56,3 +59,5 @@ private:
     engine::Ray ray;
     engine::RaycastHit hit;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 
+namespace game {
+
 using namespace engine;
 
 void SwipeDetection::Describe(TypeBuilder<SwipeDetection>& type) {
@@ -87,3 +89,5 @@ void SwipeDetection::OnSwipeLeft() {
 void SwipeDetection::OnSwipeRight() {
     direction = glm::vec3(1.0f, 0.0f, 1.0f);
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// Touch steering of its own object: while a finger is down the object travels forward (its local +z)
 /// at `speed`, and a horizontal swipe of more than `SWIPE_THRESHOLD` pixels turns the travel diagonally
 /// forward-left or forward-right until the finger lifts. Small movements add up until they pass the
@@ -43,3 +45,5 @@ private:
     bool isMoving = false;
     glm::vec3 direction{0.0f};
 };
+
+}  // namespace game

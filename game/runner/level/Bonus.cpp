@@ -7,6 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/runner/level/DataManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -38,3 +40,5 @@ void Bonus::Update() {
         DataManager::bonusMultiplyValue = value;
     }
 }
+
+}  // namespace game

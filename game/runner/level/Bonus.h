@@ -12,6 +12,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 /// A numbered bonus bar beyond the end of the track. When the tracked body (the running character, or
 /// after the shot the ragdoll) comes within 2.5 units of it along the track, it lights its effects and
 /// its value becomes the bonus multiplier; each bar is reached once.
@@ -34,3 +36,5 @@ protected:
 private:
     bool isReached = false;
 };
+
+}  // namespace game

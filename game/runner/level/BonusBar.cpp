@@ -10,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -59,3 +61,5 @@ void BonusBar::CalculateBonus() {
     manager->Gems().bonusAwarded = static_cast<int32_t>(m * static_cast<float>(manager->Gems().collected));
     Log::WriteParts({"manager.gemsCollectedInLelvel = ", Log::Digits(manager->Gems().collected, digits)});
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class GameManager;
 
 /// A bar that reacts to the character's touch: it takes the next colour of the level controller's list
@@ -32,3 +34,5 @@ private:
     bool isCollided = false;
     int32_t index = 0;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 void BonusRun::Describe(TypeBuilder<BonusRun>& type) {
@@ -88,3 +90,5 @@ void BonusRun::LateUpdate() {
     lastZ = transform.Position().z;
     lastDeltaTime = deltaTime;
 }
+
+}  // namespace game

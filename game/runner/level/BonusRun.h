@@ -10,6 +10,9 @@
 namespace engine {
 class Animator;
 }
+
+namespace game {
+
 class GameManager;
 class MovementCtrl;
 
@@ -57,3 +60,5 @@ private:
     float lastZ = 0.0f;    // the character's z when the last late step ended
     float lastDeltaTime = 0.0f;
 };
+
+}  // namespace game

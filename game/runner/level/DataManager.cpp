@@ -2,6 +2,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
     type.Static("isMouseDown", &isMouseDown)
         .Static("gemsInHand", &gemsInHand)
@@ -10,3 +12,5 @@ void DataManager::Describe(engine::TypeBuilder<DataManager>& type) {
         .Static("bonusMultiplyValue", &bonusMultiplyValue)
         .Static("isLoadingFistTime", &isLoadingFistTime);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// The values the runner's components share without holding references to one another. Static for
 /// the whole process: a reload of the level scene keeps every value. The level number and the gem
 /// total are also kept in the saved settings under "level" and "gems" (the level controller loads
@@ -27,3 +29,5 @@ public:
 
     static void Describe(engine::TypeBuilder<DataManager>& type);
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -39,3 +41,5 @@ void Diamond::OnTriggerEntry(Collider& other) {
     placement.SetLocalScale(glm::vec3(PickupEffectScale));
     placement.SetParent(&GetTransform(), true);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class GameManager;
 
 /// A gem pickup. On the character's touch it sends a gem icon flying to the counter (the gem counts
@@ -22,3 +24,5 @@ private:
     engine::Ref<GameManager> manager;
     bool isCollided = false;
 };
+
+}  // namespace game

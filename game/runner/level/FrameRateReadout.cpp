@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 
+namespace game {
+
 using namespace engine;
 
 void FrameRateReadout::Step(Text& text, float refreshSeconds) {
@@ -26,3 +28,5 @@ void FrameRateReadout::Step(Text& text, float refreshSeconds) {
     secondsSinceReadout_ = 0.0;
     nextReadout = now + refreshSeconds;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@ namespace engine {
 class Text;
 }
 
+namespace game {
+
 /// The frames-per-second readout: every refresh interval, the frames played since the last readout over
 /// their unscaled time, so that a pause counts neither.
 class FrameRateReadout {
@@ -18,3 +20,5 @@ private:
     int framesSinceReadout_ = 0;        // played frames since the last readout
     double secondsSinceReadout_ = 0.0;  // their unscaled time
 };
+
+}  // namespace game

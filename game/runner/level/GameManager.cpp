@@ -12,6 +12,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/ResultPanels.h"
 
+namespace game {
+
 using namespace engine;
 
 void GameManager::Describe(TypeBuilder<GameManager>& type) {
@@ -124,3 +126,5 @@ void GameManager::RestartGame() {
 void GameManager::NextLevel() {
     levelChoice_.Next();
 }
+
+}  // namespace game

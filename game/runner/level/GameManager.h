@@ -22,6 +22,9 @@ class Material;
 class Rigidbody;
 class Text;
 }  // namespace engine
+
+namespace game {
+
 class Rope;
 
 /// Runs one level of the runner: shows the saved level's level object and the labels, lays out the 50
@@ -136,3 +139,5 @@ private:
     float _hudRefreshRate = 1.0f;
     float time = 0.0f;  // kept, and dumped, for the scene's contract; nothing reads it
 };
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/runner/level/ResultPanels.h"
 #include "game/sound/GameSound.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -71,7 +73,8 @@ Sequence GemReward::Gift(GameManager& level) {
     const int32_t gemsOfLevel = collected;
     const int32_t multiplier = DataManager::bonusMultiplyValue;
     collected = collected * DataManager::bonusMultiplyValue;
-    const float width = static_cast<float>(Screen::Width() / 2) * 0.5f;
+    const int halfScreen = Screen::Width() / 2;  // in whole pixels
+    const float width = static_cast<float>(halfScreen) * 0.5f;
     std::vector<Ref<Transform>>& gems = giftIcons_;
     gems.clear();
     const int numberOfGemsToCreate = std::min(collected, MaxIcons);
@@ -119,3 +122,5 @@ Sequence GemReward::Gift(GameManager& level) {
     }
     SavedSettings::SetInt("gems", DataManager::gemsInHand);
 }
+
+}  // namespace game

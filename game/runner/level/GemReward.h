@@ -9,6 +9,8 @@
 #include "engine/core/Sequence.h"
 #include "engine/core/Transform.h"
 
+namespace game {
+
 class GameManager;
 
 /// The gems of a level: the saved total on the counter, an icon that flies to the counter for each gem
@@ -32,3 +34,5 @@ private:
 
     std::vector<engine::Ref<engine::Transform>> giftIcons_;  // the scattered icons of Gift
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace game {
+
 using namespace engine;
 
 void HideMesh::Describe(TypeBuilder<HideMesh>& /*type*/) {}
@@ -11,3 +13,5 @@ void HideMesh::Describe(TypeBuilder<HideMesh>& /*type*/) {}
 void HideMesh::Start() {
     Required(Owner().GetComponent<MeshRenderer>(), "mesh renderer to hide").SetEnabled(false);
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -39,3 +41,5 @@ void LevelChoice::Next() const {
     SavedSettings::SetInt("level", DataManager::level);
     Restart();
 }
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 class GameManager;
 
 /// Which of the level objects a level scene shows: the saved level's, a random one when the saved number
@@ -14,3 +16,5 @@ public:
     /// Advances and saves the level number, then reloads.
     void Next() const;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/TypeRegistry.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -26,3 +28,5 @@ Sequence LevelEnd::Show() {
 void LevelEnd::ShowVFX() {
     StartSequence(Show());
 }
+
+}  // namespace game

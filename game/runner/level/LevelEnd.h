@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// The end-of-track marker, on the object named "LevelEnd": the level controller measures the track
 /// against its position and, when the end is reached, plays a row of blasts at `pos`, one every 0.05 s.
 class LevelEnd : public engine::Component {
@@ -21,3 +23,5 @@ public:
     /// Starts Show on this component.
     void ShowVFX();
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/runner/level/GameManager.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -33,7 +35,8 @@ void Fill(std::string& out, const std::string& format, const int32_t (&values)[3
 
 void ResultPanels::Prepare(const GameManager& level) {
     if (Text* sum = level.txtRewardSum.Get())
-        sum->text.reserve(level.rewardSumFormat.size() + 3 * 11);  // room for the longest sum, made now
+        // Room for the longest sum, made now.
+        sum->text.reserve(level.rewardSumFormat.size() + std::size_t{3} * 11);
 }
 
 void ResultPanels::ShowRewardSum(const GameManager& level, int32_t gems, int32_t multiplier,
@@ -83,3 +86,5 @@ bool ResultPanels::Shown(const GameManager& level) {
     const SceneObject* fail = level.panelLevelFail.Get();
     return (success != nullptr && success->ActiveSelf()) || (fail != nullptr && fail->ActiveSelf());
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+namespace game {
+
 class GameManager;
 
 /// The result panels and what they say: the success panel's reward sum and the failure panel's cause.
@@ -30,3 +32,5 @@ public:
 private:
     static const std::string& HitCause(const GameManager& level, glm::vec3 contact);
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/runner/level/GameManager.h"
 #include "game/runner/level/ResultPanels.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -63,3 +65,5 @@ Sequence RunOutcome::ShowFailure(GameManager& level) {
     co_await Wait(FailPanelDelay);
     ResultPanels::ShowFail(level);
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/core/Sequence.h"
 
+namespace game {
+
 class GameManager;
 
 /// How a run ends, and the one place that decides that it has: the fuse burning through (the ragdoll
@@ -28,3 +30,5 @@ private:
 
     bool isGameOver = false;
 };
+
+}  // namespace game

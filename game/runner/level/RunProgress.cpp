@@ -11,6 +11,8 @@
 #include "game/runner/level/GameManager.h"
 #include "game/runner/level/LevelEnd.h"
 
+namespace game {
+
 using namespace engine;
 
 namespace {
@@ -71,3 +73,5 @@ void RunProgress::Step(const GameManager& level) {
         level.levelSuccessVFX->SetActive(true);
     }
 }
+
+}  // namespace game

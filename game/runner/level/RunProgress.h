@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+namespace game {
+
 class GameManager;
 
 /// The track of a level: the character's progress along it into the progress bar, the end-of-track
@@ -27,3 +29,5 @@ public:
 private:
     void LayBonusBars(const GameManager& level);
 };
+
+}  // namespace game

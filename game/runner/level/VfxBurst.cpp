@@ -10,6 +10,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
+namespace game {
+
 using namespace engine;
 
 void VfxBurst::Describe(TypeBuilder<VfxBurst>& type) {
@@ -83,3 +85,5 @@ void VfxBurst::Pose(float t) {
         }
     }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 /// A small effect of meshes that plays whenever its object becomes active: over `duration` seconds
 /// every child flies out from the centre along its own offset (`spread` times its rest distance per
 /// second), rises by `rise` per second, spins and shrinks to `endScale` of its size, and its colour
@@ -58,3 +60,5 @@ private:
     bool restTaken = false;
     float elapsed = 0.0f;
 };
+
+}  // namespace game

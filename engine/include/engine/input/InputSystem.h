@@ -7,6 +7,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/input/VirtualControls.h"
 
 #include <array>
 #include <cstddef>
@@ -23,7 +24,9 @@ class InputRecorder;
 /// Owns the input state that the game reads through Input. Events come from two sources that add up:
 /// the platform layer queues live events as it polls them, and an input script plays on top. At the
 /// start of every frame the per-frame flags are cleared, the live events queued since the last frame
-/// are applied, and then the script events that the game clock has reached.
+/// are applied, then the script events that the game clock has reached, and then what the on-screen
+/// controls (Virtual) hold. The on-screen controls are no events: a recording does not note them, as
+/// they follow from the touches it notes.
 ///
 /// The primary pointer and finger 0 are one and the same: a press is also a touch that begins, a drag
 /// moves it, a release ends it, and `touch 0` events press, move and release the primary pointer.
@@ -72,6 +75,9 @@ public:
     /// recording). The recorder must outlive the recording.
     void Record(InputRecorder* recorder) { recorder_ = recorder; }
 
+    /// The on-screen controls, written by game code and read at the start of the next frame.
+    VirtualControls& Virtual() { return virtual_; }
+
     /// The window was closed or a script asked to quit; stays set once set.
     bool QuitRequested() const { return quitRequested_; }
 
@@ -106,8 +112,8 @@ public:
     bool KeyHeld(KeyCode key) const { return (KeyFlags(key) & HeldFlag) != 0; }
     bool KeyPressed(KeyCode key) const { return (KeyFlags(key) & PressedFlag) != 0; }
     bool KeyReleased(KeyCode key) const { return (KeyFlags(key) & ReleasedFlag) != 0; }
-    /// The keys (arrows and WASD, each -1, 0 or 1), the scripted value and the controller's left
-    /// stick added up and held to -1..1, so that opposite inputs cancel.
+    /// The keys (arrows and WASD, each -1, 0 or 1), the scripted value, the controller's left stick and
+    /// the on-screen controls added up and held to -1..1, so that opposite inputs cancel.
     float AxisRaw(InputAxis axis) const;
 
 private:
@@ -125,6 +131,9 @@ private:
     void ApplyFinger(int fingerId, TouchPhase phase, glm::vec2 position);
     void SetTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     void SetKey(KeyCode key, bool down);
+    /// Sets the key's flags from what holds it now: an event's key or an on-screen button.
+    void UpdateKey(std::size_t code);
+    void ReadVirtualControls();
     std::uint8_t KeyFlags(KeyCode key) const;
     float KeyAxis(KeyCode negative, KeyCode negativeAlt, KeyCode positive, KeyCode positiveAlt) const;
 
@@ -152,6 +161,10 @@ private:
     std::array<PendingEnd, MaxTouches> pendingEnds_{};
     int touchCount_ = 0;
     std::array<std::uint8_t, KeyCodeCount> keys_{};
+    std::array<bool, KeyCodeCount> eventKeys_{};    // held by the keyboard or a script
+    std::array<bool, KeyCodeCount> virtualKeys_{};  // held by an on-screen button, as read this frame
+    VirtualControls virtual_;
+    std::array<float, InputAxisCount> virtualAxes_{};  // as read this frame
     std::array<float, InputAxisCount> scriptedAxes_{};
     std::array<float, InputAxisCount> stickAxes_{};
     bool quitRequested_ = false;

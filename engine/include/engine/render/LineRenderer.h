@@ -49,6 +49,11 @@ public:
 
     /// Fills the strip for a camera at `cameraPosition`; called by the renderer before drawing.
     Mesh& BuildStrip(glm::vec3 cameraPosition);
+    /// Compiles its material's program and makes its strip's GL buffers once. The render system calls
+    /// it, before drawing, for every line renderer enabled since its last frame (on an active object
+    /// or not), so that a line first shown later (a pooled one) compiles and makes nothing then.
+    void PrepareDraw();
+    bool Prepared() const { return prepared_; }
 
     ~LineRenderer() override;
 
@@ -62,6 +67,7 @@ protected:
 
 private:
     bool ownsMaterial_ = false;
+    bool prepared_ = false;
     Mesh strip_;
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec4> colors_;

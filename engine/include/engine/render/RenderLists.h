@@ -24,6 +24,11 @@ public:
     static std::vector<Light*>& Lights() { return Current().lights_; }
     static std::vector<MeshRenderer*>& MeshRenderers() { return Current().meshRenderers_; }
     static std::vector<LineRenderer*>& LineRenderers() { return Current().lineRenderers_; }
+    /// Line renderers enabled since the render system last prepared them (LineRenderer::PrepareDraw),
+    /// whether still enabled or not; each joins once.
+    static std::vector<LineRenderer*>& UnpreparedLineRenderers() {
+        return Current().unpreparedLineRenderers_;
+    }
 
     template <class T>
     static void Join(std::vector<T*>& list, T& item) {
@@ -41,6 +46,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<LineRenderer*> lineRenderers_;
+    std::vector<LineRenderer*> unpreparedLineRenderers_;
 };
 
 }  // namespace engine

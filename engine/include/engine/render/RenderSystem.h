@@ -33,7 +33,9 @@ class RenderTexture;
 /// Render(), once a frame after the late steps:
 ///  0. After a scene load (at the end of the frame that loads it, or before the first frame), the
 ///     programs of every loaded material are compiled and drawn with once, a triangle of no area,
-///     so that no later frame compiles a program or waits for the driver to build its code.
+///     so that no later frame compiles a program or waits for the driver to build its code. Every
+///     line renderer enabled since the last frame, shown or put away again, has its program compiled
+///     and its strip's GL buffers made.
 ///  1. With gizmos on (--gizmos, or edit mode) the gizmo step of every active component runs; then
 ///     the overlays' PrepareCameras.
 ///  2. Every active and enabled camera, lowest depth first: the directional light's shadow map for
@@ -162,6 +164,9 @@ private:
     void PreparePrograms();
     void WarmUp(Material& material, int pass, uint32_t variant, Mesh& mesh, const glm::mat4& objectToWorld);
     void WarmUpDrawnMeshes();
+    /// Readies the line renderers enabled since the last frame (LineRenderer::PrepareDraw): a pool's
+    /// lines, made and put away in a start step, have their program and GL buffers before play.
+    void PrepareNewLines();
     void EnsureInstanceBuffers(size_t instances);
     /// Points the bound vertex array's instance attributes at `buffer` from instance `base` on.
     static void BindInstanceAttributes(uint32_t buffer, size_t base);

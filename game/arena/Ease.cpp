@@ -1,6 +1,8 @@
-#include "game/gpu/Ease.h"
+#include "game/arena/Ease.h"
 
 #include <cmath>
+
+namespace game {
 
 namespace {
 
@@ -65,3 +67,5 @@ float Ease::Elastic::Out(float t) {
     const float c = Clamp01(t);
     return std::pow(2.0f, -10.0f * c) * std::sin((10.0f * c - 0.75f) * TwoPiThirds) + 1.0f;
 }
+
+}  // namespace game

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "RenderFixture.h"
 #include "engine/EngineContext.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UiOperations.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/render/RenderFixture.h"
 
 namespace engine {
 namespace {

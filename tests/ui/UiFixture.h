@@ -4,7 +4,6 @@
 
 #include <glm/glm.hpp>
 
-#include "RenderFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiOperations.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/render/RenderFixture.h"
 
 namespace render_testing {
 

@@ -9,6 +9,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+namespace game {
+
 /// The GPU side of one ghost's swarm: its own copies of the swarm kernel and of the swarm material,
 /// the particle and positions buffers the kernel works on (bound to both), and the arguments of the
 /// swarm's instanced draw. Built once and then lent to ghost after ghost by a GhostSwarmPool; a ghost
@@ -65,3 +67,5 @@ private:
 
     int particleCount_ = 0;
 };
+
+}  // namespace game

@@ -24,11 +24,12 @@
 #include "engine/services/ResourceStore.h"
 #include "game/GameRegistry.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
+#include "tests/support/EngineFixture.h"
 
 namespace testing_support {
 
 /// The arena scene as the game loads it, headless on Mesa, drawn small, with Bullet and scripted keys.
-class ArenaGpuFixture : public ::testing::Test {
+class ArenaGpuFixture : public ::testing::Test, public EngineSteps {
 protected:
     static constexpr float FrameTime = 1.0f / 60.0f;
 
@@ -56,26 +57,13 @@ protected:
     void TearDown() override {
         // The shaders go while their GL context still exists.
         engine->ReplaceScene(std::make_unique<engine::Scene>("Closed"));
-        ComputeShaderUtility::ComputeHelper::ReleaseShaders();
+        game::ComputeShaderUtility::ComputeHelper::ReleaseShaders();
         context.reset();
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine->Frame(FrameTime);
-    }
-    void RunUntil(double seconds) {
-        while (engine::Time::GameClock() + 1e-6 < seconds)
-            engine->Frame(FrameTime);
-    }
+    engine::Engine& SteppedEngine() override { return *engine; }
     void Key(engine::KeyCode key, bool down) {
         input->Queue(down ? engine::InputEvent::KeyDown(key) : engine::InputEvent::KeyUp(key));
-    }
-    engine::SceneObject& Object(const std::string& path) {
-        engine::SceneObject* found = engine->ActiveScene().FindPath(path);
-        if (found == nullptr)
-            throw std::runtime_error("the arena has no object '" + path + "'");
-        return *found;
     }
 
     std::unique_ptr<engine::EngineContext> context;

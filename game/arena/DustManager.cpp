@@ -1,4 +1,4 @@
-#include "game/gpu/DustManager.h"
+#include "game/arena/DustManager.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +19,8 @@
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
 #include "game/gpu/IndirectArguments.h"
 #include "game/gpu/ParticleCount.h"
+
+namespace game {
 
 using ComputeShaderUtility::ComputeHelper;
 using engine::GpuBuffer;
@@ -119,3 +121,5 @@ void DustManager::DrawGizmos() {
 void DustManager::RequestAsyncReadback() {
     readbackRequest.Request(numParticlesConsumedBuffer);
 }
+
+}  // namespace game

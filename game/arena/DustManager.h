@@ -16,6 +16,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+namespace game {
+
 class VacuumHead;
 
 /// The arena's dust: `numParticles` grains that live only on the GPU. At start a kernel lays them out
@@ -80,3 +82,5 @@ private:
 };
 
 static_assert(sizeof(DustManager::Particle) == 28, "the kernels read 28-byte grains");
+
+}  // namespace game

@@ -1,9 +1,11 @@
-#include "game/gpu/GhostSwarmPool.h"
+#include "game/arena/GhostSwarmPool.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
+
+namespace game {
 
 GhostSwarmPool::GhostSwarmPool(const Ghost& prototype, int count)
     : compute_(prototype.ghostCompute),
@@ -56,3 +58,5 @@ GhostSwarm* GhostSwarmPool::Acquire(const Ghost& ghost) {
 void GhostSwarmPool::Return(GhostSwarm& swarm) {
     free_.push_back(&swarm);
 }
+
+}  // namespace game

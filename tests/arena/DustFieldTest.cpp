@@ -1,4 +1,4 @@
-#include "game/gpu/DustManager.h"
+#include "game/arena/DustManager.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/arena/ArenaRound.h"
 #include "game/arena/PlayerController.h"
+
+namespace game {
 
 class DustManagerProbe {
 public:
@@ -27,7 +29,11 @@ public:
     static bool ReadBackPending(const DustManager& dust) { return dust.readbackRequest.Pending(); }
 };
 
+}  // namespace game
+
 namespace {
+
+using namespace game;
 
 class DustFieldTest : public testing_support::ArenaGpuFixture {
 protected:

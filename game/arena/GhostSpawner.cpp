@@ -1,4 +1,4 @@
-#include "game/gpu/GhostSpawner.h"
+#include "game/arena/GhostSpawner.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/Instantiate.h"
@@ -8,9 +8,11 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Gizmos.h"
+#include "game/arena/Ghost.h"
+#include "game/arena/GhostSwarmPool.h"
 #include "game/arena/PlayerController.h"
-#include "game/gpu/Ghost.h"
-#include "game/gpu/GhostSwarmPool.h"
+
+namespace game {
 
 namespace {
 constexpr float SpawnHeight = 0.5f;
@@ -96,3 +98,5 @@ void GhostSpawner::DrawGizmos() {
     engine::Gizmos::DrawWireCube(GetTransform().Position(),
                                  glm::vec3(spawnPerimeter.x, 0.0f, spawnPerimeter.y));
 }
+
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "game/gpu/Ghost.h"
+#include "game/arena/Ghost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +16,12 @@
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"
+#include "game/arena/GhostSwarmPool.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
-#include "game/gpu/GhostSwarmPool.h"
 #include "game/gpu/ParticleCount.h"
+
+namespace game {
 
 using engine::Mathf::Lerp;
 
@@ -237,3 +239,5 @@ void Ghost::OnDestroy() {
         swarmPool->Return(*swarm);
     swarm = nullptr;
 }
+
+}  // namespace game

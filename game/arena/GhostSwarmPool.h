@@ -7,8 +7,10 @@
 #include "engine/compute/ComputeShader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "game/gpu/Ghost.h"
-#include "game/gpu/GhostSwarm.h"
+#include "game/arena/Ghost.h"
+#include "game/arena/GhostSwarm.h"
+
+namespace game {
 
 /// Swarms for the ghosts of one spawner, made when the spawner starts and lent to each ghost for its
 /// life: a ghost takes one in its start step and gives it back in its destroy step, so that ghosts
@@ -55,3 +57,5 @@ private:
     std::vector<GhostSwarm*> free_;
     std::vector<Ghost::Particle> staging_;
 };
+
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "game/gpu/Ghost.h"
+#include "game/arena/Ghost.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +19,21 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderStats.h"
+#include "game/arena/GhostSpawner.h"
+#include "game/arena/GhostSwarmPool.h"
 #include "game/arena/PlayerController.h"
 #include "game/arena/VacuumHead.h"
-#include "game/gpu/GhostSpawner.h"
-#include "game/gpu/GhostSwarmPool.h"
+
+namespace game {
 
 class PlayerControllerProbe {
 public:
     static glm::vec3 ExternalForce(const PlayerController& player) { return player.externalForce; }
 };
+
+}  // namespace game
+
+namespace game {
 
 class GhostProbe {
 public:
@@ -39,7 +45,11 @@ public:
     }
 };
 
+}  // namespace game
+
 namespace {
+
+using namespace game;
 
 using engine::SceneObject;
 

@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilderFwd.h"
 
+namespace game {
+
 class GhostSwarmPool;
 
 /// Spawns ghosts on the edge of a `spawnPerimeter` rectangle around itself, half a unit above it: the
@@ -52,3 +54,5 @@ private:
     float nextSpawnTime = 0.0f;
     std::shared_ptr<GhostSwarmPool> swarms;
 };
+
+}  // namespace game

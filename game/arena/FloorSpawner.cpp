@@ -1,4 +1,4 @@
-#include "game/gpu/FloorSpawner.h"
+#include "game/arena/FloorSpawner.h"
 
 #include <algorithm>
 
@@ -10,6 +10,8 @@
 #include "engine/render/Gizmos.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+
+namespace game {
 
 using namespace engine;
 
@@ -87,3 +89,5 @@ void FloorSpawner::DrawGizmos() {
     Gizmos::color = Color{0.0f, 1.0f, 0.0f, 1.0f};
     Gizmos::DrawWireCube(GetTransform().Position(), {size.x, 0.0f, size.y});
 }
+
+}  // namespace game

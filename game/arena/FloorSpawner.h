@@ -13,6 +13,8 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 
+namespace game {
+
 /// Lays a wooden-plank floor of thin cubes: columns of `plankWidth` side by side along x, each filled
 /// along z with planks of random length, each tinted with a palette colour plus a random brightness.
 /// The layout follows from `seed` alone, so the same settings give the same floor on every run. The
@@ -50,3 +52,5 @@ protected:
     void DrawGizmos() override;
     bool RunsInEditMode() const override { return true; }
 };
+
+}  // namespace game

@@ -1,12 +1,14 @@
-#include "game/gpu/GhostSwarm.h"
+#include "game/arena/GhostSwarm.h"
 
 #include <glm/vec4.hpp>
 
 #include "engine/render/Primitives.h"
 
+#include "game/arena/Ghost.h"
 #include "game/gpu/ComputeShaderUtility/ComputeHelper.h"
-#include "game/gpu/Ghost.h"
 #include "game/gpu/IndirectArguments.h"
+
+namespace game {
 
 using ComputeShaderUtility::ComputeHelper;
 
@@ -69,3 +71,5 @@ void GhostSwarm::Dispatch(const Step& step) {
     SetParameters(step);
     ComputeHelper::Dispatch(*compute, particleCount_, 1, 1, 0);
 }
+
+}  // namespace game

@@ -13,7 +13,9 @@
 #include "engine/core/TypeBuilderFwd.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "game/gpu/GhostSwarm.h"
+#include "game/arena/GhostSwarm.h"
+
+namespace game {
 
 class GhostSwarmPool;
 class PlayerController;
@@ -112,3 +114,5 @@ private:
 };
 
 static_assert(sizeof(Ghost::Particle) == 60, "the swarm kernel reads 60-byte particles");
+
+}  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 /// Easing curves: progress t, normally 0..1, to an eased value that starts at 0 and ends at (or near) 1.
 /// The vacuum head swings between its poses with Circular::InOut; the other curves are for tools and
 /// later effects. Stateless; every function may be called from any thread.
@@ -33,3 +35,5 @@ public:
         static float Out(float t);
     };
 };
+
+}  // namespace game
