@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <SDL_main.h>
 
 #include "app/AllocatorTuning.h"

@@ -1,6 +1,6 @@
 #include "game/GameRegistry.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/DataAssets.h"
 #include "engine/ui/UiOperations.h"
 #include "game/arena/ArenaHud.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 void Spinner::Describe(engine::TypeBuilder<Spinner>& type) {
     type.Field("degreesPerSecond", &Spinner::degreesPerSecond);

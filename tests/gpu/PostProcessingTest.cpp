@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderStats.h"

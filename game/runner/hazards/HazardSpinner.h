@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// What Rotate, Rotate2 and Rotate3 share: once the runner comes within `activateDistance` they turn
 /// their object without end, from the frame step after the one that wakes them, positive for `left`

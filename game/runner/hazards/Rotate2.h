@@ -9,5 +9,5 @@ class Rotate2 : public HazardSpinner {
 public:
     Rotate2() : HazardSpinner(Turn::WorldY) {}
 
-    static void Describe(engine::TypeBuilder<Rotate2>& type) { DescribeSpinner(type); }
+    static void Describe(engine::TypeBuilder<Rotate2>& type);
 };

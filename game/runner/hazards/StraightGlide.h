@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// What MoveForward2, MoveLeft2 and MoveRight2 share: they glide their object along one world axis at
 /// `moveSpeed` units per second, a little in every frame step, once the runner comes within

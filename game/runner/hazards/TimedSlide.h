@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// What MoveForward, Backward, MoveLeft and MoveRight share: once the runner is near, the object
 /// slides `moveDistance` along one direction over `moveSpeed` seconds, as one value animation. With an

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 
 /// A track hazard that waits for the runner and wakes once: when the runner (the object named
 /// "Player") comes strictly within `activateDistance` of it (HazardProximity's rule), or in its start
