@@ -70,7 +70,7 @@ void Vacuum::Start() {
     CapeHelper& cape = Required(SceneObject::FindComponentOfType<CapeHelper>(), "CapeHelper in the scene");
     for (int k = 0; k + 1 < numHoseCapeColliders; ++k)
         cape.AddCapsuleCollider(*hoseCapeColliders[static_cast<size_t>(k)],
-                                *hoseCapeColliders[static_cast<size_t>(k + 1)]);
+                                *hoseCapeColliders[static_cast<size_t>(k) + 1]);
 }
 
 void Vacuum::Update() {
@@ -101,7 +101,7 @@ void Vacuum::UpdateHose() {
 
     for (int m = 0; m < numHoseCapeColliders; ++m)
         hoseCapeColliders[static_cast<size_t>(m)]->GetTransform().SetPosition(
-            hosePointsWorld[static_cast<size_t>(PointsPerCollider * m)]);
+            hosePointsWorld[static_cast<size_t>(PointsPerCollider) * static_cast<size_t>(m)]);
 }
 
 void Vacuum::FollowHose() {

@@ -249,7 +249,7 @@ void Player::RemoveRope(SceneObject& hit) {
         return;
     const int32_t m = n - k - 1;
     Log::Write("Count = " + std::to_string(m));
-    DropOldest(static_cast<size_t>(m + 1));
+    DropOldest(static_cast<size_t>(m) + 1);
     Log::Write("Checkppoint 1");
     pointCount = static_cast<int32_t>(points.size());
     if (pointCount == 0) {
