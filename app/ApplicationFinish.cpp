@@ -3,6 +3,8 @@
 #include <iostream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Application.h"
 #include "app/ContactSheet.h"
 #include "app/ExitStatus.h"

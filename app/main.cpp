@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include <SDL_main.h>
 
 #include "app/AllocatorTuning.h"

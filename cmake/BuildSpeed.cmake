@@ -27,3 +27,25 @@ if(NOT FUSE_SANITIZE AND NOT FUSE_SANITIZE_THREAD AND CMAKE_BUILD_TYPE MATCHES "
     add_link_options(-Wl,--gdb-index)
   endif()
 endif()
+
+# The development presets (default, debug, clang) build the engine and the game as shared libraries:
+# every test executable and benchmark links the two libraries instead of a copy of them, so a change
+# to one source relinks one library, and executables are not relinked when only a library they use
+# changed (its symbols are resolved when the program starts). The release and from-source presets,
+# like the phone, link them statically into the game.
+option(FUSE_SHARED_LIBRARIES "Build the engine and the game as shared libraries" OFF)
+if(FUSE_SHARED_LIBRARIES)
+  set(FUSE_LIBRARY_KIND SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+  # The installed game finds its libraries beside it, in ../lib.
+  set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
+else()
+  set(FUSE_LIBRARY_KIND STATIC)
+endif()
+if(CMAKE_POSITION_INDEPENDENT_CODE)
+  # Calls inside a library stay direct and inlinable, as in the static build: nothing replaces the
+  # engine's or the game's functions from outside (operator new and malloc, which the allocation
+  # counter replaces, are not theirs).
+  add_compile_options(-fno-semantic-interposition)
+endif()

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/ProjectSettings.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneJson.h"

@@ -1,7 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "engine/EngineContext.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/DataAssets.h"
 #include "engine/ui/UiOperations.h"
 #include "game/arena/ArenaHud.h"

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -99,7 +99,7 @@ void Cloth::Build() {
     builtRows_ = std::max(rows, 2);
     const int c = builtColumns_;
     const int r = builtRows_;
-    const auto count = static_cast<size_t>(c * r);
+    const auto count = static_cast<size_t>(c) * static_cast<size_t>(r);
     positions_.resize(count);
     previous_.resize(count);
     pinFrom_.resize(static_cast<size_t>(c));
@@ -129,7 +129,7 @@ void Cloth::Build() {
     normals_.resize(count * 2);
     uvs_.resize(count * 2);
     triangles_.clear();
-    triangles_.reserve(static_cast<size_t>((c - 1) * (r - 1) * 12));
+    triangles_.reserve(static_cast<size_t>(c - 1) * static_cast<size_t>(r - 1) * 12);
     for (int row = 0; row < r; ++row) {
         for (int column = 0; column < c; ++column) {
             const glm::vec2 uv(static_cast<float>(column) / static_cast<float>(c - 1),
@@ -157,7 +157,8 @@ void Cloth::ClearSimulation() {
     const Transform& transform = GetTransform();
     for (int row = 0; row < builtRows_; ++row) {
         for (int column = 0; column < builtColumns_; ++column) {
-            const auto i = static_cast<size_t>(row * builtColumns_ + column);
+            const auto i =
+                static_cast<size_t>(row) * static_cast<size_t>(builtColumns_) + static_cast<size_t>(column);
             positions_[i] = transform.TransformPoint(Rest(column, row));
             previous_[i] = positions_[i];
         }

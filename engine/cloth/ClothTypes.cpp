@@ -1,7 +1,7 @@
 #include "engine/cloth/ClothTypes.h"
 
 #include "engine/cloth/Cloth.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/path/PathObject.h"
 
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/path/BezierPathFieldTraits.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/path/PathTypes.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/path/PathObject.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/detail/BulletMath.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/RenderLists.h"
 #include "engine/render/Shader.h"

@@ -1,5 +1,5 @@
 #include "engine/render/MeshRenderer.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 
 #include <cmath>

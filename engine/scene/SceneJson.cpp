@@ -1,5 +1,7 @@
 #include "engine/scene/SceneJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/JsonText.h"
 #include "engine/scene/SceneError.h"
 #include "engine/services/ResourceError.h"

@@ -1,5 +1,7 @@
 #include "engine/scene/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"

@@ -6,7 +6,7 @@
 #include "engine/core/EnabledList.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/detail/UiLists.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/ui/detail/UiLists.h"
 

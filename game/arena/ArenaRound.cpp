@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "game/arena/DustManager.h"
 #include "game/arena/Ghost.h"

@@ -1,6 +1,6 @@
 #include "game/arena/CapeHelper.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/Gizmos.h"
 #include "engine/render/MeshRenderer.h"

@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "engine/render/GpuCapabilities.h"
 #include "engine/render/Graphics.h"

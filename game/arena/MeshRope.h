@@ -7,7 +7,7 @@ namespace game {
 /// A verlet rope drawn as a tube; the same rope as VacuumWire under the name other scenes use.
 class MeshRope final : public VerletRope {
 public:
-    static void Describe(engine::TypeBuilder<MeshRope>& type) { DescribeRope(type); }
+    static void Describe(engine::TypeBuilder<MeshRope>& type);
 };
 
 }  // namespace game

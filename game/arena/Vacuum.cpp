@@ -6,7 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Gizmos.h"
 #include "game/arena/CapeHelper.h"
 #include "game/geometry/CylinderGenerator.h"

@@ -2,12 +2,23 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Gizmos.h"
+#include "game/arena/MeshRope.h"
+#include "game/arena/VacuumWire.h"
 #include "game/geometry/CylinderGenerator.h"
 
 namespace game {
 
 using namespace engine;
+
+void MeshRope::Describe(TypeBuilder<MeshRope>& type) {
+    DescribeRope(type);
+}
+
+void VacuumWire::Describe(TypeBuilder<VacuumWire>& type) {
+    DescribeRope(type);
+}
 
 void VerletRope::Start() {
     const int n = numPoints > 0 ? numPoints : 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/AssetFieldTraits.h"
 #include "game/gpu/PostProcessingEffect.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/DataAssetFieldTraits.h"
 

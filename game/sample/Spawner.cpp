@@ -2,7 +2,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

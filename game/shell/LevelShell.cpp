@@ -1,7 +1,7 @@
 #include "game/shell/LevelShell.h"
 
 #include "engine/core/RunState.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/runner/level/GameManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/RunState.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/SavedSettings.h"

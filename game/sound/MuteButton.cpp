@@ -1,7 +1,7 @@
 #include "game/sound/MuteButton.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/sound/GameSound.h"

@@ -6,7 +6,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameRegistry.h"
 #include "game/arena/Pool.h"
 #include "tests/support/EngineFixture.h"

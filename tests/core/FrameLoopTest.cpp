@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

@@ -5,6 +5,7 @@
 #include "engine/core/BlockPool.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;

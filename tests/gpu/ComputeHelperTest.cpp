@@ -14,7 +14,7 @@
 #include "ComputeUtilityFixture.h"
 #include "TextureIO.h"
 #include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/services/ResourceStore.h"
 #include "game/gpu/ComputeShaderUtility/GaussianBlur.h"
 #include "tests/compute/GpuTest.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/compute/ComputeShader.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/GpuBuffer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/services/ResourceStore.h"

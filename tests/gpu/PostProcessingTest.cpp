@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gles.h"
 #include "engine/render/Graphics.h"

@@ -8,7 +8,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

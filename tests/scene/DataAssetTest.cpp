@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/services/ResourceStore.h"
 
 namespace engine {

@@ -86,7 +86,11 @@ public:
     std::vector<std::string>* journal = nullptr;
     std::string label = "recorder";
 
-    static void Describe(engine::TypeBuilder<Recorder>& type) { type.Field("label", &Recorder::label); }
+    /// A template, so that only the tests that register the recorder need the field tables.
+    template <class Builder>
+    static void Describe(Builder& type) {
+        type.Field("label", &Recorder::label);
+    }
 
     void Note(const char* step) {
         std::vector<std::string>* target = journal != nullptr ? journal : sharedJournal;

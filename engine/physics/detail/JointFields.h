@@ -4,7 +4,7 @@
 #error "an engine internal: include the public headers of engine/include/engine/ instead"
 #endif
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "game/runner/character/Player.h"
 #include "game/runner/level/GameManager.h"

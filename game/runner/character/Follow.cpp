@@ -2,7 +2,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 
 namespace game {

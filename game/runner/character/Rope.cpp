@@ -5,7 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/LineRenderer.h"
 #include "game/runner/character/Follow.h"
 #include "game/runner/level/DataManager.h"

@@ -9,7 +9,7 @@ class Backward : public TimedSlide {
 public:
     Backward() : TimedSlide({0.0f, 0.0f, 1.0f}) {}
 
-    static void Describe(engine::TypeBuilder<Backward>& type) { DescribeSlide(type); }
+    static void Describe(engine::TypeBuilder<Backward>& type);
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "game/runner/hazards/HazardSpinner.h"
 
 #include <glm/glm.hpp>
+#include "engine/core/TypeBuilder.h"
+#include "game/runner/hazards/Rotate.h"
+#include "game/runner/hazards/Rotate2.h"
+#include "game/runner/hazards/Rotate3.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -9,6 +13,18 @@
 namespace game {
 
 using namespace engine;
+
+void Rotate::Describe(TypeBuilder<Rotate>& type) {
+    DescribeSpinner(type);
+}
+
+void Rotate2::Describe(TypeBuilder<Rotate2>& type) {
+    DescribeSpinner(type);
+}
+
+void Rotate3::Describe(TypeBuilder<Rotate3>& type) {
+    DescribeSpinner(type);
+}
 
 void HazardSpinner::Start() {
     player = HazardProximity::FindPlayer(Owner());

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Sequence.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/WakingHazard.h"
 
 namespace game {

@@ -9,7 +9,7 @@ class MoveForward : public TimedSlide {
 public:
     MoveForward() : TimedSlide({0.0f, 0.0f, -1.0f}) {}
 
-    static void Describe(engine::TypeBuilder<MoveForward>& type) { DescribeSlide(type); }
+    static void Describe(engine::TypeBuilder<MoveForward>& type);
 };
 
 }  // namespace game

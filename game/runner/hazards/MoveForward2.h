@@ -10,7 +10,7 @@ class MoveForward2 : public StraightGlide {
 public:
     MoveForward2() : StraightGlide(2, -1.0f, 3.0f, "Move forward...") {}
 
-    static void Describe(engine::TypeBuilder<MoveForward2>& type) { DescribeGlide(type, "targetZ"); }
+    static void Describe(engine::TypeBuilder<MoveForward2>& type);
 };
 
 }  // namespace game

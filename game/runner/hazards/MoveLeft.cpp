@@ -1,6 +1,7 @@
 #include "game/runner/hazards/MoveLeft.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/runner/hazards/HazardProximity.h"
 
 namespace game {

@@ -9,7 +9,7 @@ class MoveLeft2 : public StraightGlide {
 public:
     MoveLeft2() : StraightGlide(0, -1.0f, 2.0f, nullptr) {}
 
-    static void Describe(engine::TypeBuilder<MoveLeft2>& type) { DescribeGlide(type, "targetX"); }
+    static void Describe(engine::TypeBuilder<MoveLeft2>& type);
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@ class MoveLeftAndBack : public SideShuttle {
 public:
     MoveLeftAndBack() : SideShuttle(-1.0f) {}
 
-    static void Describe(engine::TypeBuilder<MoveLeftAndBack>& type) { DescribeShuttle(type); }
+    static void Describe(engine::TypeBuilder<MoveLeftAndBack>& type);
 };
 
 }  // namespace game

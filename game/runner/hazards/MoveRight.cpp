@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/runner/hazards/HazardProximity.h"
 
 namespace game {

@@ -9,7 +9,7 @@ class MoveRight2 : public StraightGlide {
 public:
     MoveRight2() : StraightGlide(0, 1.0f, 2.0f, nullptr) {}
 
-    static void Describe(engine::TypeBuilder<MoveRight2>& type) { DescribeGlide(type, "targetX"); }
+    static void Describe(engine::TypeBuilder<MoveRight2>& type);
 };
 
 }  // namespace game

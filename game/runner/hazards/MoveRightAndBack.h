@@ -9,7 +9,7 @@ class MoveRightAndBack : public SideShuttle {
 public:
     MoveRightAndBack() : SideShuttle(1.0f) {}
 
-    static void Describe(engine::TypeBuilder<MoveRightAndBack>& type) { DescribeShuttle(type); }
+    static void Describe(engine::TypeBuilder<MoveRightAndBack>& type);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

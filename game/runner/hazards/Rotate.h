@@ -9,7 +9,7 @@ class Rotate : public HazardSpinner {
 public:
     Rotate() : HazardSpinner(Turn::OwnY) {}
 
-    static void Describe(engine::TypeBuilder<Rotate>& type) { DescribeSpinner(type); }
+    static void Describe(engine::TypeBuilder<Rotate>& type);
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ class Rotate2 : public HazardSpinner {
 public:
     Rotate2() : HazardSpinner(Turn::WorldY) {}
 
-    static void Describe(engine::TypeBuilder<Rotate2>& type) { DescribeSpinner(type); }
+    static void Describe(engine::TypeBuilder<Rotate2>& type);
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ class Rotate3 : public HazardSpinner {
 public:
     Rotate3() : HazardSpinner(Turn::OwnXPerStep) {}
 
-    static void Describe(engine::TypeBuilder<Rotate3>& type) { DescribeSpinner(type); }
+    static void Describe(engine::TypeBuilder<Rotate3>& type);
 };
 
 }  // namespace game

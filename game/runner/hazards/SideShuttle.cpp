@@ -1,6 +1,9 @@
 #include "game/runner/hazards/SideShuttle.h"
 
 #include <glm/glm.hpp>
+#include "engine/core/TypeBuilder.h"
+#include "game/runner/hazards/MoveLeftAndBack.h"
+#include "game/runner/hazards/MoveRightAndBack.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
@@ -8,6 +11,14 @@
 namespace game {
 
 using namespace engine;
+
+void MoveLeftAndBack::Describe(TypeBuilder<MoveLeftAndBack>& type) {
+    DescribeShuttle(type);
+}
+
+void MoveRightAndBack::Describe(TypeBuilder<MoveRightAndBack>& type) {
+    DescribeShuttle(type);
+}
 
 void SideShuttle::Woken(bool /*atStart*/) {
     StartSequence(MoveObject());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Sequence.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilderFwd.h"
 #include "game/runner/hazards/WakingHazard.h"
 
 namespace game {

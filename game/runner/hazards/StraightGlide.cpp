@@ -1,6 +1,10 @@
 #include "game/runner/hazards/StraightGlide.h"
 
 #include <glm/glm.hpp>
+#include "engine/core/TypeBuilder.h"
+#include "game/runner/hazards/MoveForward2.h"
+#include "game/runner/hazards/MoveLeft2.h"
+#include "game/runner/hazards/MoveRight2.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +14,18 @@
 namespace game {
 
 using namespace engine;
+
+void MoveForward2::Describe(TypeBuilder<MoveForward2>& type) {
+    DescribeGlide(type, "targetZ");
+}
+
+void MoveLeft2::Describe(TypeBuilder<MoveLeft2>& type) {
+    DescribeGlide(type, "targetX");
+}
+
+void MoveRight2::Describe(TypeBuilder<MoveRight2>& type) {
+    DescribeGlide(type, "targetX");
+}
 
 void StraightGlide::Start() {
     player = HazardProximity::FindPlayer(Owner());

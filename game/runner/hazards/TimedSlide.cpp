@@ -2,11 +2,22 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeBuilder.h"
+#include "game/runner/hazards/Backward.h"
 #include "game/runner/hazards/HazardProximity.h"
+#include "game/runner/hazards/MoveForward.h"
 
 namespace game {
 
 using namespace engine;
+
+void Backward::Describe(TypeBuilder<Backward>& type) {
+    DescribeSlide(type);
+}
+
+void MoveForward::Describe(TypeBuilder<MoveForward>& type) {
+    DescribeSlide(type);
+}
 
 void TimedSlide::Start() {
     player = HazardProximity::FindPlayer(Owner());

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/runner/level/DataManager.h"
 

@@ -6,7 +6,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/runner/input/MovementCtrl.h"
 #include "game/runner/level/DataManager.h"
 #include "game/runner/level/GameManager.h"

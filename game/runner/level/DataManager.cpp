@@ -1,6 +1,6 @@
 #include "game/runner/level/DataManager.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

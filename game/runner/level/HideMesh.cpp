@@ -1,7 +1,7 @@
 #include "game/runner/level/HideMesh.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace game {

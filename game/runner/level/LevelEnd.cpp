@@ -1,7 +1,7 @@
 #include "game/runner/level/LevelEnd.h"
 
 #include "engine/core/Instantiate.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace game {
 

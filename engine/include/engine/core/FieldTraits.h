@@ -13,6 +13,7 @@
 #include "engine/core/FieldInfo.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 
@@ -45,8 +46,6 @@ std::string DescribeJson(const nlohmann::json& json);
 /// Whole numbers written with a fraction part of zero (3.0) are accepted as integers.
 int64_t ReadInteger(const nlohmann::json& json, int64_t min, int64_t max);
 float ReadFloat(const nlohmann::json& json);
-/// A type's name as a reader of scene files knows it: the class name without namespaces.
-std::string ShortTypeName(const std::type_info& type);
 template <int N>
 glm::vec<N, float> ReadVector(const nlohmann::json& json);
 std::string PathOf(const Object* object);

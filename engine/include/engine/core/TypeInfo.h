@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ComponentStep.h"
@@ -13,6 +14,11 @@
 namespace engine {
 
 class Component;
+
+namespace detail {
+/// A type's name as a reader of scene files knows it: the class name without namespaces.
+std::string ShortTypeName(const std::type_info& type);
+}  // namespace detail
 
 /// A registered type: its name in scene files, its inspector and state fields in declaration order, and
 /// for components a way to make one. Scene loading, the state dump, template copies and compute
