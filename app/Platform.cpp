@@ -40,6 +40,16 @@ bool Wakes(const SDL_Event& event) {
     return event.type != SDL_MOUSEMOTION || event.motion.state != 0;
 }
 
+/// A press in a window that has lost the keyboard focus: the player is there, so the game wakes, and
+/// the window asks for the keys back (a desktop with no window manager gives it no focus on a click).
+void TakeFocusOnPress() {
+    if (!RunState::PausedBy(RunState::Reason::Unfocused))
+        return;
+    RunState::PressedInWindow();
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_SetWindowInputFocus(window);
+}
+
 void HandleWindowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_HIDDEN:
@@ -176,6 +186,14 @@ bool Platform::PumpEvents() {
             case SDL_APP_WILLENTERFOREGROUND:
             case SDL_APP_DIDENTERFOREGROUND:
                 RunState::SetPaused(RunState::Reason::Background, false);
+                break;
+            // A release too: after a release that the window never saw, SDL drops the next press
+            // (it still counts the button down) and reports only its release.
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+                TakeFocusOnPress();
                 break;
             default:
                 break;

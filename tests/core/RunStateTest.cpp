@@ -136,4 +136,24 @@ TEST(PausedByThePlayer, EndsWithTheSceneWhileTheWindowsReasonsStay) {
     EXPECT_FALSE(RunState::Still());
 }
 
+// A press in the window wakes a game that only lost the keyboard focus; it leaves the pauses that a
+// press cannot end (a hidden or minimised window, the background, the pause button).
+TEST(PressedInWindow, EndsOnlyThePauseForALostFocus) {
+    const RunState::Reason others[] = {RunState::Reason::Hidden, RunState::Reason::Minimised,
+                                       RunState::Reason::Background, RunState::Reason::Player};
+    RunState::Reset();
+    RunState::SetPaused(RunState::Reason::Unfocused, true);
+    RunState::PressedInWindow();
+    EXPECT_FALSE(RunState::Paused());
+    for (RunState::Reason other : others) {
+        RunState::Reset();
+        RunState::SetPaused(RunState::Reason::Unfocused, true);
+        RunState::SetPaused(other, true);
+        RunState::PressedInWindow();
+        EXPECT_FALSE(RunState::PausedBy(RunState::Reason::Unfocused));
+        EXPECT_TRUE(RunState::PausedBy(other)) << static_cast<int>(other);
+    }
+    RunState::Reset();
+}
+
 }  // namespace

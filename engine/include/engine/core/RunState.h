@@ -38,6 +38,12 @@ public:
     static void SetStill(bool still) { still_ = still; }
     static bool Still() { return still_; }
 
+    /// A press or a touch reached the window: the player is at it, so a pause for a lost keyboard
+    /// focus ends. A window system that gives no focus on a click (or none at all, with no window
+    /// manager) would otherwise leave the game asleep under the player's finger after the window was
+    /// hidden and shown again. The window's other reasons and the player's own pause stay.
+    static void PressedInWindow() { SetPaused(Reason::Unfocused, false); }
+
     /// The game asks to close (the title's Escape); the executable ends after the frame.
     static void RequestQuit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
