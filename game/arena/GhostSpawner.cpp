@@ -31,11 +31,15 @@ void GhostSpawner::Describe(engine::TypeBuilder<GhostSpawner>& type) {
         .Field("timeToMaxDifficulty", &GhostSpawner::timeToMaxDifficulty)
         .Field("maxLiveGhosts", &GhostSpawner::maxLiveGhosts)
         .Field("minPlayerDistance", &GhostSpawner::minPlayerDistance)
+        .State("startTime", &GhostSpawner::startTime)
         .State("nextSpawnTime", &GhostSpawner::nextSpawnTime);
 }
 
 void GhostSpawner::Start() {
-    nextSpawnTime = initialDelay;
+    // The game clock runs from the game's start: a round entered from the title, or played again,
+    // counts its delay and its difficulty from its own start.
+    startTime = static_cast<float>(engine::Time::GameClock());
+    nextSpawnTime = startTime + initialDelay;
     const Ghost* prototype = ghostTemplate != nullptr ? ghostTemplate->GetComponent<Ghost>() : nullptr;
     if (prototype != nullptr && prototype->ghostCompute != nullptr && prototype->material != nullptr &&
         prototype->mesh != nullptr && prototype->numParticles > 0) {
@@ -54,9 +58,10 @@ void GhostSpawner::Update() {
         return;
     Spawn();
     // A time to full difficulty of 0 means full difficulty from the first spawn on.
-    const float difficulty = timeToMaxDifficulty > 0.0f
-                                 ? engine::Mathf::Clamp01((clock - initialDelay) / timeToMaxDifficulty)
-                                 : 1.0f;
+    const float difficulty =
+        timeToMaxDifficulty > 0.0f
+            ? engine::Mathf::Clamp01((clock - startTime - initialDelay) / timeToMaxDifficulty)
+            : 1.0f;
     nextSpawnTime = clock + engine::Mathf::Lerp(delayBetweenSpawnsStart, delayBetweenSpawnsEnd, difficulty);
 }
 

@@ -14,8 +14,10 @@ namespace game {
 class GhostSwarmPool;
 
 /// Spawns ghosts on the edge of a `spawnPerimeter` rectangle around itself, half a unit above it: the
-/// first at `initialDelay` on the game clock, then at intervals that shrink from
-/// `delayBetweenSpawnsStart` to `delayBetweenSpawnsEnd` over `timeToMaxDifficulty` seconds.
+/// first `initialDelay` seconds of game time after its start step, then at intervals that shrink from
+/// `delayBetweenSpawnsStart` to `delayBetweenSpawnsEnd` over the `timeToMaxDifficulty` seconds after
+/// that. Both count from the spawner's start, not from the game's: a round entered from the title or
+/// played again begins as gently as the first.
 ///
 /// At its start step it makes the GPU swarms of `maxLiveGhosts` ghosts (GhostSwarmPool) and lends one
 /// to every ghost it spawns, so that spawns and deaths in a running arena make no GL object and
@@ -51,6 +53,7 @@ protected:
 private:
     void Spawn();
 
+    float startTime = 0.0f;  // the game clock at the start step
     float nextSpawnTime = 0.0f;
     std::shared_ptr<GhostSwarmPool> swarms;
 };

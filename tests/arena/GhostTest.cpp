@@ -219,13 +219,16 @@ TEST_F(GhostTest, AnEatenGhostIsHeldAtTheMouthAndGoesAfterOneSecond) {
     EXPECT_EQ(dyingFrames, 61);
 }
 
-TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
+TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervalsFromItsOwnStart) {
     // Forty seconds of spawning need only the spawner: the rest of the arena (the dust, the camera,
     // the character) is switched off so that the frames cost next to nothing.
     for (const auto& object : engine->ActiveScene().Objects()) {
         if (object->GetTransform().Parent() == nullptr)
             object->SetActive(false);
     }
+    // The spawner starts twenty seconds into the game, as a round entered from the title or played
+    // again does: its delay and its difficulty count from its own start.
+    RunUntil(20.0);
     SceneObject& marker = engine->ActiveScene().CreateObject("Marker");
     marker.SetActive(false);
     SceneObject& spawnerObject = engine->ActiveScene().CreateObject("Spawner");
@@ -239,19 +242,24 @@ TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
     spawner.timeToMaxDifficulty = 60.0f;
 
     std::vector<glm::vec3> spawned;
+    std::vector<float> spawnTimes;
     std::vector<float> intervals;
-    float last = 0.0f;
+    float started = -1.0f;
     while (spawned.size() < 16) {
         const float before = spawner.NextSpawnTime();
         Frames(1);
-        if (spawner.NextSpawnTime() != before && engine::Time::GameClock() > 1.5) {
-            const float clock = static_cast<float>(engine::Time::GameClock());
+        const float clock = static_cast<float>(engine::Time::GameClock());
+        if (started < 0.0f) {
+            // The start step, in the spawner's first frame, sets the first spawn.
+            started = clock;
+            EXPECT_NEAR(spawner.NextSpawnTime(), started + 3.0f, 1e-4f);
+        } else if (spawner.NextSpawnTime() != before) {
             EXPECT_GT(clock, before);
             EXPECT_LE(clock, before + FrameTime + 1e-4f);
-            const float difficulty = glm::clamp((clock - 3.0f) / 60.0f, 0.0f, 1.0f);
+            const float difficulty = glm::clamp((clock - started - 3.0f) / 60.0f, 0.0f, 1.0f);
             EXPECT_NEAR(spawner.NextSpawnTime() - clock, 4.0f + (1.0f - 4.0f) * difficulty, 1e-4f);
             intervals.push_back(spawner.NextSpawnTime() - clock);
-            last = clock;
+            spawnTimes.push_back(clock);
         }
         std::vector<SceneObject*> markers;
         for (const auto& object : engine->ActiveScene().Objects()) {
@@ -263,7 +271,11 @@ TEST_F(GhostTest, TheSpawnerPlacesGhostsOnThePerimeterAtShrinkingIntervals) {
                 spawned.push_back(markers[i]->GetTransform().Position() - glm::vec3(1.0f, 0.25f, -2.0f));
         }
     }
-    EXPECT_GT(last, 33.0f);
+    ASSERT_FALSE(spawnTimes.empty());
+    EXPECT_NEAR(spawnTimes.front(), started + 3.0f, FrameTime + 1e-4f)
+        << "the first ghost comes 3 s after the start";
+    EXPECT_NEAR(intervals.front(), 4.0f, 1e-3f) << "the first interval is the gentlest";
+    EXPECT_GT(spawnTimes.back() - started, 33.0f);
     EXPECT_LT(intervals.back(), intervals.front());
     for (const glm::vec3& at : spawned) {
         EXPECT_FLOAT_EQ(at.y, 0.5f);
@@ -281,7 +293,7 @@ TEST_F(GhostTest, SpawnedGhostsBorrowSwarmsMadeAtLoadAndAGrowingPoolSaysSoOnce) 
     GhostSpawner& spawner = spawnerObject.AddComponent<GhostSpawner>();
     spawner.ghostTemplate = Object("Ghost Spawner").GetComponent<GhostSpawner>()->ghostTemplate;
     spawner.spawnPerimeter = {20.0f, 20.0f};
-    spawner.initialDelay = static_cast<float>(engine::Time::GameClock());
+    spawner.initialDelay = 0.0f;
     spawner.delayBetweenSpawnsStart = spawner.delayBetweenSpawnsEnd = 0.1f;
     spawner.timeToMaxDifficulty = 1.0f;
     spawner.maxLiveGhosts = 3;
