@@ -36,10 +36,23 @@ int Total(const std::vector<int>& values) {
     return total;
 }
 
+double Mean(const std::vector<double>& values) {
+    if (values.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (double value : values)
+        sum += value;
+    return sum / static_cast<double>(values.size());
+}
+
+// The mean beside the median: frames that alternate between short and long ones (two frames in
+// flight on a driver that finishes them in pairs) have a median of one kind, while the mean is
+// what the frame rate is made of.
 nlohmann::json Spread(const std::vector<double>& values) {
     if (values.empty())
-        return {{"median", 0}, {"p99", 0}, {"max", 0}};
+        return {{"median", 0}, {"mean", 0}, {"p99", 0}, {"max", 0}};
     return {{"median", Percentile(values, 0.5)},
+            {"mean", Mean(values)},
             {"p99", Percentile(values, 0.99)},
             {"max", *std::max_element(values.begin(), values.end())}};
 }
@@ -127,6 +140,7 @@ std::string FrameStatistics::Summary(const std::vector<Range>& ranges) const {
         {"frames", frames_.size()},
         {"playFrames", playing.size()},
         {"frameTimeMedianMs", Percentile(times, 0.5)},
+        {"frameTimeMeanMs", Mean(times)},
         {"frameTimeP99Ms", Percentile(times, 0.99)},
         {"frameTimeMaxMs", times.empty() ? 0.0 : *std::max_element(times.begin(), times.end())},
         {"cpuTimePerFrameMs", Spread(cpu)},

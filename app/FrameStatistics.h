@@ -65,9 +65,10 @@ public:
     /// How the frames were paced: "vsync", "sleep" or "unpaced".
     void SetPacing(std::string pacing) { pacing_ = std::move(pacing); }
     /// The JSON line. Frame times and their parts are of the play frames (load frames apart, under
-    /// "loadFrames"). Our CPU is the main thread's processor time less the driver's; with the GPU
-    /// wait they add up to "wallTimeAccounted" of each frame's wall time (the rest: time the thread
-    /// was ready but not running, and pacing outside the frame is not in it). Each range that was
+    /// "loadFrames"), each with its median and its mean: the mean is what the frame rate is made of
+    /// where short and long frames alternate. Our CPU is the main thread's processor time less the driver's;
+    /// with the GPU wait they add up to "wallTimeAccounted" of each frame's wall time (the rest: time the
+    /// thread was ready but not running, and pacing outside the frame is not in it). Each range that was
     /// recorded adds an entry under its name: what its frames allocated and drew, frame by frame,
     /// and the frames that allocated most.
     std::string Summary(const std::vector<Range>& ranges = {}) const;

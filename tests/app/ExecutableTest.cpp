@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -244,8 +245,11 @@ TEST(Executable, InputScriptAndSaveFolderFaults) {
 TEST(Executable, DumpAndStatsDescribeTheRun) {
     std::filesystem::path folder = Scratch("dump");
     std::string dumpFile = (folder / "state.json").string();
+    const auto started = std::chrono::steady_clock::now();
     Result result =
         RunGame(Headless + "--frames 120 --stats --save-dir " + folder.string() + " --dump " + dumpFile);
+    const double runMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(result.status, 0) << result.output;
 
     std::ifstream in(dumpFile);
@@ -259,12 +263,20 @@ TEST(Executable, DumpAndStatsDescribeTheRun) {
     nlohmann::json stats = nlohmann::json::parse(statsLine);
     EXPECT_EQ(stats["frames"], 120);
     EXPECT_TRUE(stats.contains("frameTimeP99Ms"));
+    // The mean of the play frames lies between nothing and the slowest, and they cannot have taken
+    // longer than the whole run.
+    const double mean = stats["frameTimeMeanMs"].get<double>();
+    EXPECT_GT(mean, 0.0);
+    EXPECT_LE(mean, stats["frameTimeMaxMs"].get<double>());
+    EXPECT_LT(mean * stats["playFrames"].get<double>(), runMilliseconds);
     // The CPU's share and the wait for the GPU are parts of the frame time, reported apart.
     for (const char* part : {"cpuTimePerFrameMs", "ourCpuPerFrameMs", "driverCpuPerFrameMs",
                              "gpuWaitPerFrameMs", "fenceWaitPerFrameMs"}) {
         ASSERT_TRUE(stats.contains(part)) << part;
         EXPECT_GE(stats[part]["median"].get<double>(), 0.0) << part;
         EXPECT_LE(stats[part]["median"].get<double>(), stats["frameTimeP99Ms"].get<double>()) << part;
+        EXPECT_GE(stats[part]["mean"].get<double>(), 0.0) << part;
+        EXPECT_LE(stats[part]["mean"].get<double>(), stats[part]["max"].get<double>()) << part;
     }
     // The runner draws: its draws and its swap are the driver's, so some CPU is the driver's.
     EXPECT_GT(stats["driverCpuPerFrameMs"]["median"].get<double>(), 0.0);
