@@ -36,8 +36,8 @@ public:
     engine::Ref<engine::Text> panelTitle;
     /// The round's figures on the panel; optional.
     engine::Ref<engine::Text> panelStats;
-    /// Hidden when the round ends, so that nothing of play shows over the panel (the ghost markers, the
-    /// hold button); optional.
+    /// Switched off when the round ends, so that nothing of play goes on over the panel (the ghost
+    /// markers, the hold button, the ghost spawner, whose ghosts would crowd behind it); optional.
     std::vector<engine::Ref<engine::SceneObject>> hideWhenOver;
     /// The share of the grains that counts as a clean floor: the last few hide in corners.
     float clearedShare = 0.97f;

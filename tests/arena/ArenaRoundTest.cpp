@@ -122,6 +122,8 @@ TEST_F(ArenaRoundTest, AtNoLivesTheFiguresStopAndTheRoundIsLostEvenIfTheFloorCom
     EXPECT_EQ(Label("Canvas/Dust/Percent"), std::to_string(static_cast<int>(share * 100.0f)) + "%");
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Object("Canvas/Lives/Life " + std::to_string(i)).ActiveSelf());
+    // No more ghosts come in behind the panel.
+    EXPECT_FALSE(Object("Ghost Spawner").ActiveSelf());
 
     // TITLE goes back to the title screen.
     const auto corners =
