@@ -42,6 +42,15 @@ EngineContext::Options Drawn(bool ui) {
     return options;
 }
 
+/// The scene's main camera at `position`, looking along +z unless turned.
+SceneObject& AddMainCamera(Scene& scene, glm::vec3 position) {
+    SceneObject& camera = scene.CreateObject("Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition(position);
+    camera.AddComponent<Camera>();
+    return camera;
+}
+
 class CopyThroughTemporary : public Component {
 protected:
     void OnRenderImage(RenderTexture& source, RenderTexture& target) override {
@@ -58,11 +67,8 @@ TEST(RenderAllocation, ASteadyFrameAllocatesNothingAndMakesNoGlObjects) {
     RenderSystem& renderer = *context.Renderer();
     Scene& scene = engine.ActiveScene();
 
-    SceneObject& camera = scene.CreateObject("Camera");
-    camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition({0, 2, -6});
+    SceneObject& camera = AddMainCamera(scene, {0, 2, -6});
     camera.GetTransform().LookAt({0, 0, 0});
-    camera.AddComponent<Camera>();
     camera.AddComponent<CopyThroughTemporary>();
     scene.CreateObject("Light").AddComponent<Light>();
     for (int i = 0; i < 5; ++i) {
@@ -148,10 +154,7 @@ TEST(RenderAllocation, AnInactiveRenderersFirstDrawAllocatesNothing) {
     EngineContext context(Drawn(false));
     Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
-    SceneObject& camera = scene.CreateObject("Camera");
-    camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition({0, 0, -4});
-    camera.AddComponent<Camera>();
+    AddMainCamera(scene, {0, 0, -4});
     scene.CreateObject("Light").AddComponent<Light>();
     auto mesh = std::make_shared<Mesh>("Strip");
     const Mesh::InPlace strip = mesh->FillInPlace(14, 36);
@@ -186,10 +189,7 @@ TEST(RenderAllocation, ALinePutAwayAtOnceIsReadiedForItsFirstDraw) {
     EngineContext context(Drawn(false));
     Engine& engine = context.GetEngine();
     Scene& scene = engine.ActiveScene();
-    SceneObject& camera = scene.CreateObject("Camera");
-    camera.SetTag("MainCamera");
-    camera.GetTransform().SetPosition({0, 0, -4});
-    camera.AddComponent<Camera>();
+    AddMainCamera(scene, {0, 0, -4});
     SceneObject& pooled = scene.CreateObject("Pooled");
     auto& line = pooled.AddComponent<LineRenderer>();
     line.SetPositionCount(2);
