@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/EngineContext.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +21,18 @@
 #include "tests/support/EngineFixture.h"
 
 namespace render_testing {
+
+/// Runs a change in its frame step, once: between the frame's start and its drawing.
+class ChangeInFrame : public engine::Component {
+public:
+    std::function<void()> change;
+
+protected:
+    void Update() override {
+        if (change)
+            std::exchange(change, nullptr)();
+    }
+};
 
 /// A headless 256 x 256 context, an engine and its render system, stepped with a fixed frame time.
 class RenderFixture : public ::testing::Test, public testing_support::EngineSteps {

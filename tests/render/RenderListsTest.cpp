@@ -22,17 +22,7 @@
 namespace engine {
 namespace {
 
-/// Runs a change in its frame step, once: between the frame's start and its drawing.
-class ChangeInFrame : public Component {
-public:
-    std::function<void()> change;
-
-protected:
-    void Update() override {
-        if (change)
-            std::exchange(change, nullptr)();
-    }
-};
+using render_testing::ChangeInFrame;
 
 class RenderListsTest : public render_testing::RenderFixture {
 protected:

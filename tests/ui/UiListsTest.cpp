@@ -2,7 +2,6 @@
 // canvas and in the order of the tree.
 #include <functional>
 #include <string>
-#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -13,19 +12,8 @@
 namespace engine {
 namespace {
 
+using render_testing::ChangeInFrame;
 using render_testing::Clicks;
-
-/// Runs a change in its frame step, once: between the frame's start and its drawing.
-class ChangeInFrame : public Component {
-public:
-    std::function<void()> change;
-
-protected:
-    void Update() override {
-        if (change)
-            std::exchange(change, nullptr)();
-    }
-};
 
 constexpr Color Red{1, 0, 0, 1};
 constexpr Color Blue{0, 0, 1, 1};
