@@ -37,6 +37,11 @@ glm::vec3 CellCentre(int cell) {
             0.0f};
 }
 
+/// The whole pool's box, drawn or not.
+Bounds GridBounds() {
+    return Bounds::FromMinMax(CellCentre(0) - glm::vec3(Scale), CellCentre(Capacity - 1) + glm::vec3(Scale));
+}
+
 /// Every frame a kernel lays out the whole pool and writes the arguments that draw `count` of it;
 /// the engine's indirect draw shows them as flat-coloured quads.
 class InstanceGrid : public Component {
@@ -74,8 +79,7 @@ protected:
 
 private:
     std::shared_ptr<Mesh> mesh = Primitives::Get(PrimitiveType::Quad);
-    Bounds bounds =
-        Bounds::FromMinMax(CellCentre(0) - glm::vec3(Scale), CellCentre(Capacity - 1) + glm::vec3(Scale));
+    Bounds bounds = GridBounds();
     ComputeShader shader;
     int kernel = -1;
     GpuBuffer positions;
@@ -112,8 +116,7 @@ protected:
 
 private:
     std::shared_ptr<Mesh> mesh = Primitives::Get(PrimitiveType::Quad);
-    Bounds bounds =
-        Bounds::FromMinMax(CellCentre(0) - glm::vec3(Scale), CellCentre(Capacity - 1) + glm::vec3(Scale));
+    Bounds bounds = GridBounds();
     GpuBuffer positions;
     std::shared_ptr<Material> material;
 };
